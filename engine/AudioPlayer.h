@@ -1,0 +1,49 @@
+#pragma once
+// Background music channel and fire-and-forget effects over a pluggable backend.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual void preloadMusic(const std::string& fullPath) = 0;
+    virtual void playMusic(const std::string& fullPath, bool loop) = 0;
+    virtual void stopMusic() = 0;
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+    virtual void preloadEffect(const std::string& fullPath) = 0;
+    virtual void playEffect(const std::string& fullPath) = 0;
+};
+
+class AudioPlayer {
+public:
+    static AudioPlayer& getInstance();
+    void setBackend(std::unique_ptr<AudioBackend> backend); // default: the silent recording backend
+
+    // Names are asset names ("sound/03.ogg"); they are resolved through the search path.
+    void preloadBackgroundMusic(const std::string& name);
+    void playBackgroundMusic(const std::string& name, bool loop = true);
+    void stopBackgroundMusic();
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    bool isBackgroundMusicPlaying() const { return !m_music.empty() && !m_paused; }
+    void preloadEffect(const std::string& name);
+    void playEffect(const std::string& name);
+
+    // What was asked, for the headless dump: the music name playing (empty if none) and every effect so far.
+    const std::string& currentMusic() const { return m_music; }
+    const std::vector<std::string>& effectsPlayed() const { return m_effects; }
+    void clearHistory() { m_effects.clear(); }
+
+private:
+    AudioPlayer();
+    std::unique_ptr<AudioBackend> m_backend;
+    std::string m_music;
+    bool m_paused = false;
+    std::vector<std::string> m_effects;
+};
+
+} // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// HTTP GET on a worker thread; completions are delivered on the main thread by poll() in the frame loop.
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct HttpResponse {
+    bool succeeded = false; // transport worked and status is 2xx
+    long statusCode = 0;
+    std::string body;
+    std::string error;
+};
+
+class HttpClient {
+public:
+    using Completion = std::function<void(const HttpResponse&)>;
+
+    static HttpClient& getInstance();
+    ~HttpClient();
+
+    // Base address of the content server: --content-server, else SPIDER_CONTENT_SERVER, else the build default.
+    void setContentServer(const std::string& baseUrl);
+    const std::string& contentServer() const;
+
+    void get(const std::string& url, Completion completion, long timeoutSeconds = 15);
+    void poll();              // called once per frame by the director
+    bool hasPending() const;
+    void cancelAll();
+
+private:
+    HttpClient();
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// XML property lists (Apple plist 1.0) with a dictionary root of scalar values.
+#include <map>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// Scalar values are kept as their text: <string>, <integer> and <real> as written, <true/> "1", <false/> "0".
+using Dictionary = std::map<std::string, std::string>;
+
+class PropertyList {
+public:
+    // Null when the file is missing or is not a plist with a dictionary root.
+    static std::optional<Dictionary> readDictionary(const std::string& path);
+    static std::optional<Dictionary> parseDictionary(const std::string& xml);
+    // Every value is written as <string>. Atomic (see FileUtils::writeStringToFile).
+    static bool writeDictionary(const Dictionary& dictionary, const std::string& path);
+    static std::string serialize(const Dictionary& dictionary);
+};
+
+} // namespace engine

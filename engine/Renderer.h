@@ -1,0 +1,32 @@
+#pragma once
+// What nodes draw with. The SDL backend draws; the headless backend draws nothing.
+#include "engine/Geometry.h"
+
+#include <vector>
+
+namespace engine {
+
+class Texture;
+
+struct Vertex {
+    Vec2 position; // world (design) units, origin bottom left
+    Vec2 texCoord; // 0..1 across the texture
+    Color4B color;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // Source rectangle in texture pixels (origin top left); corners in world units:
+    // bottom-left, bottom-right, top-right, top-left of the source rectangle.
+    virtual void drawTexture(Texture& texture, const Rect& sourcePixels, const Vec2 corners[4], Color4B color) = 0;
+    virtual void drawSolid(const Vec2 corners[4], Color4B color) = 0;
+    // Triangle list (3 vertices each); texture may be null for plain colour.
+    virtual void drawTriangles(Texture* texture, const std::vector<Vertex>& vertices) = 0;
+    // Clip to a world rectangle; nested clips intersect.
+    virtual void pushClip(const Rect& worldRect) = 0;
+    virtual void popClip() = 0;
+};
+
+} // namespace engine
