@@ -1,7 +1,61 @@
+#include "app/AppOptions.h"
+#include "app/Application.h"
+#include "app/HeadlessRunner.h"
 #include "engine/Log.h"
+#include "engine/sdl/SdlAudioBackend.h"
+#include "engine/sdl/SdlWindow.h"
+#include "engine/AudioPlayer.h"
 
-int main()
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+int runHeadless(app::Application& application)
 {
-    engine::logf("spider: front end not built yet");
+    application.launch();
+    app::HeadlessRunner runner(application);
+    int code = runner.runFile(application.options().scriptPath);
+    if (code != 0)
+        std::fprintf(stderr, "spider: %s\n", runner.error().c_str());
+    return code;
+}
+
+int runDesktop(app::Application& application)
+{
+    engine::SdlWindow window;
+    if (!window.open("Spider", 480, 800)) {
+        std::fprintf(stderr, "spider: could not open a window (no display?). To play without one, see --help "
+                             "for the headless runner.\n");
+        return 1;
+    }
+    engine::AudioPlayer::getInstance().setBackend(std::make_unique<engine::SdlAudioBackend>());
+    window.onEnterBackground = [&application] { application.enterBackground(); };
+    window.onEnterForeground = [&application] { application.enterForeground(); };
+    window.onResize = [&application](int width, int height) { application.screenSizeChanged(width, height); };
+    application.launch();
+    window.run();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = app::AppOptions::parse(args, error);
+    if (!options) {
+        std::fprintf(stderr, "spider: %s\n\n%s", error.c_str(), app::AppOptions::usage().c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(app::AppOptions::usage().c_str(), stdout);
+        return 0;
+    }
+    app::Application application(*options);
+    if (!application.setUp())
+        return 1;
+    return options->headless ? runHeadless(application) : runDesktop(application);
 }

@@ -21,9 +21,11 @@ public:
 class AudioPlayer {
 public:
     static AudioPlayer& getInstance();
-    void setBackend(std::unique_ptr<AudioBackend> backend); // default: the silent recording backend
+    void setBackend(std::unique_ptr<AudioBackend> backend); // default (and null): the silent recording backend
+    AudioBackend* backend() const { return m_backend.get(); }
 
-    // Names are asset names ("sound/03.ogg"); they are resolved through the search path.
+    // Names are asset names ("sound/03.ogg"); they are resolved through the search path. An unknown name is
+    // logged and changes nothing (an effect is still listed in effectsPlayed()).
     void preloadBackgroundMusic(const std::string& name);
     void playBackgroundMusic(const std::string& name, bool loop = true);
     void stopBackgroundMusic();

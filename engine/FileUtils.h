@@ -14,7 +14,8 @@ public:
     void setSearchPaths(std::vector<std::string> folders);
     void addSearchPathFront(const std::string& folder);
     const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
-    // Full path of an asset name ("card/card_0_0.png"), or empty when no folder has it.
+    // Full path of an asset name ("card/card_0_0.png"), or empty when no folder has it. An absolute path is
+    // returned as it is when the file exists. Names that climb out of their folder ("..") are refused.
     std::string fullPathForFilename(const std::string& name) const;
 
     // The writable directory, ending in '/'; created on demand.
@@ -22,13 +23,21 @@ public:
     std::string getWritablePath() const;
 
     bool isFileExist(const std::string& path) const;   // absolute path, or an asset name
+    // Absolute paths, or names inside the writable directory.
     bool removeFile(const std::string& path);
     std::optional<std::string> getStringFromFile(const std::string& path) const; // whole file; null if unreadable
     // Writes through a temporary file in the same folder and renames it over the old one.
     bool writeStringToFile(const std::string& contents, const std::string& path);
 
+    // True for a relative name with no "..", "." or empty segment and no backslash or NUL: safe to join to a
+    // folder when it came from outside (a download's file name, a stored name).
+    static bool isSafeRelativeName(const std::string& name);
+    // True for a single file name (no '/'), e.g. the last segment of a download address.
+    static bool isSafeFileName(const std::string& name);
+
 private:
     FileUtils();
+    std::string resolveWritable(const std::string& path) const;
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;
 };

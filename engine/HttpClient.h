@@ -21,13 +21,16 @@ public:
     ~HttpClient();
 
     // Base address of the content server: --content-server, else SPIDER_CONTENT_SERVER, else the build default.
+    // An empty address goes back to the environment or the default; anything but http(s) is refused.
     void setContentServer(const std::string& baseUrl);
     const std::string& contentServer() const;
 
+    // Only http and https addresses; a path starting with '/' is taken on the content server. The completion runs
+    // exactly once, inside poll(), unless cancelAll() comes first. A status outside 2xx is a failure.
     void get(const std::string& url, Completion completion, long timeoutSeconds = 15);
     void poll();              // called once per frame by the director
-    bool hasPending() const;
-    void cancelAll();
+    bool hasPending() const;  // a request whose completion has not run yet
+    void cancelAll();         // aborts every transfer; their completions never run
 
 private:
     HttpClient();

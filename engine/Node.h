@@ -70,6 +70,8 @@ public:
     const std::string& getName() const { return m_name; }
     Scene* getScene() const;                     // the scene this node is attached to, or null
     bool isRunning() const { return m_running; } // attached to the running scene
+    // Stops actions and timers and drops input listeners of this node and its whole subtree.
+    virtual void cleanup();
 
     // Geometry in parent space and world space.
     AffineTransform nodeToParentTransform() const;
@@ -101,12 +103,20 @@ public:
     virtual void update(float dt);
     void pause();  // pauses this node's actions and timers
     void resume();
+    bool isPaused() const { return m_paused; }
+    // Running and not paused: its actions and timers advance.
+    bool isActive() const { return m_running && !m_paused; }
+
+    // Anything visible changed: the next frame must be drawn. Subclasses call markDirty on texture or text change.
+    void markDirty() { s_redrawNeeded = true; }
+    static void setRedrawNeeded(bool needed) { s_redrawNeeded = needed; }
+    static bool isRedrawNeeded() { return s_redrawNeeded; }
 
     // Lifecycle hooks.
     virtual void onEnter();  // attached to a running scene (children after parent)
     virtual void onExit();   // detached from it
 
-    // Drawing: visit draws this node and its children in z order.
+    // Drawing: visit draws children below z 0, this node, then the other children.
     virtual void visit(Renderer& renderer, const AffineTransform& parentWorld, uint8_t parentOpacity,
                        Color3B parentColor);
     virtual void draw(Renderer& renderer, const AffineTransform& world, Color4B color);
@@ -140,6 +150,19 @@ protected:
     mutable bool m_childrenDirty = false;
     uint64_t m_orderOfArrival = 0;
     bool m_running = false;
+    bool m_paused = false;
+
+private:
+    friend class ActionManager;
+    friend class Scheduler;
+    friend class EventDispatcher;
+    // Set once the node has used a service, so that destroying plain nodes costs nothing.
+    bool m_usedActions = false;
+    bool m_usedTimers = false;
+    bool m_usedListeners = false;
+    static inline bool s_redrawNeeded = true;
+
+protected:
 
     template <typename T>
     friend RefPtr<T> createNode();

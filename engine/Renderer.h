@@ -8,6 +8,8 @@ namespace engine {
 
 class Texture;
 
+enum class BlendMode { Alpha, Additive };
+
 struct Vertex {
     Vec2 position; // world (design) units, origin bottom left
     Vec2 texCoord; // 0..1 across the texture
@@ -27,6 +29,8 @@ public:
     // Clip to a world rectangle; nested clips intersect.
     virtual void pushClip(const Rect& worldRect) = 0;
     virtual void popClip() = 0;
+    // Blending of what is drawn next (particles may glow additively).
+    virtual void setBlendMode(BlendMode) {}
 };
 
 } // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// Sets up the engine's services from the options and runs the game's lifecycle; shared by both front ends.
+#include "app/AppOptions.h"
+
+namespace app {
+
+class Application {
+public:
+    explicit Application(AppOptions options);
+    ~Application();
+
+    // Search path, writable directory, seed, log, content server, host and audio.
+    bool setUp();
+    // What the phone does when the host has loaded the game: the first screen.
+    void launch();
+    void enterBackground();
+    void enterForeground();
+    void screenSizeChanged(int widthPixels, int heightPixels);
+
+    const AppOptions& options() const { return m_options; }
+
+    static constexpr float kFrameInterval = 1.0f / 60.0f;
+
+private:
+    AppOptions m_options;
+    bool m_launched = false;
+};
+
+} // namespace app

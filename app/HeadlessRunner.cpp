@@ -1,0 +1,247 @@
+#include "app/HeadlessRunner.h"
+
+#include "app/Application.h"
+#include "app/HostCommands.h"
+#include "app/MenuItemFinder.h"
+#include "app/StateDump.h"
+#include "engine/Director.h"
+#include "engine/EventListenerKeyboard.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Touch.h"
+#include "engine/headless/Screenshot.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+std::vector<std::string> splitWords(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string word;
+    while (in >> word)
+        words.push_back(word);
+    return words;
+}
+
+bool parseFloat(const std::string& text, float& out)
+{
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+bool parseInt(const std::string& text, int& out)
+{
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+} // namespace
+
+HeadlessRunner::HeadlessRunner(Application& application) : m_application(application) { registerCommands(); }
+
+bool HeadlessRunner::fail(const std::string& why)
+{
+    m_failure = why;
+    return false;
+}
+
+void HeadlessRunner::advanceFrames(int frames)
+{
+    auto& director = engine::Director::getInstance();
+    for (int i = 0; i < frames; ++i)
+        director.stepFrame(Application::kFrameInterval);
+}
+
+void HeadlessRunner::touchAt(int phase, float x, float y)
+{
+    engine::Director::getInstance().queueTouch(static_cast<engine::TouchPhase>(phase), engine::Vec2(x, y));
+    advanceFrames(1);
+}
+
+void HeadlessRunner::registerCommands()
+{
+    using engine::TouchPhase;
+    auto point = [this](const Arguments& a, size_t at, float& x, float& y) {
+        if (a.size() <= at + 1 || !parseFloat(a[at], x) || !parseFloat(a[at + 1], y))
+            return fail("needs X Y in design units");
+        return true;
+    };
+    auto arity = [this](const Arguments& a, size_t least, size_t most, const char* usage) {
+        if (a.size() < least || a.size() > most)
+            return fail(std::string("usage: ") + usage);
+        return true;
+    };
+
+    m_commands["wait"] = [=, this](const Arguments& a) {
+        float seconds = 0;
+        if (!arity(a, 1, 1, "wait S") )
+            return false;
+        if (!parseFloat(a[0], seconds) || seconds < 0)
+            return fail("wait needs a number of seconds");
+        advanceFrames(static_cast<int>(std::lround(seconds * 60.0)));
+        return true;
+    };
+    m_commands["frames"] = [=, this](const Arguments& a) {
+        int frames = 0;
+        if (!arity(a, 1, 1, "frames N") || !parseInt(a[0], frames) || frames < 0)
+            return m_failure.empty() ? fail("frames needs a count") : false;
+        advanceFrames(frames);
+        return true;
+    };
+    struct PhaseCommand {
+        const char* name;
+        TouchPhase phase;
+    };
+    for (auto [name, phase] : {PhaseCommand{"down", TouchPhase::Began}, PhaseCommand{"move", TouchPhase::Moved},
+                               PhaseCommand{"up", TouchPhase::Ended}}) {
+        m_commands[name] = [=, this](const Arguments& a) {
+            float x = 0, y = 0;
+            if (!arity(a, 2, 2, "down|move|up X Y") || !point(a, 0, x, y))
+                return false;
+            touchAt(static_cast<int>(phase), x, y);
+            return true;
+        };
+    }
+    m_commands["tap"] = [=, this](const Arguments& a) {
+        float x = 0, y = 0;
+        if (!arity(a, 2, 2, "tap X Y") || !point(a, 0, x, y))
+            return false;
+        touchAt(static_cast<int>(TouchPhase::Began), x, y);
+        touchAt(static_cast<int>(TouchPhase::Ended), x, y);
+        return true;
+    };
+    m_commands["drag"] = [=, this](const Arguments& a) {
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        int steps = 10;
+        if (!arity(a, 4, 5, "drag X1 Y1 X2 Y2 [N]") || !point(a, 0, x1, y1) || !point(a, 2, x2, y2))
+            return false;
+        if (a.size() == 5 && (!parseInt(a[4], steps) || steps < 1))
+            return fail("drag needs a positive number of moves");
+        touchAt(static_cast<int>(TouchPhase::Began), x1, y1);
+        for (int i = 1; i <= steps; ++i) {
+            float t = static_cast<float>(i) / static_cast<float>(steps);
+            touchAt(static_cast<int>(TouchPhase::Moved), x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+        }
+        touchAt(static_cast<int>(TouchPhase::Ended), x2, y2);
+        return true;
+    };
+    m_commands["tapcard"] = [=, this](const Arguments& a) {
+        if (!arity(a, 1, 1, "tapcard IDX"))
+            return false;
+        return fail("no game table");
+    };
+    m_commands["dragcard"] = [=, this](const Arguments& a) {
+        if (!arity(a, 2, 2, "dragcard IDX COL"))
+            return false;
+        return fail("no game table");
+    };
+    m_commands["press"] = [=, this](const Arguments& a) {
+        int nth = 1;
+        if (!arity(a, 1, 2, "press IMAGE [N]"))
+            return false;
+        if (a.size() == 2 && (!parseInt(a[1], nth) || nth < 1))
+            return fail("press needs a positive item number");
+        auto centre = MenuItemFinder::centreOfItemShowing(a[0], nth);
+        if (!centre)
+            return fail("no visible, enabled button shows " + a[0]);
+        touchAt(static_cast<int>(TouchPhase::Began), centre->x, centre->y);
+        touchAt(static_cast<int>(TouchPhase::Ended), centre->x, centre->y);
+        return true;
+    };
+    m_commands["key"] = [=, this](const Arguments& a) {
+        int code = 0;
+        if (!arity(a, 1, 1, "key back|CODE"))
+            return false;
+        if (a[0] == "back")
+            code = engine::KEY_BACK;
+        else if (!parseInt(a[0], code))
+            return fail("key needs 'back' or a key code");
+        engine::Director::getInstance().queueKeyReleased(code);
+        advanceFrames(1);
+        return true;
+    };
+    m_commands["background"] = [=, this](const Arguments& a) {
+        if (!arity(a, 0, 0, "background"))
+            return false;
+        m_application.enterBackground();
+        return true;
+    };
+    m_commands["foreground"] = [=, this](const Arguments& a) {
+        if (!arity(a, 0, 0, "foreground"))
+            return false;
+        m_application.enterForeground();
+        return true;
+    };
+    m_commands["screenshot"] = [=, this](const Arguments& a) {
+        if (!arity(a, 1, 1, "screenshot PATH"))
+            return false;
+        if (!engine::Screenshot::save(a[0]))
+            return fail("could not write the screenshot " + a[0]);
+        return true;
+    };
+    m_commands["dump"] = [=, this](const Arguments& a) {
+        if (!arity(a, 0, 1, "dump [PATH]"))
+            return false;
+        std::string text = StateDump::toText(StateDump::build());
+        if (a.empty()) {
+            std::fwrite(text.data(), 1, text.size(), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+            return true;
+        }
+        std::ofstream out(a[0], std::ios::binary | std::ios::trunc);
+        out << text << '\n';
+        if (!out)
+            return fail("could not write the dump " + a[0]);
+        return true;
+    };
+    HostCommands::registerInto(m_commands, [this](const std::string& why) { return fail(why); });
+}
+
+int HeadlessRunner::runFile(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in) {
+        m_error = "cannot read the script " + path;
+        return 1;
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return runLines(lines);
+}
+
+int HeadlessRunner::runLines(const std::vector<std::string>& lines)
+{
+    for (size_t number = 1; number <= lines.size(); ++number) {
+        std::string line = lines[number - 1];
+        if (auto hash = line.find('#'); hash != std::string::npos)
+            line.erase(hash);
+        auto words = splitWords(line);
+        if (words.empty())
+            continue;
+        auto command = m_commands.find(words[0]);
+        if (command == m_commands.end()) {
+            m_error = "line " + std::to_string(number) + ": unknown command '" + words[0] + "'";
+            return 2;
+        }
+        m_failure.clear();
+        Arguments arguments(words.begin() + 1, words.end());
+        if (!command->second(arguments)) {
+            m_error = "line " + std::to_string(number) + ": " + words[0] + ": " + m_failure;
+            return 2;
+        }
+    }
+    return 0;
+}
+
+} // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+// Runs a headless script: one command a line, on a deterministic clock of 1/60 s frames.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class Application;
+
+class HeadlessRunner {
+public:
+    explicit HeadlessRunner(Application& application);
+
+    // 0 when every line ran; 2 for a bad line (the message names it); 1 when the script cannot be read.
+    int runFile(const std::string& path);
+    int runLines(const std::vector<std::string>& lines);
+    const std::string& error() const { return m_error; }
+
+    void advanceFrames(int frames);
+
+private:
+    using Arguments = std::vector<std::string>;
+    using Command = std::function<bool(const Arguments&)>; // false: the line failed, m_failure says why
+    void registerCommands();
+    bool fail(const std::string& why);
+    void touchAt(int phase, float x, float y);
+
+    Application& m_application;
+    std::map<std::string, Command> m_commands;
+    std::string m_failure;
+    std::string m_error;
+};
+
+} // namespace app

@@ -1,0 +1,85 @@
+// One busy frame: 104 card sprites each moving and turning (the deal), updated, and drawn in software.
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/headless/NullRenderer.h"
+#include "engine/headless/Screenshot.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kCards = 104;
+
+RefPtr<Scene> dealScene()
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 62, 84, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 230, 230, 230, 255));
+    RefPtr<Texture> card = Texture::createWithSurface(surface);
+    auto scene = Scene::create();
+    for (int i = 0; i < kCards; ++i) {
+        auto sprite = Sprite::createWithTexture(card);
+        Vec2 stock(440, 60), place(30 + float(i % 10) * 46, 700 - float(i / 10) * 20);
+        sprite->setPosition(stock);
+        // Move to its column while turning over (scale x to 0 and back), then return: the deal, forever.
+        auto turn = Sequence::create({ScaleTo::create(0.1f, 0, 1), ScaleTo::create(0.1f, 1, 1)});
+        auto there = Spawn::create({MoveTo::create(0.2f, place), turn});
+        auto back = MoveTo::create(0.2f, stock);
+        sprite->runAction(RepeatForever::create(Sequence::create({there, back})));
+        scene->addChild(sprite, i);
+    }
+    return scene;
+}
+
+void BM_FrameUpdate(benchmark::State& state)
+{
+    Director& director = Director::getInstance();
+    director.reset();
+    director.runWithScene(dealScene());
+    director.stepFrame(1.0f / 60);
+    for (auto _ : state)
+        director.stepFrame(1.0f / 60);
+    director.reset();
+}
+BENCHMARK(BM_FrameUpdate);
+
+void BM_FrameUpdateAndHeadlessDraw(benchmark::State& state)
+{
+    Director& director = Director::getInstance();
+    director.reset();
+    director.runWithScene(dealScene());
+    director.stepFrame(1.0f / 60);
+    NullRenderer renderer;
+    for (auto _ : state) {
+        director.stepFrame(1.0f / 60);
+        director.drawScene(renderer);
+    }
+    director.reset();
+}
+BENCHMARK(BM_FrameUpdateAndHeadlessDraw);
+
+void BM_FrameUpdateAndSoftwareDraw(benchmark::State& state)
+{
+    Director& director = Director::getInstance();
+    director.reset();
+    director.runWithScene(dealScene());
+    director.stepFrame(1.0f / 60);
+    Screenshot shot;
+    for (auto _ : state) {
+        director.stepFrame(1.0f / 60);
+        shot.draw(*director.getRunningScene());
+    }
+    director.reset();
+}
+BENCHMARK(BM_FrameUpdateAndSoftwareDraw)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,124 @@
+// The autosave runs on the main thread inside a clock tick: undo history plus board, for a long game.
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "records/GameTableState.h"
+#include "records/hGameControl.h"
+#include "rules/RandomLayout.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+struct StillTable : GameTableState {
+    int gameLevel() const override { return 3; }
+    int playSeconds() const override { return 3605; }
+    int moveCount() const override { return 2000; }
+    int score() const override { return 0; }
+    bool isAnyCardSpriteMoving() const override { return false; }
+};
+
+CardMoveInfoArray records(int first, int count, _posData kind, int x, int y, bool open)
+{
+    CardMoveInfoArray out;
+    for (int i = 0; i < count; ++i) {
+        int idx = (first + i) % 104;
+        auto card = CardInfo::createWithCardInfo(idx, CardInfo::suitFor(idx, 3), idx % 13, open);
+        auto pos = PosData::createWithPosData(kind, x, y + i);
+        out.push_back(CardMoveInfo::createWithCardMoveInfo(card.get(), pos.get(), open));
+    }
+    return out;
+}
+
+// Mostly one- to four-card moves, a stock deal every 50 steps and a completed run every 100.
+StackGameDataArray longGame(int steps)
+{
+    StackGameDataArray out;
+    for (int s = 0; s < steps; ++s) {
+        CardMoveInfoArray a;
+        CardMoveInfoArray b;
+        if (s % 100 == 99) {
+            a = records(s, 13, ePosData_Field, s % 10, 5, true);
+            a.push_back(CardMoveInfo::create());
+            b = a;
+        } else if (s % 50 == 49) {
+            a = records(s, 10, ePosData_Deck, 2, 0, false);
+            b = records(s, 10, ePosData_Field, 0, 7, true);
+        } else {
+            int n = 1 + s % 4;
+            a = records(s, n, ePosData_Field, s % 10, 4, true);
+            b = records(s, n, ePosData_Field, (s + 3) % 10, 6, true);
+        }
+        out.push_back(StackGameData::createWithUndoData(&a, &b));
+    }
+    return out;
+}
+
+struct Setup {
+    Setup()
+    {
+        char pattern[] = "/tmp/bench_records_XXXXXX";
+        dir = mkdtemp(pattern);
+        engine::FileUtils::getInstance().setWritablePath(dir);
+        engine::Log::setQuiet(true);
+        control = hGameControl::shareInstance();
+        control->setGameTable(&table);
+        steps = longGame(2000);
+        auto layout = RandomLayout::make(RandomLayout::classicDescription(3));
+        board = PosInfo::create();
+        for (size_t c = 0; c < 10; ++c)
+            board->m_CFieldCell[c]->setCardRowInfo(layout.fieldColumns[c].get());
+        board->m_aDeckCell = layout.deckPiles;
+    }
+    ~Setup()
+    {
+        control->setGameTable(nullptr);
+        std::error_code error;
+        std::filesystem::remove_all(dir, error);
+    }
+    std::string dir;
+    StillTable table;
+    hGameControl* control = nullptr;
+    StackGameDataArray steps;
+    engine::RefPtr<PosInfo> board;
+};
+
+Setup& setup()
+{
+    static Setup s;
+    return s;
+}
+
+void BM_AutosaveLongGame(benchmark::State& state)
+{
+    Setup& s = setup();
+    for (auto _ : state) {
+        s.control->saveUndoInfo(&s.steps);
+        s.control->savePosInfo(eSaveKind_NowClassicMode, s.board.get());
+    }
+}
+BENCHMARK(BM_AutosaveLongGame)->Unit(benchmark::kMillisecond);
+
+void BM_LoadUndoLongGame(benchmark::State& state)
+{
+    Setup& s = setup();
+    s.control->saveUndoInfo(&s.steps);
+    for (auto _ : state) {
+        auto steps = hGameControl::loadUndoInfo();
+        benchmark::DoNotOptimize(steps);
+    }
+}
+BENCHMARK(BM_LoadUndoLongGame)->Unit(benchmark::kMillisecond);
+
+void BM_ClassicLayout(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto layout = RandomLayout::make(RandomLayout::classicDescription(3));
+        benchmark::DoNotOptimize(layout);
+    }
+}
+BENCHMARK(BM_ClassicLayout)->Unit(benchmark::kMicrosecond);
+
+} // namespace

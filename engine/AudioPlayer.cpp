@@ -1,0 +1,91 @@
+#include "engine/AudioPlayer.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/RecordingAudioBackend.h"
+
+namespace engine {
+
+namespace {
+std::string resolve(const std::string& name)
+{
+    std::string full = FileUtils::getInstance().fullPathForFilename(name);
+    if (full.empty())
+        logf("unknown sound %s", name.c_str());
+    return full;
+}
+} // namespace
+
+AudioPlayer& AudioPlayer::getInstance()
+{
+    static AudioPlayer instance;
+    return instance;
+}
+
+AudioPlayer::AudioPlayer()
+    : m_backend(std::make_unique<RecordingAudioBackend>())
+{
+}
+
+void AudioPlayer::setBackend(std::unique_ptr<AudioBackend> backend)
+{
+    if (m_backend && !m_music.empty())
+        m_backend->stopMusic();
+    m_music.clear();
+    m_paused = false;
+    m_backend = backend ? std::move(backend) : std::make_unique<RecordingAudioBackend>();
+}
+
+void AudioPlayer::preloadBackgroundMusic(const std::string& name)
+{
+    std::string full = resolve(name);
+    if (!full.empty())
+        m_backend->preloadMusic(full);
+}
+
+void AudioPlayer::playBackgroundMusic(const std::string& name, bool loop)
+{
+    std::string full = resolve(name);
+    if (full.empty())
+        return;
+    m_backend->playMusic(full, loop);
+    m_music = name;
+    m_paused = false;
+}
+
+void AudioPlayer::stopBackgroundMusic()
+{
+    m_backend->stopMusic();
+    m_music.clear();
+    m_paused = false;
+}
+
+void AudioPlayer::pauseBackgroundMusic()
+{
+    m_backend->pauseMusic();
+    if (!m_music.empty())
+        m_paused = true;
+}
+
+void AudioPlayer::resumeBackgroundMusic()
+{
+    m_backend->resumeMusic();
+    m_paused = false;
+}
+
+void AudioPlayer::preloadEffect(const std::string& name)
+{
+    std::string full = resolve(name);
+    if (!full.empty())
+        m_backend->preloadEffect(full);
+}
+
+void AudioPlayer::playEffect(const std::string& name)
+{
+    m_effects.push_back(name);
+    std::string full = resolve(name);
+    if (!full.empty())
+        m_backend->playEffect(full);
+}
+
+} // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+// Runs the frame loop: the running scene, input delivery, actions, timers and the frame services.
+#include "engine/ActionManager.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Geometry.h"
+#include "engine/Scheduler.h"
+#include "engine/Touch.h"
+
+#include <deque>
+#include <functional>
+
+namespace engine {
+
+class Renderer;
+class Scene;
+
+class Director {
+public:
+    static Director& getInstance();
+
+    // The design size; the window is stretched to fit it exactly.
+    Size getWinSize() const { return Size(480, 800); }
+    Size getVisibleSize() const { return getWinSize(); }
+    Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
+
+    void runWithScene(RefPtr<Scene> scene);
+    // Takes effect at the start of the next frame; the old scene exits and is released.
+    void replaceScene(RefPtr<Scene> scene);
+    Scene* getRunningScene() const { return m_runningScene.get(); }
+
+    void setAnimationInterval(double seconds) { m_animationInterval = seconds > 0 ? seconds : 1.0 / 60; }
+    double getAnimationInterval() const { return m_animationInterval; }
+    // Stopped (the application is in the background): frames advance no input, actions or timers.
+    void stopAnimation() { m_animating = false; }
+    void startAnimation();
+    bool isAnimating() const { return m_animating; }
+
+    // One frame: pending scene, queued input, actions, timers, frame services.
+    void stepFrame(float dt);
+    void drawScene(Renderer& renderer);
+    bool needsRedraw() const;
+    double getTotalTime() const { return m_totalTime; }
+    uint64_t getFrameCount() const { return m_frames; }
+
+    // How long the loop may sleep before a frame has work: 0 while anything animates.
+    double secondsUntilNextWork() const;
+    static constexpr double kIdleWait = 3600.0;
+
+    void queueTouch(TouchPhase phase, Vec2 designPoint);
+    void queueKeyReleased(int code);
+    void queueKeyPressed(int code);
+
+    // Called at the end of every frame (e.g. network polling). busy, if given, says whether the service has
+    // work in flight: the loop then keeps running frames instead of sleeping.
+    int addFrameService(std::function<void()> service, std::function<bool()> busy = {});
+    void removeFrameService(int handle);
+
+    ActionManager& getActionManager() { return m_actions; }
+    Scheduler& getScheduler() { return m_scheduler; }
+    EventDispatcher& getEventDispatcher() { return m_dispatcher; }
+
+    // For tests: drop the scene, timers, actions, listeners, queued input and frame services.
+    void reset();
+
+private:
+    Director() = default;
+    void applyPendingScene();
+    void exitScene(RefPtr<Scene>& scene);
+
+    struct InputEvent {
+        enum class Kind { Touch, KeyPressed, KeyReleased } kind = Kind::Touch;
+        TouchPhase phase = TouchPhase::Began;
+        Vec2 point;
+        int code = 0;
+    };
+    struct FrameService {
+        int handle;
+        std::function<void()> run;
+        std::function<bool()> busy;
+    };
+
+    RefPtr<Scene> m_runningScene;
+    RefPtr<Scene> m_nextScene;
+    ActionManager m_actions;
+    Scheduler m_scheduler;
+    EventDispatcher m_dispatcher;
+    std::deque<InputEvent> m_input;
+    std::vector<FrameService> m_services;
+    int m_nextServiceHandle = 1;
+    double m_animationInterval = 1.0 / 60;
+    double m_totalTime = 0;
+    uint64_t m_frames = 0;
+    bool m_animating = true;
+};
+
+} // namespace engine

@@ -1,0 +1,266 @@
+#include "engine/FileUtils.h"
+
+#include "engine/Log.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string withSlash(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+std::string defaultWritablePath()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/')
+        return withSlash(xdg) + "spider/";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return withSlash(home) + ".local/share/spider/";
+    std::error_code ec;
+    return withSlash(fs::temp_directory_path(ec).string()) + "spider/";
+}
+
+bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string folderOf(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool writeAll(int fd, const std::string& contents)
+{
+    const char* data = contents.data();
+    size_t left = contents.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The rename is only durable once the folder's entry is on disk too.
+void syncFolder(const std::string& folder)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+FileUtils& FileUtils::getInstance()
+{
+    static FileUtils instance;
+    return instance;
+}
+
+FileUtils::FileUtils()
+    : m_searchPaths { SPIDER_ASSETS_DIR }
+    , m_writablePath(defaultWritablePath())
+{
+}
+
+void FileUtils::setSearchPaths(std::vector<std::string> folders) { m_searchPaths = std::move(folders); }
+
+void FileUtils::addSearchPathFront(const std::string& folder) { m_searchPaths.insert(m_searchPaths.begin(), folder); }
+
+bool FileUtils::isSafeRelativeName(const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos
+        || name.find('\0') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos)
+            end = name.size();
+        std::string_view segment(name.data() + start, end - start);
+        if (segment.empty() || segment == "." || segment == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool FileUtils::isSafeFileName(const std::string& name)
+{
+    return isSafeRelativeName(name) && name.find('/') == std::string::npos;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const
+{
+    if (name.empty())
+        return {};
+    if (isAbsolute(name))
+        return isRegularFile(name) ? name : std::string();
+    if (!isSafeRelativeName(name)) {
+        logf("refused asset name %s", name.c_str());
+        return {};
+    }
+    for (const auto& folder : m_searchPaths) {
+        std::string candidate = withSlash(folder) + name;
+        if (isRegularFile(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+void FileUtils::setWritablePath(const std::string& folder)
+{
+    std::string path = folder;
+    if (!isAbsolute(path)) {
+        std::error_code ec;
+        path = (fs::current_path(ec) / path).string();
+    }
+    m_writablePath = withSlash(path);
+}
+
+std::string FileUtils::getWritablePath() const
+{
+    std::error_code ec;
+    fs::create_directories(m_writablePath, ec);
+    if (ec)
+        logf("cannot create writable directory %s: %s", m_writablePath.c_str(), ec.message().c_str());
+    return m_writablePath;
+}
+
+std::string FileUtils::resolveWritable(const std::string& path) const
+{
+    if (isAbsolute(path))
+        return path;
+    if (!isSafeRelativeName(path)) {
+        logf("refused file name %s", path.c_str());
+        return {};
+    }
+    return getWritablePath() + path;
+}
+
+bool FileUtils::isFileExist(const std::string& path) const
+{
+    if (isAbsolute(path))
+        return isRegularFile(path);
+    return !fullPathForFilename(path).empty();
+}
+
+bool FileUtils::removeFile(const std::string& path)
+{
+    std::string full = resolveWritable(path);
+    if (full.empty())
+        return false;
+    if (::unlink(full.c_str()) != 0) {
+        if (errno != ENOENT)
+            logf("cannot remove %s: %s", full.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> FileUtils::getStringFromFile(const std::string& path) const
+{
+    std::string full = isAbsolute(path) ? path : fullPathForFilename(path);
+    if (full.empty() || !isRegularFile(full)) {
+        logf("cannot read %s: no such file", path.c_str());
+        return std::nullopt;
+    }
+    FILE* file = std::fopen(full.c_str(), "rb");
+    if (!file) {
+        logf("cannot read %s: %s", full.c_str(), std::strerror(errno));
+        return std::nullopt;
+    }
+    std::string contents;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        contents.append(buffer, n);
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        logf("cannot read %s: read error", full.c_str());
+        return std::nullopt;
+    }
+    return contents;
+}
+
+bool FileUtils::writeStringToFile(const std::string& contents, const std::string& path)
+{
+    std::string full = resolveWritable(path);
+    if (full.empty())
+        return false;
+    std::string folder = folderOf(full);
+
+    // A unique name in the same folder, so the rename stays on one file system.
+    static std::atomic<unsigned> counter { 0 };
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = full + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(counter++);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        logf("cannot write %s: %s", full.c_str(), std::strerror(errno));
+        return false;
+    }
+
+    const char* failure = nullptr;
+    int error = 0;
+    if (!writeAll(fd, contents)) {
+        failure = "write";
+        error = errno;
+    } else if (::fsync(fd) != 0) {
+        failure = "fsync";
+        error = errno;
+    }
+    if (::close(fd) != 0 && !failure) {
+        failure = "close";
+        error = errno;
+    }
+    if (!failure && ::rename(temp.c_str(), full.c_str()) != 0) {
+        failure = "rename";
+        error = errno;
+    }
+    if (failure) {
+        ::unlink(temp.c_str());
+        logf("cannot write %s (%s): %s", full.c_str(), failure, std::strerror(error));
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+} // namespace engine

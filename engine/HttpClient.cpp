@@ -1,0 +1,314 @@
+#include "engine/HttpClient.h"
+
+#include "engine/Log.h"
+
+#include <atomic>
+#include <cctype>
+#include <cstdlib>
+#include <curl/curl.h>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#ifndef SPIDER_CONTENT_SERVER_DEFAULT
+// The build's content server; a packaging build sets its own with -DSPIDER_CONTENT_SERVER_DEFAULT=...
+#define SPIDER_CONTENT_SERVER_DEFAULT "https://content.spider.invalid"
+#endif
+
+namespace engine {
+
+namespace {
+
+bool isHttpUrl(const std::string& url)
+{
+    auto startsWith = [&](const char* prefix) {
+        size_t n = std::char_traits<char>::length(prefix);
+        if (url.size() <= n)
+            return false;
+        for (size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i])
+                return false;
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
+std::string contentServerFromEnvironment()
+{
+    const char* env = std::getenv("SPIDER_CONTENT_SERVER");
+    if (env && *env) {
+        if (isHttpUrl(env))
+            return env;
+        logf("SPIDER_CONTENT_SERVER is not an http(s) address, ignored: %s", env);
+    }
+    return SPIDER_CONTENT_SERVER_DEFAULT;
+}
+
+size_t appendBody(char* data, size_t size, size_t count, void* user)
+{
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+} // namespace
+
+struct HttpClient::Impl {
+    struct Request {
+        uint64_t id;
+        uint64_t generation;
+        std::string url;
+        long timeoutSeconds;
+    };
+    struct Finished {
+        uint64_t id;
+        HttpResponse response;
+    };
+    struct Transfer {
+        uint64_t id;
+        uint64_t generation;
+        CURL* easy = nullptr;
+        std::string body;
+        char error[CURL_ERROR_SIZE] = {};
+    };
+
+    // Main thread only. Completions stay here so whatever they hold is made and dropped on the main thread.
+    std::string contentServer;
+    std::string contentServerOverride;
+    std::map<uint64_t, Completion> completions;
+    uint64_t nextId = 1;
+
+    // Shared with the worker.
+    std::mutex mutex;
+    std::deque<Request> incoming;
+    std::deque<Finished> finished;
+    std::atomic<uint64_t> generation { 0 };
+    std::atomic<bool> stopping { false };
+    CURLM* multi = nullptr;
+    std::thread worker;
+
+    Impl()
+    {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        contentServer = contentServerFromEnvironment();
+    }
+
+    ~Impl()
+    {
+        if (worker.joinable()) {
+            stopping = true;
+            curl_multi_wakeup(multi);
+            worker.join();
+        }
+        if (multi)
+            curl_multi_cleanup(multi);
+        curl_global_cleanup();
+    }
+
+    void startWorker()
+    {
+        if (worker.joinable())
+            return;
+        multi = curl_multi_init();
+        worker = std::thread([this] { run(); });
+    }
+
+    void wake()
+    {
+        if (multi)
+            curl_multi_wakeup(multi);
+    }
+
+    Transfer* begin(const Request& request)
+    {
+        auto* transfer = new Transfer;
+        transfer->id = request.id;
+        transfer->generation = request.generation;
+        CURL* easy = curl_easy_init();
+        if (!easy) {
+            delete transfer;
+            return nullptr;
+        }
+        transfer->easy = easy;
+        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT, request.timeoutSeconds);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, request.timeoutSeconds < 10 ? request.timeoutSeconds : 10L);
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, "spider/" SPIDER_VERSION_NAME);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer);
+        curl_multi_add_handle(multi, easy);
+        return transfer;
+    }
+
+    void end(Transfer* transfer)
+    {
+        curl_multi_remove_handle(multi, transfer->easy);
+        curl_easy_cleanup(transfer->easy);
+        delete transfer;
+    }
+
+    void run()
+    {
+        std::vector<Transfer*> active;
+        while (!stopping) {
+            std::deque<Request> fresh;
+            {
+                std::lock_guard lock(mutex);
+                fresh.swap(incoming);
+            }
+            uint64_t current = generation;
+            for (auto& request : fresh) {
+                if (request.generation != current)
+                    continue;
+                if (Transfer* transfer = begin(request))
+                    active.push_back(transfer);
+                else
+                    report(request.id, HttpResponse { false, 0, {}, "cannot start the transfer" });
+            }
+            // cancelAll(): drop what belongs to an older generation.
+            for (auto it = active.begin(); it != active.end();) {
+                if ((*it)->generation != current) {
+                    end(*it);
+                    it = active.erase(it);
+                } else
+                    ++it;
+            }
+
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            int queued = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+                if (message->msg != CURLMSG_DONE)
+                    continue;
+                Transfer* transfer = nullptr;
+                curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+                HttpResponse response;
+                CURLcode result = message->data.result;
+                curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
+                if (result != CURLE_OK)
+                    response.error = transfer->error[0] ? transfer->error : curl_easy_strerror(result);
+                else if (response.statusCode < 200 || response.statusCode > 299)
+                    response.error = "HTTP status " + std::to_string(response.statusCode);
+                response.succeeded = response.error.empty();
+                response.body = std::move(transfer->body);
+                if (transfer->generation == generation)
+                    report(transfer->id, std::move(response));
+                std::erase(active, transfer);
+                end(transfer);
+            }
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+        for (Transfer* transfer : active)
+            end(transfer);
+    }
+
+    void report(uint64_t id, HttpResponse response)
+    {
+        std::lock_guard lock(mutex);
+        finished.push_back({ id, std::move(response) });
+    }
+};
+
+HttpClient& HttpClient::getInstance()
+{
+    static HttpClient instance;
+    return instance;
+}
+
+HttpClient::HttpClient()
+    : m_impl(std::make_unique<Impl>())
+{
+}
+
+HttpClient::~HttpClient() = default;
+
+void HttpClient::setContentServer(const std::string& baseUrl)
+{
+    if (baseUrl.empty()) {
+        m_impl->contentServer = contentServerFromEnvironment();
+        return;
+    }
+    if (!isHttpUrl(baseUrl)) {
+        logf("content server is not an http(s) address, ignored: %s", baseUrl.c_str());
+        return;
+    }
+    m_impl->contentServer = baseUrl;
+}
+
+const std::string& HttpClient::contentServer() const { return m_impl->contentServer; }
+
+void HttpClient::get(const std::string& url, Completion completion, long timeoutSeconds)
+{
+    Impl& impl = *m_impl;
+    uint64_t id = impl.nextId++;
+    impl.completions[id] = std::move(completion);
+
+    std::string full = url;
+    if (!url.empty() && url[0] == '/') {
+        std::string base = impl.contentServer;
+        while (!base.empty() && base.back() == '/')
+            base.pop_back();
+        full = base + url;
+    }
+    if (!isHttpUrl(full)) {
+        logf("HTTP GET refused, not an http(s) address: %s", full.c_str());
+        impl.report(id, HttpResponse { false, 0, {}, "not an http(s) address" });
+        return;
+    }
+    if (timeoutSeconds <= 0)
+        timeoutSeconds = 15;
+    impl.startWorker();
+    {
+        std::lock_guard lock(impl.mutex);
+        impl.incoming.push_back({ id, impl.generation, std::move(full), timeoutSeconds });
+    }
+    impl.wake();
+}
+
+void HttpClient::poll()
+{
+    Impl& impl = *m_impl;
+    std::deque<Impl::Finished> batch;
+    {
+        std::lock_guard lock(impl.mutex);
+        batch.swap(impl.finished);
+    }
+    for (auto& done : batch) {
+        // A completion may start requests or cancel everything: look each one up as it comes.
+        auto it = impl.completions.find(done.id);
+        if (it == impl.completions.end())
+            continue;
+        Completion completion = std::move(it->second);
+        impl.completions.erase(it);
+        if (!done.response.succeeded)
+            logf("HTTP GET failed: %s", done.response.error.c_str());
+        if (completion)
+            completion(done.response);
+    }
+}
+
+bool HttpClient::hasPending() const { return !m_impl->completions.empty(); }
+
+void HttpClient::cancelAll()
+{
+    Impl& impl = *m_impl;
+    impl.completions.clear();
+    ++impl.generation;
+    {
+        std::lock_guard lock(impl.mutex);
+        impl.incoming.clear();
+        impl.finished.clear();
+    }
+    impl.wake();
+}
+
+} // namespace engine

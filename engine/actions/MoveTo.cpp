@@ -1,0 +1,21 @@
+#include "engine/actions/MoveTo.h"
+
+#include "engine/Node.h"
+
+namespace engine {
+
+RefPtr<MoveTo> MoveTo::create(float duration, Vec2 position) { return RefPtr<MoveTo>(new MoveTo(duration, position)); }
+
+void MoveTo::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    m_start = target->getPosition();
+}
+
+void MoveTo::update(float t)
+{
+    if (m_target)
+        m_target->setPosition(m_start + (m_end - m_start) * t);
+}
+
+} // namespace engine

@@ -1,0 +1,17 @@
+#include "engine/actions/ScaleBy.h"
+
+namespace engine {
+
+RefPtr<ScaleBy> ScaleBy::create(float duration, float factorX, float factorY)
+{
+    return RefPtr<ScaleBy>(new ScaleBy(duration, factorX, factorY));
+}
+
+void ScaleBy::startWithTarget(Node* target)
+{
+    ScaleTo::startWithTarget(target);
+    m_endX = m_startX * m_factorX;
+    m_endY = m_startY * m_factorY;
+}
+
+} // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// Draws a node tree with the SDL drawing code into a software renderer on a surface: no display, no SDL_Init.
+#include "engine/Geometry.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Surface;
+struct SDL_Renderer;
+
+namespace engine {
+
+class Node;
+class SdlRenderer;
+
+class Screenshot {
+public:
+    explicit Screenshot(int width = 480, int height = 800);
+    ~Screenshot();
+    Screenshot(const Screenshot&) = delete;
+    Screenshot& operator=(const Screenshot&) = delete;
+
+    bool isValid() const { return m_renderer != nullptr; }
+    // Clears and draws root (in design space 480 x 800, stretched to the picture).
+    void draw(Node& root, Color4B clearColor = Color4B(0, 0, 0, 255));
+    // Pixel at (x, y) counted from the top-left of the picture.
+    Color4B pixel(int x, int y) const;
+    bool savePng(const std::string& path) const;
+    SDL_Surface* surface() const { return m_surface; }
+
+    // Draws the running scene into a 480 x 800 PNG; false (and logged) when there is none or it cannot be written.
+    static bool save(const std::string& path);
+    static bool saveNode(Node& root, const std::string& path);
+
+private:
+    SDL_Surface* m_surface = nullptr;
+    SDL_Renderer* m_sdlRenderer = nullptr;
+    std::unique_ptr<SdlRenderer> m_renderer;
+};
+
+} // namespace engine

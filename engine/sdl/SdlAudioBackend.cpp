@@ -1,0 +1,133 @@
+#include "engine/sdl/SdlAudioBackend.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace engine {
+
+SdlAudioBackend::SdlAudioBackend()
+{
+    if (!openDevice()) {
+        // No sound card, no sound server: SDL's dummy driver keeps the mixer's timing without a device.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (!openDevice())
+            logf("sound is off: no audio device and no dummy driver (%s)", Mix_GetError());
+    }
+    if (m_open) {
+        int wanted = MIX_INIT_OGG;
+        if ((Mix_Init(wanted) & wanted) != wanted)
+            logf("ogg sound support is missing: %s", Mix_GetError());
+        Mix_AllocateChannels(16);
+    }
+}
+
+bool SdlAudioBackend::openDevice()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        logf("cannot start SDL audio: %s", SDL_GetError());
+        return false;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        logf("cannot open the audio device: %s", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    m_open = true;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    m_driver = driver ? driver : "";
+    return true;
+}
+
+SdlAudioBackend::~SdlAudioBackend()
+{
+    if (!m_open)
+        return;
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+    for (auto& [path, music] : m_music)
+        if (music)
+            Mix_FreeMusic(music);
+    for (auto& [path, chunk] : m_chunks)
+        if (chunk)
+            Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// A file that cannot be decoded is logged once and then stays silent.
+Mix_Music* SdlAudioBackend::music(const std::string& fullPath)
+{
+    auto it = m_music.find(fullPath);
+    if (it != m_music.end())
+        return it->second;
+    Mix_Music* loaded = Mix_LoadMUS(fullPath.c_str());
+    if (!loaded)
+        logf("cannot load music %s: %s", fullPath.c_str(), Mix_GetError());
+    m_music[fullPath] = loaded;
+    return loaded;
+}
+
+Mix_Chunk* SdlAudioBackend::chunk(const std::string& fullPath)
+{
+    auto it = m_chunks.find(fullPath);
+    if (it != m_chunks.end())
+        return it->second;
+    Mix_Chunk* loaded = Mix_LoadWAV(fullPath.c_str());
+    if (!loaded)
+        logf("cannot load sound %s: %s", fullPath.c_str(), Mix_GetError());
+    m_chunks[fullPath] = loaded;
+    return loaded;
+}
+
+void SdlAudioBackend::preloadMusic(const std::string& fullPath)
+{
+    if (m_open)
+        music(fullPath);
+}
+
+void SdlAudioBackend::playMusic(const std::string& fullPath, bool loop)
+{
+    if (!m_open)
+        return;
+    Mix_HaltMusic();
+    if (Mix_Music* m = music(fullPath); m && Mix_PlayMusic(m, loop ? -1 : 1) != 0)
+        logf("cannot play music %s: %s", fullPath.c_str(), Mix_GetError());
+}
+
+void SdlAudioBackend::stopMusic()
+{
+    if (m_open)
+        Mix_HaltMusic();
+}
+
+void SdlAudioBackend::pauseMusic()
+{
+    if (m_open)
+        Mix_PauseMusic();
+}
+
+void SdlAudioBackend::resumeMusic()
+{
+    if (m_open)
+        Mix_ResumeMusic();
+}
+
+void SdlAudioBackend::preloadEffect(const std::string& fullPath)
+{
+    if (m_open)
+        chunk(fullPath);
+}
+
+void SdlAudioBackend::playEffect(const std::string& fullPath)
+{
+    if (!m_open)
+        return;
+    // All channels busy is not worth a log line: the effect is simply skipped.
+    if (Mix_Chunk* c = chunk(fullPath))
+        Mix_PlayChannel(-1, c, 0);
+}
+
+} // namespace engine

@@ -1,0 +1,196 @@
+#include "engine/sdl/SdlRenderer.h"
+
+#include "engine/Texture.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+SDL_Color toSdl(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+SDL_BlendMode toSdl(BlendMode mode) { return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+const int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+bool same(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+
+// Corners in pixels (bottom-left, bottom-right, top-right, top-left) forming an upright rectangle whose
+// picture x runs along the screen's x: the destination and the mirroring, for a plain copy.
+bool uprightRectangle(const SDL_Vertex v[4], SDL_FRect& destination, int& flip)
+{
+    const SDL_FPoint &bl = v[0].position, &br = v[1].position, &tr = v[2].position, &tl = v[3].position;
+    if (!same(bl.y, br.y) || !same(tl.y, tr.y) || !same(bl.x, tl.x) || !same(br.x, tr.x))
+        return false;
+    destination = SDL_FRect{std::min(bl.x, br.x), std::min(tl.y, bl.y), std::fabs(br.x - bl.x), std::fabs(bl.y - tl.y)};
+    flip = (br.x < bl.x ? SDL_FLIP_HORIZONTAL : 0) | (tl.y > bl.y ? SDL_FLIP_VERTICAL : 0);
+    return true;
+}
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size designSize) : m_renderer(renderer), m_designSize(designSize)
+{
+    SDL_RendererInfo info;
+    m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    beginFrame();
+}
+
+SdlRenderer::~SdlRenderer() { Texture::forgetRenderer(m_renderer); }
+
+void SdlRenderer::beginFrame(Color4B clearColor)
+{
+    if (SDL_GetRendererOutputSize(m_renderer, &m_outputWidth, &m_outputHeight) != 0) {
+        m_outputWidth = int(m_designSize.width);
+        m_outputHeight = int(m_designSize.height);
+    }
+    m_scaleX = m_outputWidth / m_designSize.width;
+    m_scaleY = m_outputHeight / m_designSize.height;
+    m_clips.clear();
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    m_blend = BlendMode::Alpha;
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    SDL_RenderClear(m_renderer);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::toPixels(Vec2 world, float& x, float& y) const
+{
+    x = world.x * m_scaleX;
+    y = (m_designSize.height - world.y) * m_scaleY;
+}
+
+void SdlRenderer::drawTexture(Texture& texture, const Rect& sourcePixels, const Vec2 corners[4], Color4B color)
+{
+    if (color.a == 0 || texture.getPixelsWide() == 0 || texture.getPixelsHigh() == 0)
+        return;
+    SDL_Texture* sdlTexture = texture.textureFor(m_renderer);
+    if (!sdlTexture)
+        return;
+    SDL_SetTextureBlendMode(sdlTexture, toSdl(m_blend));
+    float w = float(texture.getPixelsWide()), h = float(texture.getPixelsHigh());
+    float u0 = sourcePixels.minX() / w, u1 = sourcePixels.maxX() / w;
+    float v0 = sourcePixels.minY() / h, v1 = sourcePixels.maxY() / h;
+    // Corners: bottom-left, bottom-right, top-right, top-left; pixel rows grow downwards.
+    const SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+    SDL_Vertex vertices[5];
+    for (int i = 0; i < 4; ++i) {
+        toPixels(corners[i], vertices[i].position.x, vertices[i].position.y);
+        vertices[i].color = toSdl(color);
+        vertices[i].tex_coord = uv[i];
+    }
+    if (m_software) {
+        // The software renderer copies upright rectangles many times faster than it fills triangles.
+        SDL_FRect destination;
+        int flip = 0;
+        if (uprightRectangle(vertices, destination, flip)) {
+            SDL_Rect source{int(std::lround(sourcePixels.minX())), int(std::lround(sourcePixels.minY())),
+                            int(std::lround(sourcePixels.size.width)), int(std::lround(sourcePixels.size.height))};
+            SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(sdlTexture, color.a);
+            SDL_RenderCopyExF(m_renderer, sdlTexture, &source, &destination, 0, nullptr, SDL_RendererFlip(flip));
+            SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(sdlTexture, 255);
+            return;
+        }
+    }
+    // SDL's software renderer turns two-triangle rectangles into plain copies and gets quarter turns wrong
+    // (it mirrors instead); four triangles around the centre are drawn as triangles.
+    float dx = vertices[1].position.x - vertices[0].position.x, dy = vertices[1].position.y - vertices[0].position.y;
+    if (m_software && std::fabs(dx) < std::fabs(dy)) {
+        vertices[4].position = SDL_FPoint{(vertices[0].position.x + vertices[2].position.x) / 2,
+                                          (vertices[0].position.y + vertices[2].position.y) / 2};
+        vertices[4].tex_coord = SDL_FPoint{(u0 + u1) / 2, (v0 + v1) / 2};
+        vertices[4].color = toSdl(color);
+        static const int kFan[12] = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
+        SDL_RenderGeometry(m_renderer, sdlTexture, vertices, 5, kFan, 12);
+        return;
+    }
+    SDL_RenderGeometry(m_renderer, sdlTexture, vertices, 4, kQuadIndices, 6);
+}
+
+void SdlRenderer::drawSolid(const Vec2 corners[4], Color4B color)
+{
+    if (color.a == 0)
+        return;
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        toPixels(corners[i], vertices[i].position.x, vertices[i].position.y);
+        vertices[i].color = toSdl(color);
+        vertices[i].tex_coord = SDL_FPoint{0, 0};
+    }
+    SDL_FRect destination;
+    int flip = 0;
+    if (m_software && uprightRectangle(vertices, destination, flip)) {
+        SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(m_renderer, &destination);
+        return;
+    }
+    SDL_RenderGeometry(m_renderer, nullptr, vertices, 4, kQuadIndices, 6);
+}
+
+void SdlRenderer::drawTriangles(Texture* texture, const std::vector<Vertex>& vertices)
+{
+    if (vertices.size() < 3)
+        return;
+    SDL_Texture* sdlTexture = nullptr;
+    if (texture) {
+        sdlTexture = texture->textureFor(m_renderer);
+        if (!sdlTexture)
+            return;
+        SDL_SetTextureBlendMode(sdlTexture, toSdl(m_blend));
+    }
+    m_scratch.resize(vertices.size() - vertices.size() % 3);
+    for (size_t i = 0; i < m_scratch.size(); ++i) {
+        toPixels(vertices[i].position, m_scratch[i].position.x, m_scratch[i].position.y);
+        m_scratch[i].color = toSdl(vertices[i].color);
+        m_scratch[i].tex_coord = SDL_FPoint{vertices[i].texCoord.x, vertices[i].texCoord.y};
+    }
+    SDL_RenderGeometry(m_renderer, sdlTexture, m_scratch.data(), int(m_scratch.size()), nullptr, 0);
+}
+
+void SdlRenderer::pushClip(const Rect& worldRect)
+{
+    float x0, y0, x1, y1;
+    toPixels({worldRect.minX(), worldRect.maxY()}, x0, y0);
+    toPixels({worldRect.maxX(), worldRect.minY()}, x1, y1);
+    PixelRect rect{int(std::floor(x0)), int(std::floor(y0)), 0, 0};
+    rect.w = std::max(0, int(std::ceil(x1)) - rect.x);
+    rect.h = std::max(0, int(std::ceil(y1)) - rect.y);
+    if (!m_clips.empty()) {
+        const PixelRect& outer = m_clips.back();
+        int left = std::max(rect.x, outer.x), top = std::max(rect.y, outer.y);
+        int right = std::min(rect.x + rect.w, outer.x + outer.w), bottom = std::min(rect.y + rect.h, outer.y + outer.h);
+        rect = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    }
+    m_clips.push_back(rect);
+    applyClip();
+}
+
+void SdlRenderer::popClip()
+{
+    if (!m_clips.empty())
+        m_clips.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip()
+{
+    if (m_clips.empty()) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        return;
+    }
+    const PixelRect& r = m_clips.back();
+    // An empty SDL clip rectangle means "no clip": keep one pixel off-screen instead.
+    SDL_Rect rect = r.w > 0 && r.h > 0 ? SDL_Rect{r.x, r.y, r.w, r.h} : SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(m_renderer, &rect);
+}
+
+void SdlRenderer::setBlendMode(BlendMode mode)
+{
+    m_blend = mode;
+    SDL_SetRenderDrawBlendMode(m_renderer, toSdl(mode));
+}
+
+} // namespace engine

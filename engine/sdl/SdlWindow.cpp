@@ -1,0 +1,207 @@
+#include "engine/sdl/SdlWindow.h"
+
+#include "engine/Director.h"
+#include "engine/EventListenerKeyboard.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+// Longest sleep: keeps the loop's sense of time fresh without costing anything noticeable.
+constexpr double kMaxSleep = 0.5;
+// After a long stall (a dragged window, a debugger) the lost time is dropped rather than replayed.
+constexpr int kMaxFramesPerWake = 120;
+} // namespace
+
+SdlWindow::SdlWindow() = default;
+
+SdlWindow::~SdlWindow()
+{
+    m_renderer.reset();
+    if (m_sdlRenderer)
+        SDL_DestroyRenderer(m_sdlRenderer);
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    if (m_ownsVideo)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindow::open(const std::string& title, int width, int height)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logf("window: video start failed: %s", SDL_GetError());
+        return false;
+    }
+    m_ownsVideo = true;
+    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window) {
+        logf("window: %s", SDL_GetError());
+        return false;
+    }
+    m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!m_sdlRenderer)
+        m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m_sdlRenderer) {
+        logf("window renderer: %s", SDL_GetError());
+        return false;
+    }
+    m_renderer = std::make_unique<SdlRenderer>(m_sdlRenderer, Director::getInstance().getWinSize());
+    m_lastCounter = SDL_GetPerformanceCounter();
+    Node::setRedrawNeeded(true);
+    return true;
+}
+
+Vec2 SdlWindow::windowToDesign(int x, int y, int windowWidth, int windowHeight, Size design)
+{
+    if (windowWidth <= 0 || windowHeight <= 0)
+        return Vec2(0, 0);
+    return Vec2(float(x) * design.width / float(windowWidth),
+                design.height - float(y) * design.height / float(windowHeight));
+}
+
+int SdlWindow::keyCodeFor(int sdlKeycode)
+{
+    switch (sdlKeycode) {
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK:
+        return KEY_BACK;
+    default:
+        return sdlKeycode;
+    }
+}
+
+void SdlWindow::handle(const SDL_Event& event)
+{
+    Director& director = Director::getInstance();
+    auto toDesign = [&](int x, int y) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m_window, &w, &h);
+        return windowToDesign(x, y, w, h, director.getWinSize());
+    };
+    switch (event.type) {
+    case SDL_QUIT:
+        m_quit = true;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT && !m_mouseDown) {
+            m_mouseDown = true;
+            director.queueTouch(TouchPhase::Began, toDesign(event.button.x, event.button.y));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (m_mouseDown)
+            director.queueTouch(TouchPhase::Moved, toDesign(event.motion.x, event.motion.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
+            m_mouseDown = false;
+            director.queueTouch(TouchPhase::Ended, toDesign(event.button.x, event.button.y));
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (!event.key.repeat)
+            director.queueKeyPressed(keyCodeFor(event.key.keysym.sym));
+        break;
+    case SDL_KEYUP:
+        director.queueKeyReleased(keyCodeFor(event.key.keysym.sym));
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            Node::setRedrawNeeded(true);
+            if (onResize)
+                onResize(event.window.data1, event.window.data2);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            Node::setRedrawNeeded(true);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!m_minimised) {
+                m_minimised = true;
+                if (onEnterBackground)
+                    onEnterBackground();
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            if (m_minimised) {
+                m_minimised = false;
+                if (onEnterForeground)
+                    onEnterForeground();
+                Node::setRedrawNeeded(true);
+            }
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlWindow::stepDueFrames()
+{
+    Director& director = Director::getInstance();
+    uint64_t now = SDL_GetPerformanceCounter();
+    m_pendingSeconds += double(now - m_lastCounter) / double(SDL_GetPerformanceFrequency());
+    m_lastCounter = now;
+    double interval = director.getAnimationInterval();
+    int frames = int(m_pendingSeconds / interval);
+    if (frames > kMaxFramesPerWake) {
+        frames = kMaxFramesPerWake;
+        m_pendingSeconds = frames * interval;
+    }
+    for (int i = 0; i < frames && !m_quit; ++i)
+        director.stepFrame(float(interval));
+    m_pendingSeconds -= frames * interval;
+}
+
+void SdlWindow::drawIfNeeded()
+{
+    Director& director = Director::getInstance();
+    if (!m_renderer || m_minimised || !director.needsRedraw())
+        return;
+    m_renderer->beginFrame(Color4B(0, 0, 0, 255));
+    director.drawScene(*m_renderer);
+    SDL_RenderPresent(m_sdlRenderer);
+}
+
+void SdlWindow::runOnce(double maxWaitSeconds)
+{
+    Director& director = Director::getInstance();
+    double interval = director.getAnimationInterval();
+    double wait = director.secondsUntilNextWork();
+    // Work to do: wake at the next frame boundary. Otherwise sleep until the next timer or an event.
+    if (wait <= 0 || director.needsRedraw())
+        wait = std::max(0.0, interval - m_pendingSeconds);
+    wait = std::clamp(wait, 0.0, std::min(maxWaitSeconds, kMaxSleep));
+
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, int(std::ceil(wait * 1000)))) {
+        handle(event);
+        while (SDL_PollEvent(&event))
+            handle(event);
+    }
+    stepDueFrames();
+    drawIfNeeded();
+}
+
+void SdlWindow::run()
+{
+    if (!m_window)
+        return;
+    m_lastCounter = SDL_GetPerformanceCounter();
+    m_pendingSeconds = 0;
+    while (!m_quit)
+        runOnce(kMaxSleep);
+}
+
+} // namespace engine

@@ -1,0 +1,74 @@
+// The entry points the host application's Java side calls. Everything runs on the game loop's thread.
+#include "engine/Log.h"
+#include "host/hNetworkMessage.h"
+#include "host/jni/JniExports.h"
+#include "host/jni/JniHost.h"
+
+#include <jni.h>
+
+#include <string>
+
+namespace {
+
+std::string stringArgument(JNIEnv* env, jstring text) { return host::JniHost::toUtf8(env, text); }
+
+} // namespace
+
+extern "C" {
+
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
+{
+    void* env = nullptr;
+    if (vm->GetEnv(&env, JNI_VERSION_1_6) != JNI_OK)
+        return JNI_ERR;
+    host::JniHost::shared().attach(vm, static_cast<JNIEnv*>(env));
+    host::Host::setCurrent(&host::JniHost::shared());
+    return JNI_VERSION_1_6;
+}
+
+JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_doneGooPlayMessage(JNIEnv* env, jobject,
+                                                                             jbyteArray message)
+{
+    if (!message) {
+        engine::logf("doneGooPlayMessage: no message");
+        return;
+    }
+    jbyte bytes[2] = {0, 0};
+    const jsize length = env->GetArrayLength(message);
+    env->GetByteArrayRegion(message, 0, length < 2 ? length : 2, bytes);
+    hNetworkMessage::SharedInstance()->RiceiveGooglePlayMsg(reinterpret_cast<const signed char*>(bytes),
+                                                            static_cast<size_t>(length));
+}
+
+JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_doneLangageCode(JNIEnv*, jobject, jint index)
+{
+    hNetworkMessage::SharedInstance()->setLanguageIdx(index);
+}
+
+JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_doneCountryCode(JNIEnv*, jobject, jint code)
+{
+    hNetworkMessage::SharedInstance()->setCountryCode(code);
+}
+
+JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_doneVerCode(JNIEnv*, jobject, jint code)
+{
+    hNetworkMessage::SharedInstance()->setVerCode(code);
+}
+
+JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_doneGooPlayNation(JNIEnv* env, jobject, jstring nation)
+{
+    hNetworkMessage::SharedInstance()->setMeNation(stringArgument(env, nation).c_str());
+}
+
+JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_doneGooPlayEnemyName(JNIEnv* env, jobject, jstring name)
+{
+    hNetworkMessage::SharedInstance()->RiceiveEnemyName(stringArgument(env, name).c_str());
+}
+
+JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_doneGooPlayEnemyNation(JNIEnv* env, jobject,
+                                                                                 jstring nation)
+{
+    hNetworkMessage::SharedInstance()->setEnemyNation(stringArgument(env, nation).c_str());
+}
+
+} // extern "C"

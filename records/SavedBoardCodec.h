@@ -1,0 +1,22 @@
+#pragma once
+// The key/value layout of saved boards and undo histories, and the checks made when reading them back.
+#include "engine/PropertyList.h"
+#include "rules/PosInfo.h"
+#include "rules/StackGameData.h"
+
+#include <optional>
+
+class SavedBoardCodec {
+public:
+    // One "m_CFieldCell[k][i]", "m_aHomeCell[h][i]" or "m_aDeckCell[k][i]" key per card, "idx,color,number,open".
+    // With turnTopsFaceUp the top card of each column is written face up and turned face up in board too.
+    static void writeBoard(PosInfo& board, bool turnTopsFaceUp, engine::Dictionary& out);
+    // Null, with a log line, when any card is malformed: identity outside 0..103, suit or rank not matching the
+    // identity under one level (level 1..3, or 0 for whichever level fits), a card twice, a key out of range.
+    static engine::RefPtr<PosInfo> readBoard(const engine::Dictionary& dictionary, int level);
+
+    // "m_aACardPostionInfo[s][g]" / "m_aBCardPostionInfo[s][g]" pairs, eight numbers each.
+    static void writeUndo(const StackGameDataArray& steps, engine::Dictionary& out);
+    // Null, with a log line, when a record is malformed (identity, suit, rank, position kind or range).
+    static std::optional<StackGameDataArray> readUndo(const engine::Dictionary& dictionary);
+};

@@ -1,0 +1,129 @@
+#pragma once
+// The process-wide game control object: current screen, options, records, stage table and results, board
+// snapshots, and their files in the writable directory.
+#include "engine/Ref.h"
+#include "records/GameTableState.h"
+#include "records/NationWord.h"
+#include "records/StageClearInfo.h"
+#include "rules/PosInfo.h"
+#include "rules/StackGameData.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum _gameKind {
+    eGameKind_None = 0,
+    eGameKind_MainMenu = 1,
+    eGameKind_StageSelect = 2,
+    eGameKind_Classic = 3,
+    eGameKind_Stage = 4,
+    eGameKind_Multi = 5,
+};
+
+enum _saveGameDataKind {
+    eSaveKind_ClassicBestScore = 0,
+    eSaveKind_ClassicBestTime = 1,
+    eSaveKind_ClassicBestMove = 2,
+    eSaveKind_MultiWinCount = 3,
+    eSaveKind_MultiPoint = 4,
+    eSaveKind_EmptyDeal = 5,
+    eSaveKind_HomecellPositon = 6,
+    eSaveKind_SoundOption = 7,
+    eSaveKind_Agree = 8,
+    eSaveKind_Review = 9,
+    eSaveKind_RetryClassicMode = 10,
+    eSaveKind_RetryStageMode = 11,
+    eSaveKind_NowClassicMode = 12,
+};
+
+class hGameControl : public engine::Ref {
+public:
+    // File names in the writable directory.
+    static constexpr const char* kEtcFile = "etcGameData.txt";
+    static constexpr const char* kSavedGameFile = "savedGameData.txt";
+    static constexpr const char* kResultFile = "GameResultSave.txt";
+    static constexpr const char* kRetryClassicFile = "SaveKind_RetryClassicMode.plist";
+    static constexpr const char* kRetryStageFile = "SaveKind_RetryStageMode.plist";
+    static constexpr const char* kNowClassicFile = "SaveKind_NowClassicMode.plist";
+    static constexpr const char* kUndoFile = "SaveUndo.plist";
+    static constexpr const char* kStageTableAsset = "stageinfotxt/stagedata.txt";
+
+    // The first call builds the object, publishes it, then runs init(): calls made from inside init get the
+    // object under construction.
+    static hGameControl* shareInstance();
+    // Only the shell at process end, and tests that start over with other files.
+    static void destroyInstance();
+
+    bool init();
+
+    // Settings and records ("etcGameData.txt"); kinds 0..9. Kinds 0..2 use the game table's level.
+    void etcGameData_Load();
+    void etcGameData_Save(_saveGameDataKind kind, int value);
+    // Whether the records were pulled from the cloud once ("savedGameData.txt").
+    void savedGame_Load();
+    void savedGame_Save(bool flag);
+
+    // Stage table and results.
+    void stageDataInit();
+    bool checkStageInfo(int rowCount, const std::vector<int>& row);
+    void loadStageResult();
+    void saveStageResult(int stageIndex, int stars, int time);
+
+    // Board snapshots (kinds 10, 11, 12) and the undo history of the unfinished Classic game.
+    void savePosInfo(_saveGameDataKind kind, PosInfo* board);
+    void loadPosInfo(_saveGameDataKind kind);
+    bool isPosInfo(_saveGameDataKind kind);
+    void removeDataFile();
+    void saveUndoInfo(const StackGameDataArray* steps); // null writes nothing; skipped while cards move
+    static std::optional<StackGameDataArray> loadUndoInfo(); // null when absent, unreadable or invalid
+    static void removeUndoInfo();
+
+    // Localized text of word in the host's language; null for a word without text. Static data.
+    static const char* getNationWord(_nationWord word);
+    static const char* getNationWord(_nationWord word, int languageIndex);
+
+    // Links to objects outside records/. The table registers itself while it exists (null when gone); the
+    // bridge gives the language index and receives the stage star total (achievement and leaderboard). The two
+    // bridge links are process-wide: they outlive a rebuilt control object.
+    void setGameTable(GameTableState* table) { m_pGameTable = table; }
+    GameTableState* gameTable() const { return m_pGameTable; }
+    static void setLanguageSource(std::function<int()> source);
+    static void setStageStarReporter(std::function<void(int totalStars)> reporter);
+
+    static std::string writablePath(const char* fileName);
+
+    // Members, in declaration order.
+    _gameKind m_tNowPlayGameKind = eGameKind_None;
+    int m_nHomeCellPos = 1;
+    bool m_bEmptyDeal = true;
+    bool m_bYoutubeTurn = true;
+    std::vector<engine::RefPtr<StageClearInfo>> m_aStageClearResult;
+    engine::RefPtr<PosInfo> m_CRetryClassicPosInfo;
+    engine::RefPtr<PosInfo> m_CRetryStagePosInfo;
+    engine::RefPtr<PosInfo> m_CNowClassicPosInfo;
+    int m_nSaveTime = 0;
+    int m_nSaveMove = 0;
+    int m_nSaveScore = 500;
+    int m_nSaveLv = 1;
+    int m_nNowStage = 0;
+    std::array<int, 3> m_nBestScore{};
+    std::array<int, 3> m_nBestTime{};
+    std::array<int, 3> m_nBestMove{};
+    int m_nMultiWinCount = 0;
+    int m_nMultiPoint = 0;
+    int m_nStageCount = 0;
+    int m_nTotalStar = 0;
+    std::vector<std::vector<int>> m_aStageInfo;
+    bool m_bAgree = false;
+    int m_nReview = 0;
+    bool m_bSavedGame = false;
+
+private:
+    hGameControl() = default;
+    void setStartValues();
+
+    GameTableState* m_pGameTable = nullptr;
+};

@@ -1,0 +1,127 @@
+#include "app/AppOptions.h"
+#include "app/Application.h"
+#include "app/HeadlessRunner.h"
+#include "app/StateDump.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HeadlessRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("spider-runner-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        engine::Director::getInstance().reset();
+        app::AppOptions options;
+        options.headless = true;
+        options.dataDirectory = (m_dir / "data").string();
+        options.seed = 7;
+        m_app = std::make_unique<app::Application>(options);
+        ASSERT_TRUE(m_app->setUp());
+        m_app->launch();
+        m_runner = std::make_unique<app::HeadlessRunner>(*m_app);
+    }
+    void TearDown() override
+    {
+        m_runner.reset();
+        m_app.reset();
+        engine::Director::getInstance().reset();
+        fs::remove_all(m_dir);
+    }
+
+    fs::path m_dir;
+    std::unique_ptr<app::Application> m_app;
+    std::unique_ptr<app::HeadlessRunner> m_runner;
+};
+
+TEST_F(HeadlessRunnerTest, WaitAdvancesTheClockInSixtiethsOfASecond)
+{
+    ASSERT_EQ(m_runner->runLines({"wait 1", "frames 30", "# a comment", "", "wait 0.5 # trailing comment"}), 0)
+        << m_runner->error();
+    EXPECT_NEAR(app::StateDump::build()["time"].asDouble(), 2.0, 1e-4);
+}
+
+TEST_F(HeadlessRunnerTest, BadLinesStopTheRunNamingTheLine)
+{
+    struct Case {
+        std::vector<std::string> lines;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"wait 1", "jump 3"}, "line 2: unknown command 'jump'"},
+        {{"wait soon"}, "line 1: wait"},
+        {{"tap 10"}, "line 1: tap"},
+        {{"", "drag 0 0 10 10 0"}, "line 2: drag"},
+        {{"key sideways"}, "line 1: key"},
+        {{"press no/such_picture.png"}, "line 1: press"},
+        {{"frames -3"}, "line 1: frames"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(m_runner->runLines(c.lines), 2) << c.message;
+        EXPECT_EQ(m_runner->error().rfind(c.message, 0), 0u) << m_runner->error();
+    }
+}
+
+TEST_F(HeadlessRunnerTest, DumpHasEveryContractKey)
+{
+    auto path = (m_dir / "dump.json").string();
+    ASSERT_EQ(m_runner->runLines({"wait 1", "dump " + path}), 0) << m_runner->error();
+    std::ifstream in(path);
+    Json::Value dump;
+    std::string errors;
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &dump, &errors)) << errors;
+    for (const char* key : {"time", "scene", "gameKind", "table", "control", "bridge", "host", "audio", "nodes"})
+        EXPECT_TRUE(dump.isMember(key)) << key;
+    EXPECT_TRUE(dump["audio"].isMember("music"));
+    EXPECT_TRUE(dump["audio"]["effects"].isArray());
+    EXPECT_TRUE(dump["host"].isArray());
+    EXPECT_EQ(dump["nodes"]["type"].asString(), "Scene");
+    for (const char* key : {"type", "tag", "z", "visible", "opacity", "color", "box", "children"})
+        EXPECT_TRUE(dump["nodes"].isMember(key)) << key;
+}
+
+TEST_F(HeadlessRunnerTest, ScreenshotIsADesignSizedPng)
+{
+    auto path = (m_dir / "shot.png").string();
+    ASSERT_EQ(m_runner->runLines({"wait 0.1", "screenshot " + path}), 0) << m_runner->error();
+    SDL_Surface* picture = IMG_Load(path.c_str());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->w, 480);
+    EXPECT_EQ(picture->h, 800);
+    SDL_FreeSurface(picture);
+}
+
+TEST(AppOptionsTest, ParsesEveryFlagAndRefusesBadOnes)
+{
+    std::string error;
+    auto options = app::AppOptions::parse({"--headless", "--script", "s.txt", "--data", "d", "--assets", "a1",
+                                           "--assets", "a2", "--seed", "42", "--host-language", "ko",
+                                           "--host-country", "kr", "--host-package", "p", "--content-server",
+                                           "http://127.0.0.1:1", "--log", "l.txt"},
+                                          error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->headless);
+    EXPECT_EQ(options->assetDirectories, (std::vector<std::string>{"a1", "a2"}));
+    EXPECT_EQ(*options->seed, 42u);
+    EXPECT_EQ(options->hostCountry, "kr");
+    for (auto bad : std::vector<std::vector<std::string>>{
+             {"--seed", "x"}, {"--seed", "-1"}, {"--data"}, {"--frobnicate"}, {"--headless"}}) {
+        EXPECT_FALSE(app::AppOptions::parse(bad, error)) << bad[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#pragma once
+// Pictures made by the test itself in a temporary asset folder, and a watch on the log.
+#include "engine/FileUtils.h"
+#include "engine/Geometry.h"
+#include "engine/Log.h"
+#include "engine/TextureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace render_test {
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/render_test_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_folder = pattern;
+        m_savedPaths = engine::FileUtils::getInstance().getSearchPaths();
+        engine::FileUtils::getInstance().addSearchPathFront(m_folder);
+        engine::TextureCache::getInstance().removeAllTextures();
+        engine::Log::setQuiet(true);
+        m_observer = engine::Log::addObserver([this](const std::string& line) { m_log.push_back(line); });
+    }
+
+    void TearDown() override
+    {
+        engine::Log::removeObserver(m_observer);
+        engine::Log::setQuiet(false);
+        engine::TextureCache::getInstance().removeAllTextures();
+        engine::FileUtils::getInstance().setSearchPaths(m_savedPaths);
+        std::filesystem::remove_all(m_folder);
+    }
+
+    // A picture of one colour; columns from splitX on get the second colour, rows from splitY on the third.
+    std::string writePicture(const std::string& name, int width, int height, engine::Color4B colour,
+                             int splitX = -1, engine::Color4B second = {}, int splitY = -1,
+                             engine::Color4B third = {})
+    {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        EXPECT_NE(surface, nullptr);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                engine::Color4B c = splitY >= 0 && y >= splitY ? third : splitX >= 0 && x >= splitX ? second : colour;
+                auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
+                reinterpret_cast<uint32_t*>(row)[x] = SDL_MapRGBA(surface->format, c.r, c.g, c.b, c.a);
+            }
+        }
+        std::string path = m_folder + "/" + name;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0);
+        SDL_FreeSurface(surface);
+        return path;
+    }
+
+    void writeText(const std::string& name, const std::string& text)
+    {
+        std::string path = m_folder + "/" + name;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        FILE* file = std::fopen(path.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs(text.c_str(), file);
+        std::fclose(file);
+    }
+
+    int countLog(const std::string& line) const
+    {
+        int count = 0;
+        for (auto& l : m_log)
+            count += l == line;
+        return count;
+    }
+
+    std::string m_folder;
+    std::vector<std::string> m_log;
+
+private:
+    std::vector<std::string> m_savedPaths;
+    int m_observer = 0;
+};
+
+// Colour channels within a tolerance (software and GPU renderers round differently).
+inline ::testing::AssertionResult near(engine::Color4B actual, engine::Color4B expected, int tolerance = 8)
+{
+    auto close = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
+    if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b)
+                                         << ") wanted (" << int(expected.r) << "," << int(expected.g) << ","
+                                         << int(expected.b) << ")";
+}
+
+} // namespace render_test

@@ -1,0 +1,95 @@
+#include "engine/Director.h"
+#include "engine/EventListenerKeyboard.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/Scene.h"
+#include "engine/Touch.h"
+#include "engine/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+TEST(SdlWindow, WindowPixelsMapOntoTheWholeDesignSpace)
+{
+    struct Case {
+        int x, y, w, h;
+        Vec2 design;
+    };
+    const Case cases[] = {
+        {0, 0, 480, 800, {0, 800}},
+        {480, 800, 480, 800, {480, 0}},
+        {240, 400, 960, 1600, {120, 600}},
+        {300, 300, 600, 600, {240, 400}}, // square window: stretched, not letterboxed
+        {10, 10, 0, 0, {0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SdlWindow::windowToDesign(c.x, c.y, c.w, c.h), c.design) << c.x << "," << c.y;
+    EXPECT_EQ(SdlWindow::keyCodeFor(SDLK_ESCAPE), KEY_BACK);
+    EXPECT_EQ(SdlWindow::keyCodeFor(SDLK_BACKSPACE), KEY_BACK);
+    EXPECT_EQ(SdlWindow::keyCodeFor(SDLK_AC_BACK), KEY_BACK);
+    EXPECT_NE(SdlWindow::keyCodeFor(SDLK_a), KEY_BACK);
+}
+
+TEST(SdlWindow, MouseBecomesTouchesAndEscTheBackKey)
+{
+    Director& director = Director::getInstance();
+    director.reset();
+    SdlWindow window;
+    ASSERT_TRUE(window.open("test", 240, 400)) << SDL_GetError();
+    director.runWithScene(Scene::create());
+
+    std::vector<std::pair<char, Vec2>> touches;
+    auto touch = EventListenerTouchOneByOne::create();
+    touch->onTouchBegan = [&](Touch* t, Event*) {
+        touches.push_back({'b', t->getLocation()});
+        return true;
+    };
+    touch->onTouchMoved = [&](Touch* t, Event*) { touches.push_back({'m', t->getLocation()}); };
+    touch->onTouchEnded = [&](Touch* t, Event*) { touches.push_back({'e', t->getLocation()}); };
+    director.getEventDispatcher().addListenerWithFixedPriority(touch, 1);
+    std::vector<int> keys;
+    auto keyboard = EventListenerKeyboard::create();
+    keyboard->onKeyReleased = [&](int code, Event*) { keys.push_back(code); };
+    director.getEventDispatcher().addListenerWithFixedPriority(keyboard, 1);
+
+    auto push = [](SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); };
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 120;
+    down.button.y = 200;
+    push(down);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 0;
+    motion.motion.y = 400;
+    push(motion);
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    up.button.x = 240;
+    up.button.y = 0;
+    push(up);
+    SDL_Event key{};
+    key.type = SDL_KEYUP;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    push(key);
+
+    for (int i = 0; i < 20 && keys.empty(); ++i)
+        window.runOnce(0.05);
+    ASSERT_EQ(touches.size(), 3u);
+    EXPECT_EQ(touches[0], std::make_pair('b', Vec2(240, 400)));
+    EXPECT_EQ(touches[1], std::make_pair('m', Vec2(0, 0)));
+    EXPECT_EQ(touches[2], std::make_pair('e', Vec2(480, 800)));
+    EXPECT_EQ(keys, std::vector<int>{KEY_BACK});
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    window.run(); // returns once the quit event is handled
+    director.reset();
+}
+
+} // namespace

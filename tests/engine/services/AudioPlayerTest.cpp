@@ -1,0 +1,139 @@
+#include "engine/AudioPlayer.h"
+#include "engine/FileUtils.h"
+#include "engine/RecordingAudioBackend.h"
+#include "engine/sdl/SdlAudioBackend.h"
+#include "tests/engine/services/TempFolder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using engine::AudioPlayer;
+using engine::RecordingAudioBackend;
+using Call = RecordingAudioBackend::Call;
+using servicestest::LogCapture;
+using servicestest::TempFolder;
+
+namespace {
+
+// A short 16-bit mono tone, enough for SDL_mixer to decode.
+std::string waveFile()
+{
+    const uint32_t rate = 22050, samples = 2205;
+    std::string out;
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i)); };
+    auto u16 = [&](uint16_t v) { out += static_cast<char>(v); out += static_cast<char>(v >> 8); };
+    out += "RIFF";
+    u32(36 + samples * 2);
+    out += "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+    out += "data";
+    u32(samples * 2);
+    for (uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<uint16_t>((i % 50) < 25 ? 8000 : -8000));
+    return out;
+}
+
+class AudioPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedPaths = engine::FileUtils::getInstance().getSearchPaths();
+        std::filesystem::create_directories(temp.file("sound"));
+        std::ofstream(temp.file("sound/02.ogg")) << "not decoded by the recording backend";
+        std::ofstream(temp.file("sound/03.ogg")) << "x";
+        std::ofstream(temp.file("sound/13.wav"), std::ios::binary) << waveFile();
+        engine::FileUtils::getInstance().setSearchPaths({ temp.path() });
+        auto backend = std::make_unique<RecordingAudioBackend>();
+        recording = backend.get();
+        player().setBackend(std::move(backend));
+        player().clearHistory();
+    }
+    void TearDown() override
+    {
+        player().setBackend(nullptr);
+        player().clearHistory();
+        engine::FileUtils::getInstance().setSearchPaths(savedPaths);
+    }
+    static AudioPlayer& player() { return AudioPlayer::getInstance(); }
+
+    TempFolder temp;
+    std::vector<std::string> savedPaths;
+    RecordingAudioBackend* recording = nullptr;
+};
+
+} // namespace
+
+TEST_F(AudioPlayerTest, NamesAreResolvedAndTheMusicStateFollowsTheCalls)
+{
+    player().preloadBackgroundMusic("sound/02.ogg");
+    player().playBackgroundMusic("sound/02.ogg");
+    EXPECT_TRUE(player().isBackgroundMusicPlaying());
+    EXPECT_EQ(player().currentMusic(), "sound/02.ogg");
+    player().pauseBackgroundMusic();
+    EXPECT_FALSE(player().isBackgroundMusicPlaying());
+    player().resumeBackgroundMusic();
+    EXPECT_TRUE(player().isBackgroundMusicPlaying());
+    player().playEffect("sound/03.ogg");
+    player().stopBackgroundMusic();
+    EXPECT_FALSE(player().isBackgroundMusicPlaying());
+    EXPECT_EQ(player().currentMusic(), "");
+
+    const std::string music = temp.file("sound/02.ogg");
+    const std::vector<Call> expected = {
+        { "preloadMusic", music },
+        { "playMusic", music, true },
+        { "pauseMusic", "" },
+        { "resumeMusic", "" },
+        { "playEffect", temp.file("sound/03.ogg") },
+        { "stopMusic", "" },
+    };
+    EXPECT_EQ(recording->calls(), expected);
+    EXPECT_EQ(player().effectsPlayed(), std::vector<std::string> { "sound/03.ogg" });
+}
+
+TEST_F(AudioPlayerTest, UnknownNamesAreLoggedAndChangeNothing)
+{
+    player().playBackgroundMusic("sound/02.ogg");
+    recording->clear();
+    LogCapture log;
+    player().playBackgroundMusic("sound/99.ogg");
+    player().playEffect("sound/98.ogg");
+    player().preloadEffect("../outside.ogg");
+    EXPECT_TRUE(log.contains("unknown sound sound/99.ogg"));
+    EXPECT_TRUE(log.contains("unknown sound sound/98.ogg"));
+    EXPECT_TRUE(recording->calls().empty());
+    EXPECT_EQ(player().currentMusic(), "sound/02.ogg");
+    // What was asked is still listed for the headless dump.
+    EXPECT_EQ(player().effectsPlayed(), std::vector<std::string> { "sound/98.ogg" });
+}
+
+TEST_F(AudioPlayerTest, MixerBackendStartsWithoutAnAudioDevice)
+{
+    // A driver that does not exist stands for a machine with no sound at all.
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        auto backend = std::make_unique<engine::SdlAudioBackend>();
+        EXPECT_TRUE(backend->isOpen());
+        EXPECT_EQ(backend->driverName(), "dummy");
+        player().setBackend(std::move(backend));
+        LogCapture log;
+        player().preloadEffect("sound/13.wav");
+        player().playEffect("sound/13.wav");
+        player().playBackgroundMusic("sound/13.wav", false);
+        player().pauseBackgroundMusic();
+        player().resumeBackgroundMusic();
+        EXPECT_FALSE(log.contains("cannot load"));
+        // Undecodable data is logged, not fatal.
+        player().playEffect("sound/03.ogg");
+        EXPECT_TRUE(log.contains("cannot load sound"));
+        player().setBackend(nullptr);
+    }
+    if (old)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+}

@@ -1,0 +1,172 @@
+#include "engine/FileUtils.h"
+#include "tests/engine/services/TempFolder.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+using engine::FileUtils;
+using servicestest::LogCapture;
+using servicestest::TempFolder;
+
+namespace {
+
+void writePlain(const std::string& path, const std::string& contents)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+size_t entriesIn(const std::string& folder)
+{
+    size_t n = 0;
+    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(folder))
+        ++n;
+    return n;
+}
+
+class SearchPathTest : public ::testing::Test {
+protected:
+    void SetUp() override { saved = FileUtils::getInstance().getSearchPaths(); }
+    void TearDown() override { FileUtils::getInstance().setSearchPaths(saved); }
+    std::vector<std::string> saved;
+    TempFolder temp;
+};
+
+} // namespace
+
+TEST_F(SearchPathTest, FirstFolderThatHasTheNameWins)
+{
+    auto& files = FileUtils::getInstance();
+    writePlain(temp.file("a/sound/03.ogg"), "from a");
+    writePlain(temp.file("b/sound/03.ogg"), "from b");
+    writePlain(temp.file("b/only_b.txt"), "b");
+    files.setSearchPaths({ temp.file("a"), temp.file("b") });
+
+    EXPECT_EQ(files.fullPathForFilename("sound/03.ogg"), temp.file("a/sound/03.ogg"));
+    EXPECT_EQ(files.getStringFromFile("sound/03.ogg").value_or(""), "from a");
+    EXPECT_EQ(files.fullPathForFilename("only_b.txt"), temp.file("b/only_b.txt"));
+    EXPECT_EQ(files.fullPathForFilename("missing.png"), "");
+    EXPECT_FALSE(files.getStringFromFile("missing.png"));
+
+    files.addSearchPathFront(temp.file("b"));
+    EXPECT_EQ(files.fullPathForFilename("sound/03.ogg"), temp.file("b/sound/03.ogg"));
+
+    // Absolute paths are taken as they are; a folder is not a file.
+    EXPECT_TRUE(files.isFileExist(temp.file("b/only_b.txt")));
+    EXPECT_TRUE(files.isFileExist("only_b.txt"));
+    EXPECT_FALSE(files.isFileExist(temp.file("b")));
+}
+
+TEST_F(SearchPathTest, NamesThatClimbOutOfTheirFolderAreRefused)
+{
+    auto& files = FileUtils::getInstance();
+    writePlain(temp.file("secret.txt"), "secret");
+    writePlain(temp.file("assets/ok.txt"), "ok");
+    files.setSearchPaths({ temp.file("assets") });
+
+    LogCapture log;
+    EXPECT_EQ(files.fullPathForFilename("../secret.txt"), "");
+    EXPECT_FALSE(files.getStringFromFile("sub/../../secret.txt"));
+    EXPECT_TRUE(log.contains("refused asset name ../secret.txt"));
+    // Writes and removals by relative name stay inside the writable directory too.
+    EXPECT_FALSE(files.writeStringToFile("x", "../escape.txt"));
+    EXPECT_FALSE(files.removeFile("assets/../secret.txt"));
+    EXPECT_TRUE(std::filesystem::exists(temp.file("secret.txt")));
+    EXPECT_FALSE(std::filesystem::exists(temp.file("../escape.txt")));
+}
+
+TEST(FileNameTest, SafeNames)
+{
+    struct Case {
+        const char* name;
+        bool relative;
+        bool fileName;
+    };
+    const Case cases[] = {
+        { "icon.png", true, true },
+        { "card/card_0_0.png", true, false },
+        { "..", false, false },
+        { "a/../b", false, false },
+        { "./a", false, false },
+        { "/etc/passwd", false, false },
+        { "a//b", false, false },
+        { "a\\..\\b", false, false },
+        { "", false, false },
+        { "...png", true, true },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileUtils::isSafeRelativeName(c.name), c.relative) << c.name;
+        EXPECT_EQ(FileUtils::isSafeFileName(c.name), c.fileName) << c.name;
+    }
+}
+
+TEST(WritableTest, CreatedOnDemandWithParentsAndEndsInSlash)
+{
+    TempFolder temp;
+    auto& files = FileUtils::getInstance();
+    files.setWritablePath(temp.file("deep/er/data"));
+    EXPECT_EQ(files.getWritablePath(), temp.file("deep/er/data/"));
+    EXPECT_TRUE(std::filesystem::is_directory(temp.file("deep/er/data")));
+
+    // Relative names land in the writable directory; binary contents survive.
+    const std::string binary("\0\x01\xff\r\n", 5);
+    ASSERT_TRUE(files.writeStringToFile(binary, "picture.bin"));
+    EXPECT_EQ(files.getStringFromFile(temp.file("deep/er/data/picture.bin")).value_or(""), binary);
+    EXPECT_TRUE(files.removeFile("picture.bin"));
+    EXPECT_FALSE(files.removeFile("picture.bin"));
+}
+
+TEST(AtomicWriteTest, ReplacesTheWholeFileAndLeavesNoTemporary)
+{
+    TempFolder temp;
+    auto& files = FileUtils::getInstance();
+    std::string path = temp.file("etcGameData.txt");
+    ASSERT_TRUE(files.writeStringToFile(std::string(10000, 'a'), path));
+    ASSERT_TRUE(files.writeStringToFile("short", path));
+    EXPECT_EQ(files.getStringFromFile(path).value_or(""), "short");
+    EXPECT_EQ(entriesIn(temp.path()), 1u);
+}
+
+TEST(AtomicWriteTest, FailedRenameKeepsTheTargetAndRemovesTheTemporary)
+{
+    TempFolder temp;
+    auto& files = FileUtils::getInstance();
+    // A folder where the file should go: the rename cannot replace it.
+    std::filesystem::create_directories(temp.file("blocked/inside"));
+    LogCapture log;
+    EXPECT_FALSE(files.writeStringToFile("new", temp.file("blocked")));
+    EXPECT_TRUE(log.contains("rename"));
+    EXPECT_TRUE(std::filesystem::is_directory(temp.file("blocked/inside")));
+    EXPECT_EQ(entriesIn(temp.path()), 1u);
+
+    // No such folder: nothing is created, the call reports failure.
+    EXPECT_FALSE(files.writeStringToFile("new", temp.file("nowhere/file.txt")));
+    EXPECT_FALSE(std::filesystem::exists(temp.file("nowhere")));
+}
+
+TEST(AtomicWriteTest, DiskFullHalfwayKeepsTheOldFileWhole)
+{
+    TempFolder temp;
+    auto& files = FileUtils::getInstance();
+    std::string path = temp.file("savedGameData.txt");
+    const std::string old = "<plist>old records</plist>";
+    ASSERT_TRUE(files.writeStringToFile(old, path));
+
+    // A file size limit makes the write stop part way, as a full disk would.
+    rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool written = files.writeStringToFile(std::string(100000, 'n'), path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(files.getStringFromFile(path).value_or(""), old);
+    EXPECT_EQ(entriesIn(temp.path()), 1u);
+}

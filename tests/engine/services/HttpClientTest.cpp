@@ -1,0 +1,175 @@
+#include "engine/HttpClient.h"
+#include "tests/engine/services/LoopbackServer.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <thread>
+
+using engine::HttpClient;
+using engine::HttpResponse;
+using servicestest::LoopbackServer;
+
+namespace {
+
+// Polls like the frame loop until done() holds; the bound only keeps a broken build from hanging.
+bool pollUntil(const std::function<bool()>& done, double seconds = 10)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        HttpClient::getInstance().poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+bool settle() { return pollUntil([] { return !HttpClient::getInstance().hasPending(); }); }
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        HttpClient::getInstance().cancelAll();
+        HttpClient::getInstance().setContentServer("");
+    }
+    HttpClient& http() { return HttpClient::getInstance(); }
+};
+
+} // namespace
+
+TEST_F(HttpClientTest, CompletionsRunOnlyInsidePollOnTheMainThread)
+{
+    LoopbackServer server({ { "/moregame/main.json", { 200, "{\"RATE\":10}" } } });
+    ASSERT_TRUE(server.running());
+
+    std::optional<HttpResponse> got;
+    std::thread::id ranOn;
+    http().get(server.url("/moregame/main.json"), [&](const HttpResponse& response) {
+        got = response;
+        ranOn = std::this_thread::get_id();
+    });
+    EXPECT_TRUE(http().hasPending());
+
+    // The transfer finishes on the worker, but nothing is delivered until the frame loop polls.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (server.hits() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(got);
+    EXPECT_TRUE(http().hasPending());
+
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(got);
+    EXPECT_TRUE(got->succeeded);
+    EXPECT_EQ(got->statusCode, 200);
+    EXPECT_EQ(got->body, "{\"RATE\":10}");
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST_F(HttpClientTest, OnlyTwoHundredsAreSuccess)
+{
+    LoopbackServer server({
+        { "/ok", { 200, "fine" } },
+        { "/nothing", { 204, "" } },
+        { "/broken", { 500, "oops" } },
+    });
+    ASSERT_TRUE(server.running());
+    struct Case {
+        std::string url;
+        bool succeeded;
+        long status;
+    };
+    const Case cases[] = {
+        { server.url("/ok"), true, 200 },
+        { server.url("/nothing"), true, 204 },
+        { server.url("/missing"), false, 404 },
+        { server.url("/broken"), false, 500 },
+    };
+    std::vector<std::optional<HttpResponse>> got(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        http().get(cases[i].url, [&got, i](const HttpResponse& response) { got[i] = response; });
+    ASSERT_TRUE(settle());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_TRUE(got[i]) << cases[i].url;
+        EXPECT_EQ(got[i]->succeeded, cases[i].succeeded) << cases[i].url;
+        EXPECT_EQ(got[i]->statusCode, cases[i].status) << cases[i].url;
+        EXPECT_EQ(got[i]->error.empty(), cases[i].succeeded) << cases[i].url;
+    }
+    EXPECT_EQ(got[2]->body, "no such page");
+}
+
+TEST_F(HttpClientTest, TransportFailuresAndRefusedAddressesAreReportedInPoll)
+{
+    // A port nobody listens on: take a free one and close it again.
+    std::string closed;
+    {
+        LoopbackServer gone({});
+        closed = gone.url("/policy_ver_check/policy.json");
+    }
+    LoopbackServer slow({ { "/slow", { 200, "late", 4000 } } });
+    ASSERT_TRUE(slow.running());
+
+    const std::string urls[] = { closed, "file:///etc/passwd", "ftp://127.0.0.1/x", "", slow.url("/slow") };
+    std::vector<std::optional<HttpResponse>> got(std::size(urls));
+    for (size_t i = 0; i < std::size(urls); ++i)
+        http().get(urls[i], [&got, i](const HttpResponse& response) { got[i] = response; }, 1);
+    for (const auto& response : got)
+        EXPECT_FALSE(response); // not even a refusal is delivered outside poll()
+    ASSERT_TRUE(settle());
+    for (size_t i = 0; i < std::size(urls); ++i) {
+        ASSERT_TRUE(got[i]) << urls[i];
+        EXPECT_FALSE(got[i]->succeeded) << urls[i];
+        EXPECT_FALSE(got[i]->error.empty()) << urls[i];
+    }
+    EXPECT_NE(got[4]->error.find("imed out"), std::string::npos) << got[4]->error;
+}
+
+TEST_F(HttpClientTest, CancelAllDropsEveryCompletion)
+{
+    LoopbackServer server({ { "/slow", { 200, "late", 1000 } }, { "/ok", { 200, "fine" } } });
+    ASSERT_TRUE(server.running());
+    int calls = 0;
+    http().get(server.url("/slow"), [&](const HttpResponse&) { ++calls; });
+    http().get(server.url("/ok"), [&](const HttpResponse&) { ++calls; });
+    http().cancelAll();
+    EXPECT_FALSE(http().hasPending());
+
+    // Later requests still work, and the cancelled ones never call back.
+    std::optional<HttpResponse> after;
+    http().get(server.url("/ok"), [&](const HttpResponse& response) { after = response; });
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(after->succeeded);
+    pollUntil([] { return false; }, 1.2);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(HttpClientTest, PathsGoToTheContentServerAndCompletionsMayChain)
+{
+    LoopbackServer server({ { "/policy_ver_check/policy.json", { 200, "{\"version\":3}" } },
+        { "/moregame/main.json", { 200, "[]" } } });
+    ASSERT_TRUE(server.running());
+
+    http().setContentServer("ftp://nowhere");
+    EXPECT_NE(http().contentServer(), "ftp://nowhere");
+    http().setContentServer(server.base() + "/");
+    EXPECT_EQ(http().contentServer(), server.base() + "/");
+
+    std::string second;
+    http().get("/policy_ver_check/policy.json", [&](const HttpResponse& first) {
+        EXPECT_EQ(first.body, "{\"version\":3}");
+        http().get("/moregame/main.json", [&](const HttpResponse& response) { second = response.body; });
+    });
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(second, "[]");
+
+    // Without a setting the environment decides.
+    setenv("SPIDER_CONTENT_SERVER", "https://content.test.invalid", 1);
+    http().setContentServer("");
+    EXPECT_EQ(http().contentServer(), "https://content.test.invalid");
+    unsetenv("SPIDER_CONTENT_SERVER");
+}

@@ -1,0 +1,41 @@
+#pragma once
+// An HTTP server on 127.0.0.1 and a free port, living for one test. Unknown paths answer 404.
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace servicestest {
+
+class LoopbackServer {
+public:
+    struct Reply {
+        int status = 200;
+        std::string body;
+        int delayMilliseconds = 0;
+    };
+
+    explicit LoopbackServer(std::map<std::string, Reply> routes);
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    bool running() const;
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+    std::string url(const std::string& path) const { return base() + path; }
+    int hits() const { return m_hits; }
+
+    struct Impl;
+
+private:
+    Reply replyFor(const std::string& path);
+    void pause(int milliseconds) const;
+
+    std::map<std::string, Reply> m_routes;
+    std::atomic<int> m_hits { 0 };
+    std::atomic<bool> m_stopping { false };
+    int m_port = 0;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace servicestest

@@ -1,0 +1,288 @@
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "host/Host.h"
+#include "host/hNetworkMessage.h"
+#include "host/jni/JniExports.h"
+#include "host/jni/JniHost.h"
+#include "records/hGameControl.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <jni.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+JavaVM* g_vm = nullptr;
+JNIEnv* g_env = nullptr;
+
+// One JVM for the whole process, as on a phone.
+class JvmEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        std::string classPath = std::string("-Djava.class.path=") + SPIDER_JNI_TEST_CLASSES;
+        JavaVMOption options[2];
+        options[0].optionString = classPath.data();
+        options[1].optionString = const_cast<char*>("-Xcheck:jni"); // misuse of JNI aborts the test
+        JavaVMInitArgs args{};
+        args.version = JNI_VERSION_1_8;
+        args.nOptions = 2;
+        args.options = options;
+        args.ignoreUnrecognized = JNI_FALSE;
+        void* env = nullptr;
+        ASSERT_EQ(JNI_CreateJavaVM(&g_vm, &env, &args), JNI_OK);
+        g_env = static_cast<JNIEnv*>(env);
+
+        // On a phone the JVM binds these by name from the loaded library; here they live in the test binary.
+        jclass activity = g_env->FindClass("com/velmora/Tarnwell/Tarnwell");
+        ASSERT_NE(activity, nullptr);
+        const JNINativeMethod natives[] = {
+            {const_cast<char*>("doneGooPlayMessage"), const_cast<char*>("([B)V"),
+             reinterpret_cast<void*>(&Java_com_velmora_Tarnwell_Tarnwell_doneGooPlayMessage)},
+            {const_cast<char*>("doneLangageCode"), const_cast<char*>("(I)V"),
+             reinterpret_cast<void*>(&Java_com_velmora_Tarnwell_Tarnwell_doneLangageCode)},
+            {const_cast<char*>("doneCountryCode"), const_cast<char*>("(I)V"),
+             reinterpret_cast<void*>(&Java_com_velmora_Tarnwell_Tarnwell_doneCountryCode)},
+            {const_cast<char*>("doneVerCode"), const_cast<char*>("(I)V"),
+             reinterpret_cast<void*>(&Java_com_velmora_Tarnwell_Tarnwell_doneVerCode)},
+            {const_cast<char*>("doneGooPlayNation"), const_cast<char*>("(Ljava/lang/String;)V"),
+             reinterpret_cast<void*>(&Java_com_velmora_Tarnwell_Tarnwell_doneGooPlayNation)},
+            {const_cast<char*>("doneGooPlayEnemyName"), const_cast<char*>("(Ljava/lang/String;)V"),
+             reinterpret_cast<void*>(&Java_com_velmora_Tarnwell_Tarnwell_doneGooPlayEnemyName)},
+            {const_cast<char*>("doneGooPlayEnemyNation"), const_cast<char*>("(Ljava/lang/String;)V"),
+             reinterpret_cast<void*>(&Java_com_velmora_Tarnwell_Tarnwell_doneGooPlayEnemyNation)},
+        };
+        ASSERT_EQ(g_env->RegisterNatives(activity, natives, 7), JNI_OK);
+        g_env->DeleteLocalRef(activity);
+        ASSERT_EQ(JNI_OnLoad(g_vm, nullptr), JNI_VERSION_1_6);
+    }
+
+    void TearDown() override
+    {
+        // The JVM is not destroyed: it cannot be created again in this process, and exit takes it down.
+        host::Host::setCurrent(nullptr);
+    }
+};
+
+const auto* const g_jvm = ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
+
+class JniBridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(g_env, nullptr);
+        m_dir = std::filesystem::temp_directory_path() /
+                ("spider-jni-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+        engine::FileUtils::getInstance().setWritablePath(m_dir.string());
+        hNetworkMessage::destroyInstance();
+        hGameControl::destroyInstance();
+        takeCalls();
+    }
+
+    void TearDown() override
+    {
+        hNetworkMessage::destroyInstance();
+        hGameControl::destroyInstance();
+        engine::Director::getInstance().reset();
+        std::filesystem::remove_all(m_dir);
+        ASSERT_FALSE(g_env->ExceptionCheck());
+    }
+
+    jclass findClass(const char* name)
+    {
+        jclass cls = g_env->FindClass(name);
+        EXPECT_NE(cls, nullptr) << name;
+        return cls;
+    }
+
+    // The calls the Java bridge class has received since the last take.
+    std::vector<std::string> takeCalls()
+    {
+        jclass bridge = findClass(host::JniHost::kBridgeClass);
+        jmethodID take = g_env->GetStaticMethodID(bridge, "takeCalls", "()[Ljava/lang/String;");
+        auto array = static_cast<jobjectArray>(g_env->CallStaticObjectMethod(bridge, take));
+        EXPECT_FALSE(g_env->ExceptionCheck());
+        std::vector<std::string> out;
+        for (jsize i = 0; i < g_env->GetArrayLength(array); ++i) {
+            auto text = static_cast<jstring>(g_env->GetObjectArrayElement(array, i));
+            EXPECT_FALSE(g_env->ExceptionCheck());
+            out.push_back(host::JniHost::toUtf8(g_env, text));
+            g_env->DeleteLocalRef(text);
+        }
+        g_env->DeleteLocalRef(array);
+        g_env->DeleteLocalRef(bridge);
+        return out;
+    }
+
+    void callActivity(const char* method, const char* signature, std::vector<jvalue> args)
+    {
+        jclass activity = findClass("com/velmora/Tarnwell/Tarnwell");
+        jmethodID id = g_env->GetStaticMethodID(activity, method, signature);
+        ASSERT_NE(id, nullptr) << method;
+        g_env->CallStaticVoidMethodA(activity, id, args.data());
+        ASSERT_FALSE(g_env->ExceptionCheck());
+        g_env->DeleteLocalRef(activity);
+    }
+
+    void hostSays(char letter, int parameter)
+    {
+        jvalue args[2];
+        args[0].c = static_cast<jchar>(letter);
+        args[1].i = parameter;
+        callActivity("hostSays", "(CI)V", {args[0], args[1]});
+    }
+
+    void setStaticString(const char* className, const char* field, const std::string& value)
+    {
+        jclass cls = findClass(className);
+        jfieldID id = g_env->GetStaticFieldID(cls, field, "Ljava/lang/String;");
+        jstring text = host::JniHost::newString(g_env, value);
+        g_env->SetStaticObjectField(cls, id, text);
+        g_env->DeleteLocalRef(text);
+        g_env->DeleteLocalRef(cls);
+    }
+
+    std::string staticString(const char* className, const char* field)
+    {
+        jclass cls = findClass(className);
+        jfieldID id = g_env->GetStaticFieldID(cls, field, "Ljava/lang/String;");
+        auto text = static_cast<jstring>(g_env->GetStaticObjectField(cls, id));
+        std::string out = host::JniHost::toUtf8(g_env, text);
+        if (text)
+            g_env->DeleteLocalRef(text);
+        g_env->DeleteLocalRef(cls);
+        return out;
+    }
+
+    std::string path(const char* file) const { return (m_dir / file).string(); }
+
+    std::filesystem::path m_dir;
+};
+
+TEST_F(JniBridgeTest, NativeCallsReachTheHostsStaticMethods)
+{
+    ASSERT_EQ(&host::Host::current(), &host::JniHost::shared());
+    hNetworkMessage* bridge = hNetworkMessage::SharedInstance();
+    bridge->JniMessage(40, 0);
+    bridge->JniGooglePlayMsg(73, 100);
+    bridge->setToastMsg("Défi ♠ 🂡");
+    bridge->analytics_Event("MAINMENU", "SELECT", "MAIN_MOREGAME");
+    bridge->m_bSignIn = true;
+    bridge->savedGame_SaveInfo(eSavedGameKind_Etc, "Tarnwell_Etc", path("etcGameData.txt"));
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{
+                               "doSaveGamePath " + path("GameResultSave.txt") + " " + path("etcGameData.txt"),
+                               "doJniMessage 40 0 0",
+                               "doJniMessageInt 73 100 0",
+                               "doMsgToast Défi ♠ 🂡",
+                               "doAnalytics_Event MAINMENU SELECT MAIN_MOREGAME",
+                               "doSaveGame_SaveInfo 1 Tarnwell_Etc " + path("etcGameData.txt"),
+                           }));
+}
+
+TEST_F(JniBridgeTest, MissingOrFailingHostMethodsAreNoOps)
+{
+    hNetworkMessage* bridge = hNetworkMessage::SharedInstance();
+    takeCalls();
+    bridge->analytics_ScreenName("MAINMENU"); // not in this host's bridge class
+    bridge->moregameCall("market://x");       // throws on the Java side
+    bridge->JniMessage(81, 1);                // and the next call still goes through
+    bridge->setToastMsg("\xFF\xC3"); // not UTF-8: replaced, never handed to the JVM as is
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"doGameCall market://x", "doJniMessage 81 1 0",
+                                                     "doMsgToast \xEF\xBF\xBD\xEF\xBF\xBD"}));
+}
+
+TEST_F(JniBridgeTest, LookupsAnswerWhatTheUtilClassesReturn)
+{
+    auto& host = host::Host::current();
+    setStaticString(host::JniHost::kAgreeClass, "packageName", "com.velmora.한국");
+    EXPECT_EQ(host.agm_getLanguage(), "ko");
+    EXPECT_EQ(host.agm_getPackage(), "com.velmora.한국");
+    EXPECT_EQ(host.gdpr_getLanguage(), "de");
+    EXPECT_EQ(host.gdpr_getCountry(), ""); // the host answered null
+    host.agm_openUrl("https://example.com/terms");
+    host.gdpr_openUrl("https://example.com/privacy");
+    EXPECT_EQ(staticString(host::JniHost::kAgreeClass, "lastUrl"), "https://example.com/terms");
+    EXPECT_EQ(staticString(host::JniHost::kGdprClass, "lastUrl"), "https://example.com/privacy");
+    setStaticString(host::JniHost::kAgreeClass, "packageName", "com.velmora.Tarnwell");
+}
+
+TEST_F(JniBridgeTest, EntryPointsCalledFromJavaReachTheBridge)
+{
+    jvalue info[3];
+    info[0].i = 2;
+    info[1].i = 82;
+    info[2].i = 17;
+    callActivity("deviceInfo", "(III)V", {info[0], info[1], info[2]});
+    hNetworkMessage* bridge = hNetworkMessage::SharedInstance();
+    EXPECT_EQ(bridge->m_nLanguageIdx, 2);
+    EXPECT_EQ(bridge->m_nCountryCode, 82);
+    EXPECT_EQ(bridge->m_nVerCode, 17);
+
+    jvalue names[3];
+    names[0].l = host::JniHost::newString(g_env, "fr");
+    names[1].l = host::JniHost::newString(g_env, "Zoë 🂡");
+    names[2].l = host::JniHost::newString(g_env, "br");
+    callActivity("matchFound", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                 {names[0], names[1], names[2]});
+    for (auto& name : names)
+        g_env->DeleteLocalRef(name.l);
+    EXPECT_EQ(bridge->m_CMeInfo->m_CNation, "fr");
+    EXPECT_EQ(bridge->m_CEnemyInfo->m_CName, "Zoë 🂡");
+    EXPECT_EQ(bridge->m_CEnemyInfo->m_CNation, "br");
+    ASSERT_EQ(bridge->m_aMessageStack.size(), 1u);
+    EXPECT_EQ(bridge->m_aMessageStack[0]->m_nMessageKind, 201);
+
+    hostSays('p', 5);
+    ASSERT_EQ(bridge->m_aMessageStack.size(), 2u);
+    EXPECT_EQ(bridge->m_aMessageStack[1]->m_nMessageValue, 5);
+
+    // Java -> native -> Java: the sign-in asks the host for both cloud copies.
+    takeCalls();
+    hostSays('g', 1);
+    EXPECT_TRUE(bridge->m_bSignIn);
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{
+                               "doSaveGame_LoadInfo 0 Tarnwell_Result " + path("GameResultSave.txt"),
+                               "doSaveGame_LoadInfo 1 Tarnwell_Etc " + path("etcGameData.txt"),
+                           }));
+
+    // Too short, or no array at all: ignored.
+    jbyteArray one = g_env->NewByteArray(1);
+    const jbyte w = 'w';
+    g_env->SetByteArrayRegion(one, 0, 1, &w);
+    jvalue raw[1];
+    raw[0].l = one;
+    callActivity("hostSaysRaw", "([B)V", {raw[0]});
+    raw[0].l = nullptr;
+    callActivity("hostSaysRaw", "([B)V", {raw[0]});
+    g_env->DeleteLocalRef(one);
+    EXPECT_FALSE(bridge->m_bMultiReady);
+    hostSays('w', 0);
+    EXPECT_TRUE(bridge->m_bMultiReady);
+}
+
+TEST(JniLibrary, ExportsTheEntryPoints)
+{
+    void* library = dlopen(SPIDER_JNI_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    for (const char* name : {"JNI_OnLoad", "Java_com_velmora_Tarnwell_Tarnwell_doneGooPlayMessage",
+                             "Java_com_velmora_Tarnwell_Tarnwell_doneLangageCode",
+                             "Java_com_velmora_Tarnwell_Tarnwell_doneCountryCode",
+                             "Java_com_velmora_Tarnwell_Tarnwell_doneVerCode",
+                             "Java_com_velmora_Tarnwell_Tarnwell_doneGooPlayNation",
+                             "Java_com_velmora_Tarnwell_Tarnwell_doneGooPlayEnemyName",
+                             "Java_com_velmora_Tarnwell_Tarnwell_doneGooPlayEnemyNation"})
+        EXPECT_NE(dlsym(library, name), nullptr) << name;
+    // The bridge class itself stays inside.
+    EXPECT_EQ(dlsym(library, "_ZN4host7JniHost6sharedEv"), nullptr);
+    dlclose(library);
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+package com.velmora.Tarnwell;
+
+// The host activity's side of the callbacks: the native methods, and what the host would do to reach them.
+public final class Tarnwell {
+    public static native void doneGooPlayMessage(byte[] message);
+    public static native void doneLangageCode(int index);
+    public static native void doneCountryCode(int code);
+    public static native void doneVerCode(int code);
+    public static native void doneGooPlayNation(String nation);
+    public static native void doneGooPlayEnemyName(String name);
+    public static native void doneGooPlayEnemyNation(String nation);
+
+    public static void hostSays(char letter, int parameter) {
+        doneGooPlayMessage(new byte[] {(byte) letter, (byte) parameter});
+    }
+
+    public static void hostSaysRaw(byte[] message) { doneGooPlayMessage(message); }
+
+    public static void matchFound(String me, String enemy, String enemyNation) {
+        doneGooPlayEnemyName(enemy);
+        doneGooPlayNation(me);
+        doneGooPlayEnemyNation(enemyNation);
+    }
+
+    public static void deviceInfo(int language, int country, int version) {
+        doneLangageCode(language);
+        doneCountryCode(country);
+        doneVerCode(version);
+    }
+}

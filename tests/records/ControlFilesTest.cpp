@@ -1,0 +1,247 @@
+#include "RecordsFixture.h"
+
+#include <climits>
+
+using ControlFiles = RecordsFixture;
+
+TEST_F(ControlFiles, FirstStartHoldsStartValues)
+{
+    auto& c = control();
+    EXPECT_EQ(c.m_tNowPlayGameKind, eGameKind_None);
+    EXPECT_EQ(c.m_nHomeCellPos, 1);
+    EXPECT_TRUE(c.m_bEmptyDeal);
+    EXPECT_TRUE(c.m_bYoutubeTurn);
+    EXPECT_EQ(c.m_nSaveScore, 500);
+    EXPECT_EQ(c.m_nSaveLv, 1);
+    EXPECT_EQ(c.m_nSaveTime, 0);
+    EXPECT_EQ(c.m_nBestScore, (std::array<int, 3>{}));
+    EXPECT_EQ(c.m_nBestTime, (std::array<int, 3>{}));
+    EXPECT_EQ(c.m_nMultiPoint, 0);
+    EXPECT_FALSE(c.m_bAgree);
+    EXPECT_FALSE(c.m_bSavedGame);
+    EXPECT_EQ(c.m_CRetryClassicPosInfo, nullptr);
+    EXPECT_EQ(c.m_CNowClassicPosInfo, nullptr);
+    EXPECT_TRUE(c.m_aStageClearResult.empty());
+    EXPECT_TRUE(hSound::sharedInstand()->m_bSoundOn);
+    EXPECT_FALSE(exists(hGameControl::kEtcFile)); // loading writes nothing
+}
+
+TEST_F(ControlFiles, OlderSettingsFileLoadsPresentKeysOnly)
+{
+    install("etc_older_build.plist", hGameControl::kEtcFile);
+    auto& c = control();
+    EXPECT_EQ(c.m_nBestScore, (std::array<int, 3>{ 612, 0, 0 }));
+    EXPECT_EQ(c.m_nBestTime, (std::array<int, 3>{ 0, 431, 0 }));
+    EXPECT_EQ(c.m_nBestMove, (std::array<int, 3>{ 0, 0, 150 }));
+    EXPECT_FALSE(c.m_bEmptyDeal);
+    EXPECT_FALSE(hSound::sharedInstand()->m_bSoundOn);
+    EXPECT_EQ(c.m_nReview, 3);
+    EXPECT_EQ(c.m_nMultiWinCount, 4);
+    EXPECT_EQ(c.m_nMultiPoint, 9);
+    EXPECT_EQ(c.m_nHomeCellPos, 1); // absent: start value
+    EXPECT_FALSE(c.m_bAgree);
+}
+
+TEST_F(ControlFiles, BestRecordUsesTableLevelAndKeepsOtherKeys)
+{
+    install("etc_older_build.plist", hGameControl::kEtcFile);
+    FakeTable table;
+    table.level = 2;
+    auto& c = control();
+    c.setGameTable(&table);
+    c.etcGameData_Save(eSaveKind_ClassicBestScore, 640);
+    c.etcGameData_Save(eSaveKind_ClassicBestMove, 88);
+    auto d = plist(hGameControl::kEtcFile);
+    EXPECT_EQ(d["eSaveKind_ClassicBestScore2"], "640");
+    EXPECT_EQ(d["eSaveKind_ClassicBestScore1"], "612");
+    EXPECT_EQ(d.count("eSaveKind_ClassicBestScore3"), 0u);
+    EXPECT_EQ(d["eSaveKind_ClassicBestMove2"], "88");
+    EXPECT_EQ(d["eSaveKind_ClassicBestMove3"], "150");
+    EXPECT_EQ(d["eSaveKind_MultiPoint"], "9");
+    EXPECT_EQ(c.m_nBestScore, (std::array<int, 3>{ 612, 640, 0 }));
+
+    c.setGameTable(nullptr); // without a table the level is unknown: nothing is guessed
+    c.etcGameData_Save(eSaveKind_ClassicBestTime, 99);
+    EXPECT_EQ(plist(hGameControl::kEtcFile).count("eSaveKind_ClassicBestTime1"), 0u);
+    EXPECT_TRUE(logged("level unknown"));
+}
+
+TEST_F(ControlFiles, EachSettingKindWritesItsKeyAndReloads)
+{
+    struct Case {
+        _saveGameDataKind kind;
+        const char* key;
+        int value;
+        std::function<int(hGameControl&)> member;
+    };
+    const Case cases[] = {
+        { eSaveKind_MultiWinCount, "eSaveKind_MultiWinCount", 12, [](hGameControl& c) { return c.m_nMultiWinCount; } },
+        { eSaveKind_MultiPoint, "eSaveKind_MultiPoint", 25, [](hGameControl& c) { return c.m_nMultiPoint; } },
+        { eSaveKind_EmptyDeal, "eSaveKind_EmptyDeal", 7, [](hGameControl& c) { return c.m_bEmptyDeal ? 7 : 0; } },
+        { eSaveKind_HomecellPositon, "eSaveKind_HomecellPositon", 0, [](hGameControl& c) { return c.m_nHomeCellPos; } },
+        { eSaveKind_SoundOption, "eSaveKind_SoundOption", 0, [](hGameControl&) { return hSound::sharedInstand()->m_bSoundOn ? 1 : 0; } },
+        { eSaveKind_Agree, "eSaveKind_Agree", 1, [](hGameControl& c) { return c.m_bAgree ? 1 : 0; } },
+        { eSaveKind_Review, "eSaveKind_Review", 4, [](hGameControl& c) { return c.m_nReview; } },
+    };
+    for (const auto& k : cases)
+        control().etcGameData_Save(k.kind, k.value);
+    auto d = plist(hGameControl::kEtcFile);
+    EXPECT_EQ(d.size(), std::size(cases));
+    restart();
+    hSound::destroyInstance();
+    for (const auto& k : cases) {
+        EXPECT_EQ(d[k.key], std::to_string(k.value)) << k.key;
+        EXPECT_EQ(k.member(control()), k.value) << k.key;
+    }
+    control().etcGameData_Save(eSaveKind_RetryClassicMode, 5); // not a setting: file rewritten unchanged
+    EXPECT_EQ(plist(hGameControl::kEtcFile), d);
+}
+
+TEST_F(ControlFiles, SoundSwitchRestartsTheScreensMusic)
+{
+    struct Case {
+        _gameKind screen;
+        std::string music;
+    };
+    const Case cases[] = {
+        { eGameKind_None, "" }, { eGameKind_MainMenu, "sound/01.ogg" }, { eGameKind_StageSelect, "" },
+        { eGameKind_Classic, "sound/02.ogg" }, { eGameKind_Stage, "sound/02.ogg" }, { eGameKind_Multi, "sound/02.ogg" },
+    };
+    auto& audio = engine::AudioPlayer::getInstance();
+    for (const auto& k : cases) {
+        control().m_tNowPlayGameKind = k.screen;
+        control().etcGameData_Save(eSaveKind_SoundOption, 0);
+        EXPECT_EQ(audio.currentMusic(), "");
+        control().etcGameData_Save(eSaveKind_SoundOption, 1);
+        EXPECT_EQ(audio.currentMusic(), k.music) << k.screen;
+    }
+    control().etcGameData_Save(eSaveKind_SoundOption, 0);
+    EXPECT_EQ(audio.currentMusic(), "");
+    EXPECT_FALSE(hSound::sharedInstand()->m_bSoundOn);
+}
+
+TEST_F(ControlFiles, SavedGameFlag)
+{
+    EXPECT_FALSE(control().m_bSavedGame);
+    control().savedGame_Save(true);
+    EXPECT_EQ(plist(hGameControl::kSavedGameFile), (engine::Dictionary{ { "m_bSavedGame", "1" } }));
+    restart();
+    EXPECT_TRUE(control().m_bSavedGame);
+    control().savedGame_Save(false);
+    EXPECT_EQ(plist(hGameControl::kSavedGameFile)["m_bSavedGame"], "0");
+}
+
+// An unreadable settings, flag or results file is kept aside; later saves start afresh instead of failing.
+TEST_F(ControlFiles, UnreadableRecordFilesAreSetAsideAndSavingGoesOn)
+{
+    struct Case {
+        const char* file;
+        std::function<void(hGameControl&)> save;
+        const char* key;
+    };
+    const Case cases[] = {
+        { hGameControl::kEtcFile, [](hGameControl& c) { c.etcGameData_Save(eSaveKind_Review, 2); }, "eSaveKind_Review" },
+        { hGameControl::kSavedGameFile, [](hGameControl& c) { c.savedGame_Save(true); }, "m_bSavedGame" },
+        { hGameControl::kResultFile, [](hGameControl& c) { c.saveStageResult(0, 2, 100); }, "stage[0]" },
+    };
+    for (const auto& k : cases) {
+        restart();
+        install("not_a_plist.txt", k.file);
+        auto& c = control();
+        EXPECT_TRUE(logged(std::string(k.file) + ".corrupt")) << k.file;
+        EXPECT_EQ(readText(std::string(k.file) + ".corrupt"), "this is not a property list");
+        k.save(c);
+        EXPECT_EQ(plist(k.file).count(k.key), 1u) << k.file;
+    }
+}
+
+TEST_F(ControlFiles, ShareInstanceDuringInitGivesTheObjectUnderConstruction)
+{
+    hGameControl* seenInside = nullptr;
+    int handle = engine::Log::addObserver([&](const std::string& line) {
+        if (line.find("count = 3 total = 103") != std::string::npos)
+            seenInside = hGameControl::shareInstance();
+    });
+    hGameControl* made = hGameControl::shareInstance();
+    engine::Log::removeObserver(handle);
+    EXPECT_NE(seenInside, nullptr);
+    EXPECT_EQ(seenInside, made);
+    EXPECT_EQ(made->m_nStageCount, 4); // init ran once, to the end
+}
+
+// ---- Stage table and results
+
+TEST_F(ControlFiles, StageTableRowsAndConsistencyLog)
+{
+    auto& c = control();
+    ASSERT_EQ(c.m_nStageCount, 4); // the short text after the last line feed is no row
+    ASSERT_EQ(c.m_aStageInfo.size(), 4u);
+    EXPECT_EQ(c.m_aStageInfo[0], (std::vector<int>{ 1, 0, 5, 6, 6, 6, 6, 5, 5, 5, 5, 5, 5, 300, 200, 100 }));
+    EXPECT_EQ(c.m_aStageInfo[3].back(), 50); // "50\r" reads as 50
+    EXPECT_EQ(c.m_aStageInfo[3].size(), 16u);
+    EXPECT_TRUE(logged("count = 3 total = 103"));
+    EXPECT_FALSE(logged("count = 1 "));
+    EXPECT_FALSE(logged("count = 2 "));
+    EXPECT_FALSE(logged("count = 4 "));
+
+    m_log.clear();
+    EXPECT_TRUE(c.checkStageInfo(9, { 2, 12, 3, 5, 5, 5, 5, 5, 5, 5, 5, 4, 4, 400, 300, 200 }));
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_TRUE(c.checkStageInfo(9, { 2, 12, 3, 5, 5, 5, 5, 5, 5, 5, 5, 4, 5, 400, 300, 200 }));
+    EXPECT_TRUE(logged("count = 9 total = 105"));
+}
+
+TEST_F(ControlFiles, StageResultsOnlyImprove)
+{
+    std::vector<int> reported;
+    auto& c = control();
+    c.setStageStarReporter([&](int total) { reported.push_back(total); });
+    c.saveStageResult(0, 2, 250);
+    c.saveStageResult(0, 3, 300);
+    ASSERT_EQ(c.m_aStageClearResult.size(), 1u);
+    EXPECT_EQ(c.m_aStageClearResult[0]->m_nStarCount, 3);
+    EXPECT_EQ(c.m_aStageClearResult[0]->m_nBestTime, 250);
+    EXPECT_EQ(plist(hGameControl::kResultFile),
+        (engine::Dictionary{ { "resultGameCount", "1" }, { "stage[0]", "3,250" } }));
+
+    std::filesystem::remove(path(hGameControl::kResultFile));
+    c.saveStageResult(0, 1, 400); // no better: nothing written, nothing sent
+    EXPECT_FALSE(exists(hGameControl::kResultFile));
+    EXPECT_EQ(reported, (std::vector<int>{ 2, 3 }));
+
+    c.saveStageResult(7, 1, 90); // first clear lands at the end, whatever the index
+    ASSERT_EQ(c.m_aStageClearResult.size(), 2u);
+    EXPECT_EQ(plist(hGameControl::kResultFile)["stage[1]"], "1,90");
+    EXPECT_EQ(c.m_nTotalStar, 4);
+    EXPECT_EQ(reported.back(), 4);
+}
+
+TEST_F(ControlFiles, ResultsFileReadBack)
+{
+    install("results_three.plist", hGameControl::kResultFile);
+    auto& c = control();
+    ASSERT_EQ(c.m_aStageClearResult.size(), 3u);
+    EXPECT_EQ(c.m_aStageClearResult[1]->m_nStarCount, 1);
+    EXPECT_EQ(c.m_aStageClearResult[1]->m_nBestTime, 290);
+    EXPECT_EQ(c.m_nTotalStar, 6);
+
+    writePlist(hGameControl::kResultFile, { { "resultGameCount", "0" } }); // the cloud copy has none
+    c.loadStageResult();
+    EXPECT_TRUE(c.m_aStageClearResult.empty());
+    EXPECT_EQ(c.m_nTotalStar, 0);
+
+    // A missing entry keeps the later stages at their index; the next clear of it replaces it.
+    install("results_gap.plist", hGameControl::kResultFile);
+    c.loadStageResult();
+    ASSERT_EQ(c.m_aStageClearResult.size(), 3u);
+    EXPECT_EQ(c.m_aStageClearResult[2]->m_nStarCount, 2);
+    EXPECT_EQ(c.m_nTotalStar, 5);
+    c.saveStageResult(1, 1, 300);
+    EXPECT_EQ(c.m_aStageClearResult[1]->m_nStarCount, 1);
+    EXPECT_EQ(c.m_aStageClearResult[1]->m_nBestTime, 300);
+
+    writePlist(hGameControl::kResultFile, { { "resultGameCount", "2000000000" }, { "stage[0]", "1,50" } });
+    c.loadStageResult(); // a wild count reads what is there
+    ASSERT_EQ(c.m_aStageClearResult.size(), 1u);
+    EXPECT_EQ(c.m_nTotalStar, 1);
+}

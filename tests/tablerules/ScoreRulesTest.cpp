@@ -1,0 +1,22 @@
+#include "rules/ScoreRules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ScoreRulesTest, ChargesNeverTakeTheScoreBelowZero)
+{
+    int moves = 0, score = ScoreRules::kStartScore;
+    ScoreRules::chargeMove(moves, score);
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(score, 499);
+    score = 0;
+    ScoreRules::chargeMove(moves, score);
+    EXPECT_EQ(moves, 2);
+    EXPECT_EQ(score, 0);
+    EXPECT_EQ(ScoreRules::addRunBonus(0), 100);
+    EXPECT_EQ(ScoreRules::takeBackRunBonus(40), 0);
+    EXPECT_EQ(ScoreRules::takeBackRunBonus(540), 440);
+}
+
+} // namespace
