@@ -10,6 +10,8 @@
 #include "engine/actions/Spawn.h"
 #include "engine/headless/NullRenderer.h"
 #include "engine/headless/Screenshot.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlWindow.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -81,5 +83,27 @@ void BM_FrameUpdateAndSoftwareDraw(benchmark::State& state)
     director.reset();
 }
 BENCHMARK(BM_FrameUpdateAndSoftwareDraw)->Unit(benchmark::kMicrosecond);
+
+// The window's renderer (OpenGL under a display, e.g. Xvfb); skipped when no window can be opened.
+void BM_FrameUpdateAndWindowDraw(benchmark::State& state)
+{
+    SdlWindow window;
+    if (!window.open("bench", 480, 800)) {
+        state.SkipWithError("no window");
+        return;
+    }
+    Director& director = Director::getInstance();
+    director.reset();
+    director.runWithScene(dealScene());
+    director.stepFrame(1.0f / 60);
+    for (auto _ : state) {
+        director.stepFrame(1.0f / 60);
+        window.renderer()->beginFrame();
+        director.drawScene(*window.renderer());
+        SDL_RenderPresent(window.renderer()->sdlRenderer());
+    }
+    director.reset();
+}
+BENCHMARK(BM_FrameUpdateAndWindowDraw)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Log.h"
+#include "engine/TableView.h"
 #include "engine/Touch.h"
 
 namespace engine {
@@ -84,6 +85,11 @@ bool Menu::onTouchBegan(Touch* touch, Event*)
 {
     if (m_tracking || !m_enabled || !isRunning() || !isVisibleInTree())
         return false;
+    // Inside a scrolling list, the parts of a row outside the list's view are not drawn: not touchable either.
+    for (Node* up = getParent(); up; up = up->getParent())
+        if (auto* table = dynamic_cast<TableView*>(up))
+            if (!table->getWorldBoundingBox().containsPoint(touch->getLocation()))
+                return false;
     MenuItem* item = itemForTouch(touch->getLocation());
     if (!item)
         return false;

@@ -340,6 +340,13 @@ void Node::stopActionByTag(int tag)
         Director::getInstance().getActionManager().removeActionByTag(tag, this);
 }
 
+Action* Node::getActionByTag(int tag) const
+{
+    if (!m_usedActions)
+        return nullptr;
+    return Director::getInstance().getActionManager().getActionByTag(tag, this);
+}
+
 size_t Node::getNumberOfRunningActions() const
 {
     if (!m_usedActions)

@@ -88,6 +88,7 @@ public:
     void stopAllActions();
     void stopAction(Action* action);
     void stopActionByTag(int tag);
+    Action* getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;
 
     // Timers, keyed by (this node, key). An interval of 0 fires every frame.

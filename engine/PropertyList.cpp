@@ -12,29 +12,47 @@ namespace {
 // A whitespace-only <string> is still a value.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
+constexpr std::string_view kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                     "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                     "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                                     "<plist version=\"1.0\">\n";
+
 bool isScalarText(std::string_view name)
 {
     return name == "string" || name == "integer" || name == "real" || name == "date" || name == "data";
 }
 
-// pugixml leaves a carriage return raw, and any reader turns it into a line feed: write it as a reference.
-struct StringWriter : pugi::xml_writer {
-    std::string out;
-    void write(const void* data, size_t size) override
-    {
-        std::string_view text(static_cast<const char*>(data), size);
-        for (size_t cr; (cr = text.find('\r')) != std::string_view::npos; text.remove_prefix(cr + 1))
-            out.append(text.substr(0, cr)).append("&#13;");
-        out.append(text);
-    }
-};
-
-} // namespace
-
-std::optional<Dictionary> PropertyList::parseDictionary(const std::string& xml)
+// Character data as XML text. A carriage return goes out as a reference: any reader would turn a raw one into a
+// line feed. Other control characters become references too, which our reader takes back.
+void appendEscaped(std::string& out, std::string_view text)
 {
-    pugi::xml_document document;
-    pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size(), kParseOptions, pugi::encoding_utf8);
+    size_t plain = 0;
+    auto flush = [&](size_t upTo) {
+        out.append(text.substr(plain, upTo - plain));
+        plain = upTo + 1;
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+        case '&': flush(i), out += "&amp;"; break;
+        case '<': flush(i), out += "&lt;"; break;
+        case '>': flush(i), out += "&gt;"; break;
+        case '\t':
+        case '\n': break;
+        default:
+            if (c < 0x20) {
+                flush(i);
+                out += "&#";
+                out += std::to_string(c);
+                out += ';';
+            }
+        }
+    }
+    out.append(text.substr(plain));
+}
+
+std::optional<Dictionary> parseDocument(pugi::xml_document& document, const pugi::xml_parse_result& parsed)
+{
     if (!parsed) {
         logf("property list: parse error at offset %lld: %s", static_cast<long long>(parsed.offset),
             parsed.description());
@@ -53,45 +71,64 @@ std::optional<Dictionary> PropertyList::parseDictionary(const std::string& xml)
         return std::nullopt;
     }
 
-    Dictionary result;
-    pugi::xml_node node = dict.first_child();
     auto nextElement = [](pugi::xml_node n) {
         n = n.next_sibling();
         while (n && n.type() != pugi::node_element)
             n = n.next_sibling();
         return n;
     };
+    Dictionary result;
+    pugi::xml_node node = dict.first_child();
     while (node && node.type() != pugi::node_element)
         node = node.next_sibling();
     while (node) {
-        std::string_view name = node.name();
-        if (name != "key") {
+        if (std::string_view(node.name()) != "key") {
             logf("property list: <%s> where a <key> belongs, skipped", node.name());
             node = nextElement(node);
             continue;
         }
-        std::string key = node.text().get();
+        const char* key = node.text().get();
         pugi::xml_node value = nextElement(node);
         if (!value) {
-            logf("property list: key \"%s\" has no value", key.c_str());
+            logf("property list: key \"%s\" has no value", key);
             break;
         }
         std::string_view kind = value.name();
+        const char* text = nullptr;
         if (isScalarText(kind))
-            result[key] = value.text().get();
+            text = value.text().get();
         else if (kind == "true")
-            result[key] = "1";
+            text = "1";
         else if (kind == "false")
-            result[key] = "0";
+            text = "0";
         else if (kind == "key") {
-            logf("property list: key \"%s\" has no value", key.c_str());
+            logf("property list: key \"%s\" has no value", key);
             node = value;
             continue;
         } else
-            logf("property list: value of \"%s\" is <%s>, skipped", key.c_str(), value.name());
+            logf("property list: value of \"%s\" is <%s>, skipped", key, value.name());
+        if (text) {
+            // Files we wrote are in key order: the hint makes each insert constant time.
+            auto hint = result.end();
+            if (!result.empty() && !(std::prev(hint)->first < key))
+                hint = result.lower_bound(key);
+            if (hint != result.end() && hint->first == key)
+                hint->second = text;
+            else
+                result.emplace_hint(hint, key, text);
+        }
         node = nextElement(value);
     }
     return result;
+}
+
+} // namespace
+
+std::optional<Dictionary> PropertyList::parseDictionary(const std::string& xml)
+{
+    pugi::xml_document document;
+    auto parsed = document.load_buffer(xml.data(), xml.size(), kParseOptions, pugi::encoding_utf8);
+    return parseDocument(document, parsed);
 }
 
 std::optional<Dictionary> PropertyList::readDictionary(const std::string& path)
@@ -99,7 +136,9 @@ std::optional<Dictionary> PropertyList::readDictionary(const std::string& path)
     auto contents = FileUtils::getInstance().getStringFromFile(path);
     if (!contents)
         return std::nullopt;
-    auto dictionary = parseDictionary(*contents);
+    pugi::xml_document document;
+    auto parsed = document.load_buffer_inplace(contents->data(), contents->size(), kParseOptions, pugi::encoding_utf8);
+    auto dictionary = parseDocument(document, parsed);
     if (!dictionary)
         logf("property list %s is unreadable", path.c_str());
     return dictionary;
@@ -107,25 +146,26 @@ std::optional<Dictionary> PropertyList::readDictionary(const std::string& path)
 
 std::string PropertyList::serialize(const Dictionary& dictionary)
 {
-    pugi::xml_document document;
-    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "UTF-8";
-    document.append_child(pugi::node_doctype)
-        .set_value("plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"");
-    pugi::xml_node plist = document.append_child("plist");
-    plist.append_attribute("version") = "1.0";
-    pugi::xml_node dict = plist.append_child("dict");
-    for (const auto& [key, value] : dictionary) {
-        dict.append_child("key").text().set(key.c_str());
-        pugi::xml_node string = dict.append_child("string");
-        if (!value.empty())
-            string.text().set(value.c_str());
+    std::string out;
+    size_t size = kHeader.size() + 32;
+    for (const auto& [key, value] : dictionary)
+        size += key.size() + value.size() + 40;
+    out.reserve(size);
+    out += kHeader;
+    if (dictionary.empty()) {
+        out += "<dict/>\n</plist>\n";
+        return out;
     }
-    StringWriter writer;
-    writer.out.reserve(64 + dictionary.size() * 48);
-    document.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
-    return std::move(writer.out);
+    out += "<dict>\n";
+    for (const auto& [key, value] : dictionary) {
+        out += "\t<key>";
+        appendEscaped(out, key);
+        out += "</key>\n\t<string>";
+        appendEscaped(out, value);
+        out += "</string>\n";
+    }
+    out += "</dict>\n</plist>\n";
+    return out;
 }
 
 bool PropertyList::writeDictionary(const Dictionary& dictionary, const std::string& path)

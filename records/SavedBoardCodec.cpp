@@ -307,6 +307,41 @@ void SavedBoardCodec::writeUndo(const StackGameDataArray& steps, engine::Diction
     }
 }
 
+namespace {
+
+std::string undoKey(bool isA, int s, int g)
+{
+    std::string name = isA ? "m_aACardPostionInfo[" : "m_aBCardPostionInfo[";
+    appendInt(name, s);
+    name += "][";
+    appendInt(name, g);
+    name += ']';
+    return name;
+}
+
+} // namespace
+
+void SavedBoardCodec::writeUndoStep(const StackGameData& step, int s, engine::Dictionary& out)
+{
+    const auto& a = step.m_aACardPostionInfo;
+    const auto& b = step.m_aBCardPostionInfo;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (!a[i])
+            continue;
+        out[undoKey(true, s, static_cast<int>(i))] = undoValue(*a[i], a[i]->m_bOpen);
+        if (i < b.size() && b[i])
+            out[undoKey(false, s, static_cast<int>(i))] = undoValue(*b[i], a[i]->m_bOpen);
+    }
+}
+
+void SavedBoardCodec::eraseUndoStep(int s, size_t records, engine::Dictionary& out)
+{
+    for (size_t i = 0; i < records; ++i) {
+        out.erase(undoKey(true, s, static_cast<int>(i)));
+        out.erase(undoKey(false, s, static_cast<int>(i)));
+    }
+}
+
 std::optional<StackGameDataArray> SavedBoardCodec::readUndo(const engine::Dictionary& dictionary)
 {
     UndoIndex index;

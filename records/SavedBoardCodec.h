@@ -17,6 +17,9 @@ public:
 
     // "m_aACardPostionInfo[s][g]" / "m_aBCardPostionInfo[s][g]" pairs, eight numbers each.
     static void writeUndo(const StackGameDataArray& steps, engine::Dictionary& out);
+    // The keys of one step s, and their removal (records = the step's A array length when it was written).
+    static void writeUndoStep(const StackGameData& step, int s, engine::Dictionary& out);
+    static void eraseUndoStep(int s, size_t records, engine::Dictionary& out);
     // Null, with a log line, when a record is malformed (identity, suit, rank, position kind or range).
     static std::optional<StackGameDataArray> readUndo(const engine::Dictionary& dictionary);
 };

@@ -456,6 +456,7 @@ void hGameControl::removeDataFile()
     emptyIfReadable(writablePath(kNowClassicFile));
     emptyIfReadable(writablePath(kRetryClassicFile));
     emptyIfReadable(writablePath(kUndoFile));
+    m_undoCache.clear();
 }
 
 void hGameControl::saveUndoInfo(const StackGameDataArray* steps)
@@ -464,9 +465,7 @@ void hGameControl::saveUndoInfo(const StackGameDataArray* steps)
         return;
     if (m_pGameTable && m_pGameTable->isAnyCardSpriteMoving())
         return;
-    engine::Dictionary d;
-    SavedBoardCodec::writeUndo(*steps, d);
-    RecordFiles::write(d, writablePath(kUndoFile));
+    RecordFiles::write(m_undoCache.update(*steps), writablePath(kUndoFile));
 }
 
 std::optional<StackGameDataArray> hGameControl::loadUndoInfo()
@@ -480,6 +479,8 @@ std::optional<StackGameDataArray> hGameControl::loadUndoInfo()
 void hGameControl::removeUndoInfo()
 {
     emptyIfReadable(writablePath(kUndoFile));
+    if (s_instance)
+        s_instance->m_undoCache.clear();
 }
 
 // ---- Localized messages

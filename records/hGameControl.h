@@ -5,6 +5,7 @@
 #include "records/GameTableState.h"
 #include "records/NationWord.h"
 #include "records/StageClearInfo.h"
+#include "records/UndoDictionaryCache.h"
 #include "rules/PosInfo.h"
 #include "rules/StackGameData.h"
 
@@ -126,4 +127,5 @@ private:
     void setStartValues();
 
     GameTableState* m_pGameTable = nullptr;
+    UndoDictionaryCache m_undoCache;
 };

@@ -17,18 +17,18 @@ engine::Vec2 TableLayout::basePoint(int column) const
 engine::Vec2 TableLayout::deckPoint(int pile) const
 {
     float inset = 25.0f * static_cast<float>(pile) + 30;
-    return {m_homeCellSide == 1 ? m_width - inset : inset, 0.1f * m_height};
+    return {m_homeCellSide == 1 ? m_width - inset : inset, static_cast<float>(0.1 * m_height)};
 }
 
 engine::Vec2 TableLayout::homePoint(int cell) const
 {
     float inset = 25.0f * static_cast<float>(cell) + 30;
-    return {m_homeCellSide == 1 ? inset : m_width - inset, 0.1f * m_height};
+    return {m_homeCellSide == 1 ? inset : m_width - inset, static_cast<float>(0.1 * m_height)};
 }
 
 engine::Vec2 TableLayout::emptyPoint() const
 {
-    return {m_width / 2, 0.15f * m_height};
+    return {m_width / 2, static_cast<float>(0.15 * m_height)};
 }
 
 engine::Vec2 TableLayout::imgPos(const PosData* pos, const PosInfo& board, const SpritePoint& spritePos) const

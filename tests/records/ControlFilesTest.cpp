@@ -245,3 +245,11 @@ TEST_F(ControlFiles, ResultsFileReadBack)
     ASSERT_EQ(c.m_aStageClearResult.size(), 1u);
     EXPECT_EQ(c.m_nTotalStar, 1);
 }
+
+TEST_F(ControlFiles, FailedWriteIsLoggedAndMemoryKeepsTheChange)
+{
+    std::filesystem::create_directory(path(hGameControl::kEtcFile)); // nothing can be renamed over it
+    control().etcGameData_Save(eSaveKind_Review, 3);
+    EXPECT_TRUE(logged("write plist file failed"));
+    EXPECT_EQ(control().m_nReview, 3);
+}

@@ -12,7 +12,7 @@ TEST(MoveRulesTest, PickUpLiftsOnlyAFollowingTopRun)
 {
     BoardText t;
     t.column(0, "-K0 92 82 72")  // a run of three under a face-down card
-        .column(1, "93 81 72")   // suit breaks between 9 and 8
+        .column(1, "93 82 72")   // suit breaks between 9 and 8
         .column(2, "-50 -40")
         .column(3, "K0 Q0 J1");  // K and Q are face up outside the run: dimmed
     const PosInfo& board = t.board();

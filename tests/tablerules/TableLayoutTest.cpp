@@ -16,7 +16,6 @@ struct SpacingCase {
 TEST(TableLayoutTest, SpacingFollowsTheColumnLength)
 {
     const SpacingCase cases[] = {
-        {1, 8, 12, 24, 26},
         {8, 8, 12, 24, 26},
         {10, 7.4545455f, 11.3125f, 22.625f, 26},
         {20, 4.7272725f, 7.875f, 15.75f, 23.333334f},

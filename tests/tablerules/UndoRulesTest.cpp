@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace tablerules;
@@ -184,6 +185,7 @@ void expectWholeDeck(const PosInfo& board)
 // action it takes back.
 TEST(UndoRulesTest, RandomGamesUndoBackToTheDeal)
 {
+    int removals = 0;
     for (int level = 1; level <= 3; ++level) {
         for (unsigned seed = 1; seed <= 4; ++seed) {
             SCOPED_TRACE(testing::Message() << "level " << level << " seed " << seed);
@@ -200,40 +202,56 @@ TEST(UndoRulesTest, RandomGamesUndoBackToTheDeal)
             expectWholeDeck(*board);
 
             std::vector<std::string> history;
-            int removals = 0;
-            for (int action = 0; action < 250; ++action) {
+            for (int action = 0; action < 300; ++action) {
+                // Mostly a greedy player (same suit first, then any card, empty columns last), sometimes random,
+                // so that runs complete and every kind of step lands on the stack.
                 struct Move {
-                    int column, index, target;
+                    int column, index, target, score;
                 };
                 std::vector<Move> moves;
                 for (int c = 0; c < 10; ++c) {
                     const CardRowInfo& row = *board->m_CFieldCell[static_cast<size_t>(c)];
                     for (int i = 0; i < row.count(); ++i) {
-                        if (!row.getCardInfo(i)->m_bOpen || MoveRules::liftCount(row, i) == 0)
+                        const CardInfo* card = row.getCardInfo(i);
+                        if (!card->m_bOpen || MoveRules::liftCount(row, i) == 0)
                             continue;
+                        const CardInfo* under = row.getCardInfo(i - 1);
                         for (int h = 0; h < 10; ++h) {
                             const CardInfo* top = board->m_CFieldCell[static_cast<size_t>(h)]->lastCardInfo();
-                            if (h != c && (!top || top->isNextCard(row.getCardInfo(i))))
-                                moves.push_back({c, i, h});
+                            if (h == c || (top && !top->isNextCard(card)))
+                                continue;
+                            int score = !top ? 0 : top->isNextCard_Color(card) ? 4 : 1;
+                            if (under && under->isNextCard_Color(card))
+                                score -= 3; // would break a run that already holds
+                            moves.push_back({c, i, h, score});
                         }
                     }
                 }
                 const bool canDeal = StockRules::canDeal(*board, true) == DealCheck::Ok;
                 if (moves.empty() && !canDeal)
                     break;
+                int best = -100;
+                for (const Move& m : moves)
+                    best = std::max(best, m.score);
+                std::vector<Move> picks;
+                for (const Move& m : moves)
+                    if (m.score == best || rng() % 4 == 0)
+                        picks.push_back(m);
                 history.push_back(boardDump(*board));
                 const size_t before = undo.size();
-                if (!moves.empty() && (!canDeal || rng() % 8 != 0)) {
+                if (!picks.empty() && (best > 0 || !canDeal) && rng() % 10 != 0) {
+                    const Move& m = picks[rng() % picks.size()];
+                    MoveRules::moveRun(*board, m.column, m.index, m.target, undo);
+                } else if (canDeal) {
+                    StockRules::deal(*board, true, undo);
+                } else {
                     const Move& m = moves[rng() % moves.size()];
                     MoveRules::moveRun(*board, m.column, m.index, m.target, undo);
-                } else {
-                    StockRules::deal(*board, true, undo);
                 }
                 settleFully(*board, look, undo);
                 removals += static_cast<int>(undo.size() - before) - 1;
                 expectWholeDeck(*board);
             }
-            RecordProperty("removals", removals);
 
             while (!history.empty()) {
                 undoOnce(*board, undo);
@@ -244,6 +262,7 @@ TEST(UndoRulesTest, RandomGamesUndoBackToTheDeal)
             EXPECT_TRUE(undo.empty());
         }
     }
+    EXPECT_GT(removals, 0) << "the games should complete some runs";
 }
 
 } // namespace

@@ -7,6 +7,7 @@ TEXTURE = "effect/stardust.png"
 STARDUST = [
     ("maxParticles", "integer", 60),
     ("duration", "real", 0.2),
+    ("emissionRate", "real", 300.0),
     ("emitterType", "integer", 0),
     ("particleLifespan", "real", 0.7),
     ("particleLifespanVariance", "real", 0.3),

@@ -89,11 +89,14 @@ def separator(w, h, ch, fill, stroke=P.OUTLINE, sw=None, comma=False):
     sw = max(0.6, h * 0.06) if sw is None else sw
     r = max(1.1, min(w * 0.32, h * 0.085))
     if comma:
-        y = h * 0.80
+        # a round head on the baseline with a tail hooking down to the left
+        r = max(1.3, w * 0.3)
+        y = h * 0.84 - r * 0.5
+        tail = [(w / 2 + r * 0.95, y + r * 0.1), (w / 2 - r * 0.9, h - 0.1), (w / 2 - r * 0.1, y + r * 0.2)]
         c.ellipse(w / 2 - r - sw, y - r - sw, w / 2 + r + sw, y + r + sw, stroke)
-        c.poly([(w / 2 + r * 0.3, y), (w / 2 + r + sw * 0.5, y + 0.2), (w / 2 - r * 0.9, h - 0.2)], stroke)
+        c.line(tail[:2], stroke, sw * 2 + r * 0.8)
         c.ellipse(w / 2 - r, y - r, w / 2 + r, y + r, fill)
-        c.poly([(w / 2 + r * 0.2, y), (w / 2 + r, y + 0.2), (w / 2 - r * 0.6, h - 1.0)], fill)
+        c.line(tail[:2], fill, r * 0.8)
     else:
         for y in (h * 0.34, h * 0.70):
             c.ellipse(w / 2 - r - sw, y - r - sw, w / 2 + r + sw, y + r + sw, stroke)
@@ -165,10 +168,11 @@ def card_face(s, r):
     suit(c, s, CARD_W - 10.5, 9.0, 12.5)
     if r >= 10:
         # Court cards: a tinted portrait frame with the letter, so they stand out in a column.
-        c.rrect(6, 21, CARD_W - 6, CARD_H - 5, 3, fill=P.COURT_FILL[s % 2], border=col, bw=1.0)
-        c.rrect(8.5, 23.5, CARD_W - 8.5, CARD_H - 7.5, 2, fill=(255, 255, 255, 0), border=P.GOLD_DARK, bw=0.6)
-        c.text(CARD_W / 2, 36.5, label, 19, fill=col, kind="serif", anchor="mm")
-        suit(c, s, CARD_W / 2, 52.5, 11)
+        # (starts below the 24-unit strip that shows when the card is covered)
+        c.rrect(6, 25, CARD_W - 6, CARD_H - 4, 3, fill=P.COURT_FILL[s % 2], border=col, bw=1.0)
+        c.rrect(8.5, 27.5, CARD_W - 8.5, CARD_H - 6.5, 2, fill=(255, 255, 255, 0), border=P.GOLD_DARK, bw=0.6)
+        c.text(CARD_W / 2, 39.5, label, 19, fill=col, kind="serif", anchor="mm")
+        suit(c, s, CARD_W / 2, 54.5, 10)
     elif r == 0:
         suit(c, s, CARD_W / 2, 42.5, 30)
     else:
@@ -207,11 +211,11 @@ def empty_cell():
 
 
 def hint_glow(w, h):
+    """A warm halo a little larger than a card; the card copy lies on top, so mostly the rim shows."""
     c = Canvas(w, h)
-    m = c.rrect_mask(4, 4, w - 4, h - 4, 6)
-    glow = m.filter(ImageFilter.GaussianBlur(c.s(2.2)))
-    c.paint(glow, (255, 236, 120, 255))
-    c.paint(c.rrect_mask(3.2, 3.2, w - 3.2, h - 3.2, 6.5), (255, 246, 170, 120))
+    m = c.rrect_mask(3.5, 3.5, w - 3.5, h - 3.5, 7)
+    c.paint(m.filter(ImageFilter.GaussianBlur(c.s(1.8))), (255, 214, 60, 255))
+    c.rrect(3, 3, w - 3, h - 3, 7, fill=(255, 240, 150, 90), border=(255, 250, 210, 255), bw=1.6)
     return c
 
 
@@ -230,13 +234,15 @@ def ic_bulb(c, cx, cy, s):
 
 
 def ic_undo(c, cx, cy, s):
-    pts = []
-    for i in range(0, 181, 10):
-        a = math.radians(200 + i)
-        pts.append((cx + s * 0.12 + s * 0.32 * math.cos(a + math.pi), cy + s * 0.1 + s * 0.32 * math.sin(a + math.pi)))
-    c.line(pts, "#ffffff", s * 0.15)
-    x0, y0 = pts[0]
-    c.poly([(x0 - s * 0.24, y0 - s * 0.02), (x0 + s * 0.2, y0 - s * 0.12), (x0 - s * 0.04, y0 + s * 0.28)],
+    """A hooked arrow turning back to the left."""
+    r = s * 0.26
+    ox, oy = cx + s * 0.12, cy + s * 0.02
+    pts = [(cx - s * 0.12, oy - r)]
+    for a in range(-90, 91, 10):
+        pts.append((ox + r * math.cos(math.radians(a)), oy + r * math.sin(math.radians(a))))
+    pts.append((cx - s * 0.22, oy + r))
+    c.line(pts, "#ffffff", s * 0.16)
+    c.poly([(cx - s * 0.46, oy - r), (cx - s * 0.1, oy - r - s * 0.26), (cx - s * 0.1, oy - r + s * 0.26)],
            "#ffffff")
 
 
@@ -275,10 +281,12 @@ def ic_play(c, cx, cy, s):
 
 
 def ic_people(c, cx, cy, s):
-    for dx, k in ((-0.22, 0.8), (0.22, 0.8), (0, 1.0)):
+    """Two friends side by side."""
+    for dx, k, col in ((0.2, 0.8, (255, 255, 255, 170)), (-0.1, 1.0, "#ffffff")):
         x = cx + dx * s
-        c.ellipse(x - s * 0.14 * k, cy - s * 0.42 * k, x + s * 0.14 * k, cy - s * 0.14 * k, "#ffffff")
-        c.rrect(x - s * 0.24 * k, cy - s * 0.08 * k, x + s * 0.24 * k, cy + s * 0.4, s * 0.12, "#ffffff")
+        c.ellipse(x - s * 0.17 * k, cy - s * 0.46 * k, x + s * 0.17 * k, cy - s * 0.12 * k, col)
+        c.paint(c.rrect_mask(x - s * 0.3 * k, cy - s * 0.04 * k, x + s * 0.3 * k, cy + s * 0.46, s * 0.26 * k),
+                col)
 
 
 def ic_menu(c, cx, cy, s):
@@ -662,7 +670,14 @@ def agree_board():
     img = _felt(w, h, seed=23)
     c = Canvas(w, h)
     c.img = img.resize((w * 4, h * 4), Image.BICUBIC)
-    c.text(w / 2, 380 - 0, "", 10)
+    # the free band between the privacy row and the OK button (board y 74..350)
+    c.ellipse(w / 2 - 30, 478, w / 2 + 30, 538, fill=c.vgrad("#2e9b59", "#11552e", 478, 538), border=P.GOLD_LIGHT,
+              bw=2.0)
+    suit(c, SPADE, w / 2, 508, 32, color="#ffffff")
+    c.text(w / 2, 580, "Both agreements are required to play.", 18, fill="#ffffff", kind="bold",
+           stroke="#0b2a1a", sw=1.5)
+    c.text(w / 2, 610, "Tick each box, then tap Agree and Start.", 16, fill="#e8f3ea", kind="regular")
+    c.text(w / 2, 638, "Tap View to read a document in full.", 16, fill="#e8f3ea", kind="regular")
     return c
 
 
@@ -679,7 +694,7 @@ AGREE_TEXT = [
     "and game records), why we need it, how long we",
     "keep it and how you can ask us to delete it.",
     "",
-    "Tap View to read each document in full.",
+    "We never sell your personal information.",
 ]
 
 
@@ -956,13 +971,18 @@ def level_button(i, a, b):
     top, bottom, edge = P.BUTTONS[style]
     # suit badges: as many suits as the level plays
     suits_shown = ((SPADE,), (SPADE, HEART), (SPADE, HEART, CLUB, DIAMOND))[i]
-    bx = 26
+    n = len(suits_shown)
+    r = (19, 17, 14)[i]
+    zone = (18, 118)
+    step = min(2 * r + 2, (zone[1] - zone[0] - 2 * r) / max(1, n - 1)) if n > 1 else 0
+    x0 = (zone[0] + zone[1]) / 2 - step * (n - 1) / 2
     for k, s in enumerate(suits_shown):
-        x = bx + k * 17 + (3 - len(suits_shown)) * 4 + 8
-        c.ellipse(x - 10, h / 2 - 11, x + 10, h / 2 + 9, "#ffffff", border=edge, bw=1.0)
-        suit(c, s, x, h / 2 - 1, 12)
-    c.text(w / 2 + 40, h / 2 - 12, a, 30, fill="#ffffff", kind="bold", stroke=edge, sw=2.2)
-    c.text(w / 2 + 40, h / 2 + 20, b, 17, fill="#fff3c4", kind="bold", stroke=edge, sw=1.6, spacing=2)
+        x = x0 + k * step
+        c.ellipse(x - r, h / 2 - r - 1, x + r, h / 2 + r - 1, "#ffffff", border=edge, bw=1.4)
+        suit(c, s, x, h / 2 - 1, r * 1.15)
+    tx = (zone[1] + w - 10) / 2
+    c.text(tx, h / 2 - 12, a, 32, fill="#ffffff", kind="bold", stroke=edge, sw=2.4)
+    c.text(tx, h / 2 + 21, b, 17, fill="#fff3c4", kind="bold", stroke=edge, sw=1.6, spacing=2)
     del top, bottom
     return c
 

@@ -167,10 +167,19 @@ TEST_F(TableViewTest, NonSwallowingMenuInACellLetsTheTableScroll)
     tap(Vec2(240, 85));
     EXPECT_EQ(rows.pressed, std::vector<int>{0});
     EXPECT_EQ(rows.touched, std::vector<int>{0});
-    // A drag that starts on a button still scrolls the list.
+    // A drag that starts on a button still scrolls the list; it is no tap on a cell. (The plain menu still
+    // activates a button released under the finger.)
     drag(Vec2(240, 85), Vec2(240, 45));
     EXPECT_EQ(table->getContentOffset(), Vec2(0, -40));
     EXPECT_EQ(rows.touched.size(), 1u);
+    rows.pressed.clear();
+
+    // Row 4's button sticks out of the view's top (670): only its visible part answers.
+    table->setContentOffset(Vec2(0, 0));
+    frames(1);
+    tap(Vec2(240, 700));
+    tap(Vec2(240, 650));
+    EXPECT_EQ(rows.pressed, std::vector<int>{4});
 }
 
 } // namespace

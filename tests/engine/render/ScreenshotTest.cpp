@@ -4,6 +4,7 @@
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/ProgressTimer.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/headless/Screenshot.h"
@@ -103,6 +104,46 @@ TEST_F(ScreenshotTest, ColourLayerDoesNotTintItsChildren)
     shot.draw(*veil, kRed);
     EXPECT_TRUE(near(at(shot, 240, 400), kWhite));
     EXPECT_TRUE(near(at(shot, 100, 100), Color4B(135, 0, 0, 255), 3));
+}
+
+// Clips its subtree to a world rectangle, as a scrolling list does.
+class ClipNode : public Node {
+public:
+    explicit ClipNode(Rect clip) : m_clip(clip) {}
+    void visit(Renderer& renderer, const AffineTransform& parentWorld, uint8_t opacity, Color3B color) override
+    {
+        renderer.pushClip(m_clip);
+        Node::visit(renderer, parentWorld, opacity, color);
+        renderer.popClip();
+    }
+
+private:
+    Rect m_clip;
+};
+
+TEST_F(ScreenshotTest, NestedClipsIntersectAndEndWithTheirNode)
+{
+    auto root = Node::create();
+    RefPtr<Node> outer(new ClipNode(Rect(100, 100, 200, 200)));
+    RefPtr<Node> inner(new ClipNode(Rect(200, 0, 400, 150)));
+    inner->addChild(LayerColor::create(kRed));
+    outer->addChild(inner);
+    root->addChild(outer);
+    auto after = LayerColor::create(kBlue, 50, 50); // drawn after the clips are gone
+    after->setPosition(400, 700);
+    root->addChild(after);
+    RefPtr<Node> empty(new ClipNode(Rect(0, 0, 0, 0)));
+    empty->addChild(LayerColor::create(kGreen));
+    root->addChild(empty);
+
+    Screenshot shot;
+    shot.draw(*root);
+    EXPECT_TRUE(near(at(shot, 250, 125), kRed));
+    EXPECT_TRUE(near(at(shot, 150, 125), kBlack)); // inside outer only
+    EXPECT_TRUE(near(at(shot, 250, 200), kBlack)); // inside outer only
+    EXPECT_TRUE(near(at(shot, 350, 125), kBlack)); // inside inner only
+    EXPECT_TRUE(near(at(shot, 425, 725), kBlue));
+    EXPECT_TRUE(near(at(shot, 10, 10), kBlack));   // an empty clip shows nothing
 }
 
 TEST_F(ScreenshotTest, BarAtHalfDrawsHalfItsWidth)

@@ -51,9 +51,15 @@ LoopbackServer::LoopbackServer(std::map<std::string, Reply> routes)
         response.status = reply.status;
         response.set_content(reply.body, "text/plain");
     });
+    // One request a connection: a kept-alive idle connection would hold up stop().
+    m_impl->server.set_keep_alive_max_count(1);
     m_port = m_impl->server.bind_to_any_port("127.0.0.1");
-    if (m_port > 0)
-        m_impl->thread = std::thread([this] { m_impl->server.listen_after_bind(); });
+    if (m_port <= 0)
+        return;
+    m_impl->thread = std::thread([this] { m_impl->server.listen_after_bind(); });
+    // stop() before the loop runs would be lost and the join would hang.
+    while (!m_impl->server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 LoopbackServer::~LoopbackServer()

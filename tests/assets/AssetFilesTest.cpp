@@ -1,0 +1,254 @@
+// The shipped assets: every picture of the manifest exists, decodes and has its listed size; the sizes the layout
+// is built on hold; every sound, the particle file and the stage table are there and well formed.
+#include "engine/PropertyList.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kAssets = SPIDER_ASSETS_DIR "/";
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Picture {
+    std::string name;
+    int width = 0;
+    int height = 0;
+};
+
+std::vector<Picture> manifest()
+{
+    std::vector<Picture> out;
+    std::istringstream in(readFile(kAssets + "manifest.txt"));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        Picture p;
+        std::istringstream fields(line);
+        fields >> p.name >> p.width >> p.height;
+        if (!fields.fail())
+            out.push_back(p);
+    }
+    return out;
+}
+
+uint32_t be32(const std::string& b, size_t at)
+{
+    return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 |
+           uint32_t(uint8_t(b[at + 3]));
+}
+uint32_t le16(const std::string& b, size_t at) { return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8; }
+uint32_t le24(const std::string& b, size_t at) { return le16(b, at) | uint32_t(uint8_t(b[at + 2])) << 16; }
+
+// Size from the file header; {0, 0} when the bytes are not the format the extension names.
+std::pair<int, int> headerSize(const std::string& name, const std::string& b)
+{
+    auto endsWith = [&](const char* ext) { return name.size() > 5 && name.compare(name.size() - 5, 5, ext) == 0; };
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) {
+        if (b.size() < 24 || b.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || b.compare(12, 4, "IHDR") != 0)
+            return {0, 0};
+        return {int(be32(b, 16)), int(be32(b, 20))};
+    }
+    if (endsWith(".webp")) {
+        if (b.size() < 30 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WEBP") != 0)
+            return {0, 0};
+        std::string chunk = b.substr(12, 4);
+        if (chunk == "VP8L" && uint8_t(b[20]) == 0x2f) {
+            uint32_t bits = uint32_t(uint8_t(b[21])) | uint32_t(uint8_t(b[22])) << 8 | uint32_t(uint8_t(b[23])) << 16 |
+                            uint32_t(uint8_t(b[24])) << 24;
+            return {int((bits & 0x3fff) + 1), int(((bits >> 14) & 0x3fff) + 1)};
+        }
+        if (chunk == "VP8X")
+            return {int(le24(b, 24) + 1), int(le24(b, 27) + 1)};
+        if (chunk == "VP8 ")
+            return {int(le16(b, 26) & 0x3fff), int(le16(b, 28) & 0x3fff)};
+    }
+    return {0, 0};
+}
+
+class AssetFiles : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP); }
+    static void TearDownTestSuite() { IMG_Quit(); }
+};
+
+TEST_F(AssetFiles, EveryPictureExistsDecodesAndHasItsListedSize)
+{
+    auto pictures = manifest();
+    ASSERT_GT(pictures.size(), 150u);
+    std::set<std::string> seen;
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.name);
+        EXPECT_TRUE(seen.insert(p.name).second) << "listed twice";
+        std::string bytes = readFile(kAssets + p.name);
+        ASSERT_FALSE(bytes.empty()) << "missing";
+        auto [w, h] = headerSize(p.name, bytes);
+        EXPECT_EQ(w, p.width);
+        EXPECT_EQ(h, p.height);
+        SDL_Surface* surface = IMG_Load((kAssets + p.name).c_str());
+        ASSERT_NE(surface, nullptr) << IMG_GetError();
+        EXPECT_EQ(surface->w, p.width);
+        EXPECT_EQ(surface->h, p.height);
+        SDL_FreeSurface(surface);
+    }
+}
+
+// The sizes the screens are laid out with: the ten touching columns, the digit grids' cells, the nine-slice.
+TEST_F(AssetFiles, LayoutSizesHold)
+{
+    std::map<std::string, std::pair<int, int>> listed;
+    for (const auto& p : manifest())
+        listed[p.name] = {p.width, p.height};
+    auto expectSize = [&](const std::string& name, int w, int h) {
+        auto it = listed.find(name);
+        ASSERT_NE(it, listed.end()) << name << " not listed";
+        EXPECT_EQ(it->second, std::make_pair(w, h)) << name;
+    };
+    for (int suit = 0; suit < 4; ++suit)
+        for (int rank = 0; rank < 13; ++rank)
+            expectSize("card/card_" + std::to_string(suit) + "_" + std::to_string(rank) + ".png", 48, 66);
+    expectSize("card/card.png", 48, 66);
+    expectSize("game/game_img_emptycellbg.png", 48, 66);
+    const struct {
+        const char* name;
+        int cellWidth, cellHeight;
+    } grids[] = {
+        {"game/game_fnt_topnum.png", 10, 14},
+        {"result/result_text_classicwnum.png", 11, 16},
+        {"result/result_text_classicynum.png", 11, 16},
+        {"result/result_text_stagewnum.png", 32, 41},
+        {"result/result_text_stageynum.png", 24, 31},
+        {"stageselect/stageselect_text_yellownum.png", 14, 17},
+        {"stageselect/stageselect_text_rednum.png", 20, 25},
+    };
+    for (const auto& g : grids)
+        expectSize(g.name, g.cellWidth * 10, g.cellHeight);
+    expectSize("global/global_popup_bg.png", 48, 48);
+    expectSize("game/game_img_topbarbg.png", 480, 50);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(listed.count("game/game_btn_lv" + std::to_string(i) + ".png"));
+        EXPECT_TRUE(listed.count("result/result_text_lv" + std::to_string(i + 1) + ".png"));
+    }
+    // The gauge and its fill must match, or the bar would not line up with its frame.
+    EXPECT_EQ(listed["game/game_img_gauge.png"], listed["game/game_img_gaugebg.png"]);
+    EXPECT_EQ(listed["game/game_img_multigauge.png"], listed["game/game_img_multigaugebg.png"]);
+    // Flags: the fallback plus many nations, all one size.
+    int flags = 0;
+    for (const auto& [name, size] : listed)
+        if (name.rfind("flag/", 0) == 0) {
+            ++flags;
+            EXPECT_EQ(size, listed["flag/none.png"]) << name;
+        }
+    EXPECT_TRUE(listed.count("flag/kr.png"));
+    EXPECT_GE(flags, 41);
+}
+
+TEST_F(AssetFiles, SoundsAreOggVorbisOrWave)
+{
+    const char* oggs[] = {"01", "02", "03", "04", "05", "06", "07", "08", "09", "11", "12", "14"};
+    for (const char* n : oggs) {
+        std::string name = std::string("sound/") + n + ".ogg";
+        std::string b = readFile(kAssets + name);
+        ASSERT_GT(b.size(), 100u) << name;
+        EXPECT_EQ(b.compare(0, 4, "OggS"), 0) << name;
+        EXPECT_NE(b.find("\x01vorbis"), std::string::npos) << name;
+    }
+    std::string wav = readFile(kAssets + "sound/13.wav");
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ(wav.compare(0, 4, "RIFF"), 0);
+    EXPECT_EQ(wav.compare(8, 4, "WAVE"), 0);
+}
+
+TEST_F(AssetFiles, StardustIsABurstWithItsTexture)
+{
+    auto d = engine::PropertyList::readDictionary(kAssets + "effect/stardust.plist");
+    ASSERT_TRUE(d.has_value());
+    for (const char* key : {"maxParticles", "duration", "particleLifespan", "angle", "angleVariance", "speed",
+                            "gravityx", "gravityy", "startParticleSize", "finishParticleSize", "startColorRed",
+                            "startColorAlpha", "finishColorAlpha", "emitterType", "sourcePositionVariancex",
+                            "blendFuncSource", "blendFuncDestination", "textureFileName"})
+        EXPECT_TRUE(d->count(key)) << key;
+    EXPECT_EQ((*d)["emitterType"], "0");
+    EXPECT_GT(std::stod((*d)["maxParticles"]), 0);
+    EXPECT_GT(std::stod((*d)["duration"]), 0) << "a burst, not an endless emitter";
+    std::string texture = (*d)["textureFileName"];
+    EXPECT_FALSE(readFile(kAssets + texture).empty()) << texture;
+}
+
+// Every row: 16 integers and a line feed; the cards add up; the completed suits exist at the row's level; the
+// thresholds leave a reachable third star; levels never fall back; the stage screen shows whole rows of four.
+TEST_F(AssetFiles, StageTableRowsAreConsistent)
+{
+    std::string text = readFile(kAssets + "stageinfotxt/stagedata.txt");
+    ASSERT_FALSE(text.empty());
+    ASSERT_EQ(text.back(), '\n');
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    std::istringstream in(text);
+    std::string line;
+    int row = 0;
+    int lastLevel = 1;
+    while (std::getline(in, line)) {
+        ++row;
+        SCOPED_TRACE("stage " + std::to_string(row) + ": " + line);
+        std::vector<long> v;
+        std::istringstream fields(line);
+        std::string piece;
+        while (std::getline(fields, piece, ',')) {
+            ASSERT_FALSE(piece.empty());
+            ASSERT_EQ(piece.find_first_not_of("0123456789"), std::string::npos);
+            v.push_back(std::stol(piece));
+        }
+        ASSERT_EQ(v.size(), 16u);
+        long level = v[0], suits = v[1], piles = v[2], limit = v[13], star3 = v[14], star2 = v[15];
+        ASSERT_GE(level, 1);
+        ASSERT_LE(level, 3);
+        EXPECT_GE(level, lastLevel);
+        lastLevel = int(level);
+        // suits in play at the level, and how many runs of each the deck holds
+        int kinds = level == 1 ? 1 : level == 2 ? 2 : 4;
+        int perSuit = 8 / kinds;
+        int used[4] = {0, 0, 0, 0};
+        int digits = 0;
+        for (long s = suits; s > 0; s /= 10) {
+            int d = int(s % 10);
+            ASSERT_GE(d, 1);
+            ASSERT_LE(d, kinds);
+            ++used[d - 1];
+            ++digits;
+        }
+        for (int k = 0; k < 4; ++k)
+            EXPECT_LE(used[k], perSuit);
+        long columns = 0;
+        for (int c = 3; c <= 12; ++c) {
+            EXPECT_GE(v[c], 1);
+            columns += v[c];
+        }
+        EXPECT_EQ(13 * digits + 10 * piles + columns, 104);
+        EXPECT_GT(star2, 0);
+        EXPECT_GT(star3, star2);
+        EXPECT_LT(star3, limit);
+    }
+    EXPECT_EQ(row, 120);
+    EXPECT_EQ(row % 4, 0);
+    EXPECT_EQ(lastLevel, 3);
+}
+
+} // namespace
