@@ -91,15 +91,38 @@ Setup& setup()
     return s;
 }
 
-void BM_AutosaveLongGame(benchmark::State& state)
+// The first autosave of a long game (just resumed, or nothing kept from an earlier save).
+void BM_AutosaveLongGameCold(benchmark::State& state)
 {
     Setup& s = setup();
     for (auto _ : state) {
+        state.PauseTiming();
+        hGameControl::removeUndoInfo();
+        state.ResumeTiming();
         s.control->saveUndoInfo(&s.steps);
         s.control->savePosInfo(eSaveKind_NowClassicMode, s.board.get());
     }
 }
-BENCHMARK(BM_AutosaveLongGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutosaveLongGameCold)->Unit(benchmark::kMillisecond);
+
+// The ten-second autosave in play: a few steps undone and a few made since the last one.
+void BM_AutosaveLongGameInPlay(benchmark::State& state)
+{
+    Setup& s = setup();
+    StackGameDataArray fresh = longGame(8);
+    s.control->saveUndoInfo(&s.steps);
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.steps.resize(s.steps.size() - 4);
+        for (int i = 0; i < 4; ++i)
+            s.steps.push_back(StackGameData::createWithUndoData(
+                &fresh[static_cast<size_t>(i)]->m_aACardPostionInfo, &fresh[static_cast<size_t>(i)]->m_aBCardPostionInfo));
+        state.ResumeTiming();
+        s.control->saveUndoInfo(&s.steps);
+        s.control->savePosInfo(eSaveKind_NowClassicMode, s.board.get());
+    }
+}
+BENCHMARK(BM_AutosaveLongGameInPlay)->Unit(benchmark::kMillisecond);
 
 void BM_LoadUndoLongGame(benchmark::State& state)
 {

@@ -116,10 +116,11 @@ bool Director::needsRedraw() const { return Node::isRedrawNeeded() || m_nextScen
 
 double Director::secondsUntilNextWork() const
 {
-    if (m_nextScene || !m_input.empty())
-        return 0;
+    // In the background nothing runs, queued input included: nothing to wake up for.
     if (!m_animating)
         return kIdleWait;
+    if (m_nextScene || !m_input.empty())
+        return 0;
     if (m_actions.hasActiveActions())
         return 0;
     for (auto& service : m_services)

@@ -63,11 +63,13 @@ struct HttpClient::Impl {
     };
     struct Finished {
         uint64_t id;
+        std::string url;
         HttpResponse response;
     };
     struct Transfer {
         uint64_t id;
         uint64_t generation;
+        std::string url;
         CURL* easy = nullptr;
         std::string body;
         char error[CURL_ERROR_SIZE] = {};
@@ -106,12 +108,16 @@ struct HttpClient::Impl {
         curl_global_cleanup();
     }
 
-    void startWorker()
+    bool startWorker()
     {
         if (worker.joinable())
-            return;
-        multi = curl_multi_init();
+            return true;
+        if (!multi)
+            multi = curl_multi_init();
+        if (!multi)
+            return false;
         worker = std::thread([this] { run(); });
+        return true;
     }
 
     void wake()
@@ -125,6 +131,7 @@ struct HttpClient::Impl {
         auto* transfer = new Transfer;
         transfer->id = request.id;
         transfer->generation = request.generation;
+        transfer->url = request.url;
         CURL* easy = curl_easy_init();
         if (!easy) {
             delete transfer;
@@ -172,7 +179,7 @@ struct HttpClient::Impl {
                 if (Transfer* transfer = begin(request))
                     active.push_back(transfer);
                 else
-                    report(request.id, HttpResponse { false, 0, {}, "cannot start the transfer" });
+                    report(request.id, request.url, HttpResponse { false, 0, {}, "cannot start the transfer" });
             }
             // cancelAll(): drop what belongs to an older generation.
             for (auto it = active.begin(); it != active.end();) {
@@ -201,7 +208,7 @@ struct HttpClient::Impl {
                 response.succeeded = response.error.empty();
                 response.body = std::move(transfer->body);
                 if (transfer->generation == generation)
-                    report(transfer->id, std::move(response));
+                    report(transfer->id, transfer->url, std::move(response));
                 std::erase(active, transfer);
                 end(transfer);
             }
@@ -211,10 +218,10 @@ struct HttpClient::Impl {
             end(transfer);
     }
 
-    void report(uint64_t id, HttpResponse response)
+    void report(uint64_t id, const std::string& url, HttpResponse response)
     {
         std::lock_guard lock(mutex);
-        finished.push_back({ id, std::move(response) });
+        finished.push_back({ id, url, std::move(response) });
     }
 };
 
@@ -260,13 +267,15 @@ void HttpClient::get(const std::string& url, Completion completion, long timeout
         full = base + url;
     }
     if (!isHttpUrl(full)) {
-        logf("HTTP GET refused, not an http(s) address: %s", full.c_str());
-        impl.report(id, HttpResponse { false, 0, {}, "not an http(s) address" });
+        impl.report(id, full, HttpResponse { false, 0, {}, "not an http(s) address" });
         return;
     }
     if (timeoutSeconds <= 0)
         timeoutSeconds = 15;
-    impl.startWorker();
+    if (!impl.startWorker()) {
+        impl.report(id, full, HttpResponse { false, 0, {}, "the HTTP client could not start" });
+        return;
+    }
     {
         std::lock_guard lock(impl.mutex);
         impl.incoming.push_back({ id, impl.generation, std::move(full), timeoutSeconds });
@@ -290,7 +299,7 @@ void HttpClient::poll()
         Completion completion = std::move(it->second);
         impl.completions.erase(it);
         if (!done.response.succeeded)
-            logf("HTTP GET failed: %s", done.response.error.c_str());
+            logf("HTTP GET %s failed: %s", done.url.c_str(), done.response.error.c_str());
         if (completion)
             completion(done.response);
     }

@@ -44,10 +44,6 @@ void MenuItemSprite::replaceImage(RefPtr<Node>& slot, RefPtr<Node> image)
 
 void MenuItemSprite::setNormalImage(RefPtr<Node> image)
 {
-    if (m_greyed && m_normal) {
-        m_normal->setColor(m_normalColor);
-        m_greyed = false;
-    }
     replaceImage(m_normal, std::move(image));
     if (m_normal)
         setContentSize(m_normal->getContentSize());
@@ -99,16 +95,6 @@ void MenuItemSprite::updateImages()
     for (Node* image : {m_normal.get(), m_selectedImage.get(), m_disabled.get()})
         if (image)
             image->setVisible(image == shown);
-    bool grey = !m_enabled && !m_disabled && m_normal;
-    if (grey != m_greyed && m_normal) {
-        if (grey) {
-            m_normalColor = m_normal->getColor();
-            m_normal->setColor(Color3B::GRAY);
-        } else {
-            m_normal->setColor(m_normalColor);
-        }
-        m_greyed = grey;
-    }
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// A menu item drawn with images: normal, selected while pressed, disabled (or the normal one greyed).
+// A menu item drawn with images: normal, selected while pressed, disabled. Without a disabled image a disabled
+// item shows its normal one as it is: screens tint their disabled buttons themselves (setColor on the item).
 #include "engine/MenuItem.h"
 
 #include <type_traits>
@@ -42,8 +43,6 @@ private:
     void updateImages();
 
     RefPtr<Node> m_normal, m_selectedImage, m_disabled;
-    Color3B m_normalColor = Color3B::WHITE;
-    bool m_greyed = false;
 };
 
 } // namespace engine

@@ -79,7 +79,9 @@ SDL_Texture* Texture::textureFor(SDL_Renderer* renderer)
             return copy.texture;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, m_surface);
     if (!texture) {
-        logf("texture upload failed: %s", SDL_GetError());
+        // Remembered as a null copy, so a picture the renderer refuses is reported once, not every frame.
+        logf("texture upload failed for %s (%d x %d): %s", getName().c_str(), m_width, m_height, SDL_GetError());
+        m_copies.push_back({renderer, nullptr});
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -91,7 +93,8 @@ SDL_Texture* Texture::textureFor(SDL_Renderer* renderer)
 void Texture::dropCopies()
 {
     for (auto& copy : m_copies)
-        SDL_DestroyTexture(copy.texture);
+        if (copy.texture)
+            SDL_DestroyTexture(copy.texture);
     m_copies.clear();
 }
 
@@ -101,7 +104,8 @@ void Texture::forgetRenderer(SDL_Renderer* renderer)
         auto& copies = texture->m_copies;
         for (auto it = copies.begin(); it != copies.end();) {
             if (it->renderer == renderer) {
-                SDL_DestroyTexture(it->texture);
+                if (it->texture)
+                    SDL_DestroyTexture(it->texture);
                 it = copies.erase(it);
             } else {
                 ++it;

@@ -96,7 +96,7 @@ public:
 
     static std::string writablePath(const char* fileName);
 
-    // Members, in declaration order.
+    // Read and written directly by the screens.
     _gameKind m_tNowPlayGameKind = eGameKind_None;
     int m_nHomeCellPos = 1;
     bool m_bEmptyDeal = true;

@@ -52,8 +52,8 @@ public:
     static constexpr float kDragStep = 22;       // spacing of a dragged run under the finger
     static constexpr float kCardDelay = 0.05f;   // between the cards of a moving run
 
-    // Which card a touch takes: any stock card makes it a stock touch; else the face-up column card lying
-    // highest in its column (the first such in scan order on a tie); cards in completed-run cells are ignored.
+    // Which card a touch takes: any stock card makes it a stock touch; else the face-up column card with the
+    // greatest index (drawn on top; the first in scan order on a tie); cards in completed-run cells are ignored.
     static TouchPick touchedCard(const std::vector<TouchHit>& hits);
     // What a touch on the column card (column, index) picks up.
     static PickUp pickUp(const PosInfo& board, const BoardLook& look, int column, int index);

@@ -18,7 +18,8 @@ struct DealLayout {
 class RandomLayout {
 public:
     // Description: level, completed suit digits, pile count, ten column counts (13 values or more).
-    // Null-free result; a description shorter than 13 values is logged and read with the missing counts as 0.
+    // Every row of the result exists (maybe empty). A description shorter than 13 values is logged and its
+    // missing counts read as 0.
     static DealLayout make(const std::vector<int>& description);
     // Same, with the 32-bit source given (tests); make() uses the engine's shared generator.
     static DealLayout make(const std::vector<int>& description, const std::function<uint32_t()>& next32);

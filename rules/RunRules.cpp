@@ -54,9 +54,10 @@ bool RunRules::allCellsFilled(const PosInfo& board)
 RunRemoval RunRules::removeRun(PosInfo& board, StackGameDataArray& undo)
 {
     RunRemoval result;
-    result.column = completedColumn(board);
-    if (result.column < 0 || board.m_aHomeCell.empty())
+    int found = completedColumn(board);
+    if (found < 0 || board.m_aHomeCell.empty())
         return result;
+    result.column = found;
     result.cell = targetCell(board);
     CardRowInfo* column = board.m_CFieldCell[static_cast<size_t>(result.column)].get();
     CardRowInfo* cell = board.m_aHomeCell[static_cast<size_t>(result.cell)].get();

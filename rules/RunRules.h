@@ -1,6 +1,7 @@
 #pragma once
 // Completed runs: a King-to-Ace run of one suit on top of a column goes to the first empty completed-run
-// cell. The scene animates the 13 steps (Ace first, King last) and settles again when the Queen arrives.
+// cell. The scene animates the 13 steps (Ace first, King last) and settles again when the Queen arrives;
+// it adds the run bonus, and in a match cell + 1 is the player's run count to show and send.
 #include "rules/CardStep.h"
 #include "rules/PosInfo.h"
 #include "rules/StackGameData.h"

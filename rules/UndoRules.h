@@ -2,6 +2,8 @@
 // Undo steps: building the records a move, a deal, a run removal or a card turn leaves on the undo stack,
 // and taking the newest step back. The scene animates the returned steps; after a run removal it runs
 // undo() once more, chainDelay seconds later and without a further charge, for the move that completed it.
+// A press is charged like a move; runRemoval and lastCardLeftHome each take a run bonus back, and in a match
+// RunRules::filledCells is the player's run count afterwards.
 #include "rules/CardStep.h"
 #include "rules/PosInfo.h"
 #include "rules/StackGameData.h"

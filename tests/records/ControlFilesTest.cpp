@@ -253,3 +253,15 @@ TEST_F(ControlFiles, FailedWriteIsLoggedAndMemoryKeepsTheChange)
     EXPECT_TRUE(logged("write plist file failed"));
     EXPECT_EQ(control().m_nReview, 3);
 }
+
+TEST_F(ControlFiles, OddStageTableNeitherFailsNorLoops)
+{
+    // A blank line, a short row and a last row without its line feed.
+    engine::FileUtils::getInstance().setSearchPaths({ fixturePath("odd_table/") });
+    auto& c = control();
+    ASSERT_EQ(c.m_nStageCount, 3);
+    EXPECT_EQ(c.m_aStageInfo[1], (std::vector<int>{ 1, 0, 5 }));
+    EXPECT_EQ(c.m_aStageInfo[2].back(), 90);
+    EXPECT_TRUE(logged("stage row 2 has 3 values"));
+    EXPECT_TRUE(logged("count = 2 total = 50"));
+}

@@ -132,6 +132,32 @@ TEST(UndoRulesTest, RunRemovalChainsToTheMoveThatCompletedIt)
     EXPECT_TRUE(undo.empty());
 }
 
+TEST(UndoRulesTest, DealThatCompletedTwoRunsComesBackInOnePress)
+{
+    BoardText t(1);
+    const std::string kingToTwo = "K0 Q0 J0 T0 90 80 70 60 50 40 30 20";
+    t.column(0, kingToTwo).column(1, kingToTwo).pile(0, "-A0 -A0 -30 -40 -50 -60 -70 -80 -90 -T0");
+    PosInfo& board = t.board();
+    const std::string before = boardDump(board);
+    StackGameDataArray undo;
+    BoardLook look;
+    StockRules::deal(board, true, undo);
+    ASSERT_EQ(SettleRules::settle(board, look, undo).column, 0) << "the lower column first";
+    ASSERT_EQ(SettleRules::settle(board, look, undo).column, 1);
+    ASSERT_EQ(undo.size(), 3u);
+
+    int chained = 0;
+    UndoResult r = UndoRules::undo(board, undo);
+    while (r.chained) {
+        ++chained;
+        EXPECT_TRUE(r.runRemoval);
+        r = UndoRules::undo(board, undo);
+    }
+    EXPECT_EQ(chained, 2);
+    EXPECT_EQ(boardDump(board), before);
+    EXPECT_TRUE(undo.empty());
+}
+
 TEST(UndoRulesTest, LastCardBackFromACellIsReported)
 {
     BoardText t(1);

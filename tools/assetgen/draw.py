@@ -9,7 +9,6 @@ from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 SS = 4
 
-FONT_DIRS = ("/usr/share/fonts/truetype/liberation2/", "/usr/share/fonts/truetype/dejavu/")
 FONTS = {
     "bold": "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
     "regular": "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
@@ -144,7 +143,6 @@ class Canvas:
             while size > 4 and self._text_w(s, f, spacing) > self.s(max_w):
                 size -= 0.5
                 f = font(kind, self.s(size))
-        d = ImageDraw.Draw(self.img)
         if shadow is not None:
             m = self.mask()
             self._draw_text(ImageDraw.Draw(m), cx + shadow[0], cy + shadow[1], s, f, 255, anchor, spacing,
@@ -160,7 +158,6 @@ class Canvas:
             self.paint(m, self.vgrad(fill[0], fill[1], cy - px * 0.6, cy + px * 0.6))
         else:
             self.paint(m, fill)
-        del d
 
     @staticmethod
     def _text_w(s, f, spacing):

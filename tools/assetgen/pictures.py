@@ -4,12 +4,11 @@ Sizes follow the 480 x 800 layout: a card is 48 wide so the ten columns touch, d
 '0'..'9' with the cell sizes the screens use, and buttons and panels fit the places the screens put them.
 """
 import math
-import random
 
 from PIL import Image, ImageDraw, ImageFilter
 
 from assetgen import flags, palette as P
-from assetgen.draw import Canvas, mix, rgba, star_points
+from assetgen.draw import Canvas, rgba, star_points
 from assetgen.suits import SPADE, HEART, CLUB, DIAMOND, suit, suit_color
 
 RANKS = ["A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"]
@@ -83,7 +82,7 @@ def digits(cw, ch, fill, stroke=P.OUTLINE, kind="bold", px=None, sw=None):
     return c
 
 
-def separator(w, h, ch, fill, stroke=P.OUTLINE, sw=None, comma=False):
+def separator(w, h, fill, stroke=P.OUTLINE, sw=None, comma=False):
     """A colon (centred) or a comma (sitting on the baseline) matching a digit picture of height h."""
     c = Canvas(w, h)
     sw = max(0.6, h * 0.06) if sw is None else sw
@@ -101,7 +100,6 @@ def separator(w, h, ch, fill, stroke=P.OUTLINE, sw=None, comma=False):
         for y in (h * 0.34, h * 0.70):
             c.ellipse(w / 2 - r - sw, y - r - sw, w / 2 + r + sw, y + r + sw, stroke)
             c.ellipse(w / 2 - r, y - r, w / 2 + r, y + r, fill)
-    del ch
     return c
 
 
@@ -118,7 +116,7 @@ def star(c, cx, cy, r, lit=True, outline=True):
         c.paint(c.poly_mask(pts), c.vgrad("#59655f", "#39433e", cy - r, cy + r))
 
 
-def panel(w, h, dark=True, r=18.0, title_band=False):
+def panel(w, h, dark=True, r=18.0):
     """A framed panel: dark felt with a gold rim for results, cream paper for dialogs."""
     c = Canvas(w, h)
     m = c.rrect_mask(3, 3, w - 3, h - 3, r)
@@ -130,8 +128,6 @@ def panel(w, h, dark=True, r=18.0, title_band=False):
         c.paint(c.rrect_mask(10, 10, w - 10, h - 11, r - 8), c.vgrad(P.PANEL_TOP, P.PANEL_BOTTOM, 6, h - 7))
     else:
         c.paint(c.rrect_mask(6, 6, w - 6, h - 7, r - 4), c.vgrad(P.PAPER_TOP, P.PAPER_BOTTOM, 6, h - 7))
-    if title_band:
-        pass
     return c
 
 
@@ -802,8 +798,8 @@ def catalogue():
     for i, (a, b) in enumerate((("1 SUIT", "EASY"), ("2 SUITS", "NORMAL"), ("4 SUITS", "HARD"))):
         add("game/game_btn_lv%d.png" % i, 300, 96, lambda i=i, a=a, b=b: level_button(i, a, b))
     add("game/game_fnt_topnum.png", 100, 14, lambda: digits(10, 14, "#ffffff", px=13.5, sw=0.9))
-    add("game/game_img_colon.png", 6, 14, lambda: separator(6, 14, 14, "#ffffff", sw=0.8))
-    add("game/game_img_comma.png", 5, 14, lambda: separator(5, 14, 14, "#ffffff", sw=0.7, comma=True))
+    add("game/game_img_colon.png", 6, 14, lambda: separator(6, 14, "#ffffff", sw=0.8))
+    add("game/game_img_comma.png", 5, 14, lambda: separator(5, 14, "#ffffff", sw=0.7, comma=True))
     add("game/game_text_time.png", 44, 16, lambda: text_picture(44, 16, "TIME", px=13, fill=P.YELLOW_TEXT))
     add("game/game_text_move.png", 48, 16, lambda: text_picture(48, 16, "MOVE", px=13, fill=P.YELLOW_TEXT))
     add("game/game_text_score.png", 56, 16, lambda: text_picture(56, 16, "SCORE", px=13, fill=P.YELLOW_TEXT))
@@ -859,7 +855,7 @@ def catalogue():
     add("menu/mainmenu_img_bottom.png", 480, 60, bottom_bar)
     add("more/more_480x800.webp", 44, 44, lambda: icon_button(44, 44, ic_grid, "purple"))
     add("menu/mainmenu_sidebar_share.png", 44, 44, lambda: icon_button(44, 44, ic_share, "green"))
-    add("menu/mainmeu_btn_youtube_480x800.webp", 44, 44, lambda: icon_button(44, 44, ic_play, "red"))
+    add("menu/mainmeu_btn_youtube_480x800.webp", 44, 44, lambda: icon_button(44, 44, ic_play, "orange"))
     add("menu/mainmenu_btn_facebook.png", 44, 44, lambda: icon_button(44, 44, ic_people, "blue"))
     add("menu/mainmenu_sidebar_control.png", 44, 44, lambda: icon_button(44, 44, ic_menu, "orange"))
     add("menu/mainmenu_img_sidebarbg.png", 300, 640, sidebar_bg)
@@ -882,14 +878,14 @@ def catalogue():
             lambda s=s: text_picture(240, 40, s, px=30, fill=(P.GOLD_LIGHT, "#f0a020"), stroke="#3b2206"))
     add("result/result_text_classicwnum.png", 110, 16, lambda: digits(11, 16, "#ffffff", px=15.5, sw=1.0))
     add("result/result_text_classicynum.png", 110, 16, lambda: digits(11, 16, P.YELLOW_TEXT, px=15.5, sw=1.0))
-    add("result/result_text_wcomma.png", 6, 16, lambda: separator(6, 16, 16, "#ffffff", sw=0.8, comma=True))
-    add("result/result_text_ycomma.png", 6, 16, lambda: separator(6, 16, 16, P.YELLOW_TEXT, sw=0.8, comma=True))
-    add("result/result_text_classicwcolon.png", 6, 16, lambda: separator(6, 16, 16, "#ffffff", sw=0.8))
-    add("result/result_text_classicycolon.png", 6, 16, lambda: separator(6, 16, 16, P.YELLOW_TEXT, sw=0.8))
+    add("result/result_text_wcomma.png", 6, 16, lambda: separator(6, 16, "#ffffff", sw=0.8, comma=True))
+    add("result/result_text_ycomma.png", 6, 16, lambda: separator(6, 16, P.YELLOW_TEXT, sw=0.8, comma=True))
+    add("result/result_text_classicwcolon.png", 6, 16, lambda: separator(6, 16, "#ffffff", sw=0.8))
+    add("result/result_text_classicycolon.png", 6, 16, lambda: separator(6, 16, P.YELLOW_TEXT, sw=0.8))
     add("result/result_text_stagewnum.png", 320, 41, lambda: digits(32, 41, "#ffffff", px=40, sw=2.2))
-    add("result/result_text_stagewcolon.png", 14, 41, lambda: separator(14, 41, 41, "#ffffff", sw=2.0))
+    add("result/result_text_stagewcolon.png", 14, 41, lambda: separator(14, 41, "#ffffff", sw=2.0))
     add("result/result_text_stageynum.png", 240, 31, lambda: digits(24, 31, P.YELLOW_TEXT, px=30, sw=1.8))
-    add("result/result_text_stageycolon.png", 10, 31, lambda: separator(10, 31, 31, P.YELLOW_TEXT, sw=1.6))
+    add("result/result_text_stageycolon.png", 10, 31, lambda: separator(10, 31, P.YELLOW_TEXT, sw=1.6))
     add("result/result_img_new.png", 56, 28, new_badge)
     add("result/result_img_share.png", 56, 56, lambda: icon_button(56, 56, ic_share, "orange"))
     add("result/result_btn_menu.png", 136, 56, lambda: button(136, 56, "MENU", "blue"))
@@ -968,7 +964,7 @@ def level_button(i, a, b):
     w, h = 300, 96
     style = ("green", "blue", "red")[i]
     c = button(w, h, "", style, radius=26)
-    top, bottom, edge = P.BUTTONS[style]
+    edge = P.BUTTONS[style][2]
     # suit badges: as many suits as the level plays
     suits_shown = ((SPADE,), (SPADE, HEART), (SPADE, HEART, CLUB, DIAMOND))[i]
     n = len(suits_shown)
@@ -983,13 +979,6 @@ def level_button(i, a, b):
     tx = (zone[1] + w - 10) / 2
     c.text(tx, h / 2 - 12, a, 32, fill="#ffffff", kind="bold", stroke=edge, sw=2.4)
     c.text(tx, h / 2 + 21, b, 17, fill="#fff3c4", kind="bold", stroke=edge, sw=1.6, spacing=2)
-    del top, bottom
     return c
 
 
-def all_pictures():
-    """name -> final PIL image (drawn on demand)."""
-    return [(n, w, h, fn) for n, w, h, fn in catalogue()]
-
-
-_unused = (random, mix, CLUB, DIAMOND)

@@ -143,7 +143,7 @@ def star():
     for i, n in enumerate((88, 91, 96, 100)):
         place(out, tone(midi(n), 0.6, attack=0.001, decay=0.16, harm=((1, 1.0), (2.76, 0.25), (5.4, 0.08))),
               i * 0.045)
-    return normalize(fade_edges(out, 10), 0.4)
+    return normalize(fade_edges(out, 10), 0.5)
 
 
 def tick():
@@ -158,7 +158,7 @@ def deal():
         at = i * 0.05 + rng.uniform(0, 0.008)
         n = highpass(noise(0.04, 100 + i), 1500) * env(int(RATE * 0.04), 0.0005, 0.008)
         place(out, n * (0.7 + 0.3 * np.sin(i)), at)
-    return normalize(fade_edges(out, 5), 0.4)
+    return normalize(fade_edges(out, 5), 0.55)
 
 
 # ----------------------------------------------------------------------------------------------------------------
@@ -211,7 +211,8 @@ def music(bpm, chords, melody, bars_per_chord=1, seed=0, swing=0.0):
         events.append((at_beats * beat, 0.22 * soft_tone(midi(note), dur * beat + 0.8, 0.55, bright=0.3)))
     out = render_loop(length, events)
     del seed
-    return normalize(out, 0.42)
+    # music sits a little under the effects
+    return normalize(out, 0.34)
 
 
 def menu_music():

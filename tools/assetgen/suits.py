@@ -23,15 +23,13 @@ def _heart_pts(cx, cy, size, flip=False):
         x = 16 * math.sin(t) ** 3
         y = 13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t)
         pts.append((x, y))
-    xs = [p[0] for p in pts]
     ys = [p[1] for p in pts]
     sc = size / (max(ys) - min(ys))
     midy = (max(ys) + min(ys)) / 2
     out = []
     for x, y in pts:
         yy = (y - midy) * sc
-        out.append((cx + x * sc * 1.0, cy + (yy if flip else -yy)))
-    del xs
+        out.append((cx + x * sc, cy + (yy if flip else -yy)))
     return out
 
 

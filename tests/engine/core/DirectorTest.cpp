@@ -74,13 +74,20 @@ TEST_F(DirectorTest, StoppedAnimationAdvancesNothing)
     int ticks = 0;
     node->schedule("t", [&](float) { ++ticks; });
     node->runAction(MoveBy::create(1, Vec2(60, 0)));
+    int keys = 0;
+    auto keyListener = EventListenerKeyboard::create();
+    keyListener->onKeyReleased = [&keys](int, Event*) { ++keys; };
+    director().getEventDispatcher().addListenerWithFixedPriority(keyListener, 1);
     director().stopAnimation();
+    director().queueKeyReleased(KEY_BACK); // kept for when the game comes back
     frames(30);
     EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(keys, 0);
     EXPECT_EQ(node->getPositionX(), 0);
     EXPECT_GE(director().secondsUntilNextWork(), Director::kIdleWait);
     director().startAnimation();
     frames(30);
+    EXPECT_EQ(keys, 1);
     EXPECT_EQ(ticks, 30);
     EXPECT_NEAR(node->getPositionX(), 30, 0.01);
 }

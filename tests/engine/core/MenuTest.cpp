@@ -60,28 +60,27 @@ TEST_F(MenuTest, DisabledOrHiddenItemsAreNotHitAndLetTheTouchThrough)
     listener->onTouchBegan = [&](Touch*, Event*) { return ++below, true; };
     director().getEventDispatcher().addListenerWithFixedPriority(listener, 200);
 
-    auto greyed = button(1, Vec2(100, 100));
+    auto plain = button(1, Vec2(100, 100));
     auto withImage = button(2, Vec2(300, 100), box(100, 40));
     auto holder = Node::create();
     auto hiddenParent = Node::create();
-    scene->addChild(Menu::create({greyed, withImage}));
+    scene->addChild(Menu::create({plain, withImage}));
     scene->addChild(hiddenParent);
     auto hiddenMenu = Menu::create({button(3, Vec2(240, 600))});
     hiddenParent->addChild(hiddenMenu);
     hiddenParent->setVisible(false);
 
-    greyed->setEnabled(false);
+    plain->setEnabled(false);
     withImage->setEnabled(false);
-    EXPECT_EQ(greyed->getNormalImage()->getColor(), Color3B::GRAY); // no disabled image: the normal one greyed
+    EXPECT_EQ(plain->getShownImage(), plain->getNormalImage()); // no disabled image: the normal one stands in
     EXPECT_EQ(withImage->getShownImage(), withImage->getDisabledImage());
-    EXPECT_EQ(withImage->getNormalImage()->getColor(), Color3B::WHITE);
+    EXPECT_FALSE(withImage->getNormalImage()->isVisible());
     for (Vec2 p : {Vec2(100, 100), Vec2(300, 100), Vec2(240, 600)})
         tap(p);
     EXPECT_TRUE(activated.empty());
     EXPECT_EQ(below, 3);
 
-    greyed->setEnabled(true);
-    EXPECT_EQ(greyed->getNormalImage()->getColor(), Color3B::WHITE);
+    plain->setEnabled(true);
     hiddenParent->setVisible(true);
     tap(Vec2(100, 100));
     tap(Vec2(240, 600));

@@ -36,10 +36,6 @@ protected:
         p->name = name;
         return p;
     }
-    void TearDown() override
-    {
-        CoreFixture::TearDown(); // the probes log until the scene goes
-    }
     std::vector<std::string> log;
 };
 

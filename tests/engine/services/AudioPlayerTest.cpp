@@ -126,7 +126,18 @@ TEST_F(AudioPlayerTest, MixerBackendStartsWithoutAnAudioDevice)
         player().playBackgroundMusic("sound/13.wav", false);
         player().pauseBackgroundMusic();
         player().resumeBackgroundMusic();
+        // The game's own ogg files decode too.
+        engine::FileUtils::getInstance().setSearchPaths({ SPIDER_ASSETS_DIR });
+        for (const char* name : { "sound/01.ogg", "sound/03.ogg" }) {
+            if (!engine::FileUtils::getInstance().isFileExist(name))
+                continue;
+            player().preloadBackgroundMusic(name);
+            player().playBackgroundMusic(name);
+            player().playEffect(name);
+        }
         EXPECT_FALSE(log.contains("cannot load"));
+        EXPECT_FALSE(log.contains("cannot play"));
+        engine::FileUtils::getInstance().setSearchPaths({ temp.path() });
         // Undecodable data is logged, not fatal.
         player().playEffect("sound/03.ogg");
         EXPECT_TRUE(log.contains("cannot load sound"));
