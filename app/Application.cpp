@@ -34,7 +34,8 @@ bool Application::setUp()
 
     auto& director = engine::Director::getInstance();
     director.setAnimationInterval(kFrameInterval);
-    director.addFrameService([] { engine::HttpClient::getInstance().poll(); });
+    director.addFrameService([] { engine::HttpClient::getInstance().poll(); },
+                             [] { return engine::HttpClient::getInstance().hasPending(); });
 
     HostSetup::install(m_options);
     return true;

@@ -36,6 +36,8 @@ int runDesktop(app::Application& application)
     window.onResize = [&application](int width, int height) { application.screenSizeChanged(width, height); };
     application.launch();
     window.run();
+    // The mixer goes before the window shuts SDL down.
+    engine::AudioPlayer::getInstance().setBackend(nullptr);
     return 0;
 }
 

@@ -114,6 +114,7 @@ public:
     static bool isRedrawNeeded() { return s_redrawNeeded; }
 
     // Lifecycle hooks.
+    // Overrides call the base: it sets the running flag and enters the children.
     virtual void onEnter();  // attached to a running scene (children after parent)
     virtual void onExit();   // detached from it
 
@@ -169,7 +170,8 @@ protected:
     friend RefPtr<T> createNode();
 };
 
-// Builds a node with init(); null when init fails.
+// Builds a node with init(); null when init fails. A subclass with a protected constructor lets it in with
+// `template <typename T> friend RefPtr<T> createNode();`.
 template <typename T>
 RefPtr<T> createNode()
 {

@@ -21,6 +21,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 def save_picture(img, path):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     tmp = path + ".tmp"
+    if img.mode == "RGBA" and img.getchannel("A").getextrema() == (255, 255):
+        img = img.convert("RGB")  # opaque pictures (backgrounds) need no alpha channel
     if path.endswith(".webp"):
         img.save(tmp, "WEBP", lossless=True, quality=100, method=6, exact=False)
     else:

@@ -1,9 +1,10 @@
 // The shipped assets: every picture of the manifest exists, decodes and has its listed size; the sizes the layout
-// is built on hold; every sound, the particle file and the stage table are there and well formed.
+// is built on hold; every sound decodes; the particle file and the stage table are there and well formed.
 #include "engine/PropertyList.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -161,20 +162,32 @@ TEST_F(AssetFiles, LayoutSizesHold)
     EXPECT_GE(flags, 41);
 }
 
-TEST_F(AssetFiles, SoundsAreOggVorbisOrWave)
+// Effects decode as whole chunks and the two loops as music, through the same mixer the game plays them with.
+TEST_F(AssetFiles, SoundsDecode)
 {
-    const char* oggs[] = {"01", "02", "03", "04", "05", "06", "07", "08", "09", "11", "12", "14"};
-    for (const char* n : oggs) {
-        std::string name = std::string("sound/") + n + ".ogg";
-        std::string b = readFile(kAssets + name);
-        ASSERT_GT(b.size(), 100u) << name;
-        EXPECT_EQ(b.compare(0, 4, "OggS"), 0) << name;
-        EXPECT_NE(b.find("\x01vorbis"), std::string::npos) << name;
+    if (SDL_getenv("SDL_AUDIODRIVER") == nullptr)
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    Mix_Init(MIX_INIT_OGG);
+    ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0) << Mix_GetError();
+    for (const char* name : {"sound/03.ogg", "sound/04.ogg", "sound/05.ogg", "sound/06.ogg", "sound/07.ogg",
+                             "sound/08.ogg", "sound/09.ogg", "sound/11.ogg", "sound/12.ogg", "sound/13.wav",
+                             "sound/14.ogg"}) {
+        Mix_Chunk* chunk = Mix_LoadWAV((kAssets + name).c_str());
+        ASSERT_NE(chunk, nullptr) << name << ": " << Mix_GetError();
+        EXPECT_GT(chunk->alen, 0u) << name;
+        Mix_FreeChunk(chunk);
     }
-    std::string wav = readFile(kAssets + "sound/13.wav");
-    ASSERT_GT(wav.size(), 44u);
-    EXPECT_EQ(wav.compare(0, 4, "RIFF"), 0);
-    EXPECT_EQ(wav.compare(8, 4, "WAVE"), 0);
+    for (const char* name : {"sound/01.ogg", "sound/02.ogg"}) {
+        std::string b = readFile(kAssets + name);
+        EXPECT_EQ(b.compare(0, 4, "OggS"), 0) << name;
+        Mix_Music* music = Mix_LoadMUS((kAssets + name).c_str());
+        ASSERT_NE(music, nullptr) << name << ": " << Mix_GetError();
+        Mix_FreeMusic(music);
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 TEST_F(AssetFiles, StardustIsABurstWithItsTexture)

@@ -141,7 +141,7 @@ def _felt(w, h, seed, center=P.FELT_CENTER, edge=P.FELT_EDGE):
     c1 = np.array(rgba(edge)[:3], np.float32)
     img = c0[None, None, :] * (1 - t[..., None]) + c1[None, None, :] * t[..., None]
     rng = np.random.default_rng(seed)
-    grain = rng.normal(0, 4.0, (h, w)).astype(np.float32)
+    grain = rng.normal(0, 2.5, (h, w)).astype(np.float32)
     img = img + grain[..., None]
     img = np.clip(img, 0, 255).astype(np.uint8)
     out = Image.fromarray(img, "RGB").convert("RGBA")
@@ -543,7 +543,9 @@ def stage_result_bg():
 def multi_result_bg():
     w, h = 440, 400
     c = panel(w, h)
-    c.rrect(w / 2 - 0.75, 110, w / 2 + 0.75, h - 40, 0.7, (255, 214, 120, 90))
+    # the divider stops around the VS in the middle
+    for y0, y1 in ((100, 168), (232, h - 40)):
+        c.rrect(w / 2 - 0.75, y0, w / 2 + 0.75, y1, 0.7, (255, 214, 120, 90))
     return c
 
 
@@ -565,8 +567,13 @@ def balloon():
 def people():
     w, h = 64, 56
     c = Canvas(w, h)
-    c.ellipse(w / 2 - 12, 2, w / 2 + 12, 26, (0, 0, 0, 150))
-    c.paint(c.rrect_mask(w / 2 - 24, 27, w / 2 + 24, h + 18, 22), (0, 0, 0, 150))
+    from PIL import ImageChops
+    # the name label sits just under the figure, so the shoulders end 12 units above the bottom
+    head = c.ellipse_mask(w / 2 - 12, 1, w / 2 + 12, 25)
+    body = ImageChops.multiply(c.rrect_mask(w / 2 - 24, 27, w / 2 + 24, h + 18, 22), c.rrect_mask(0, 0, w, h - 12, 0))
+    fig = ImageChops.lighter(head, body)
+    c.paint(fig, c.vgrad("#e9f2ea", "#9fb8a8", 0, h))
+    c.paint(ImageChops.subtract(fig, fig.filter(ImageFilter.MinFilter(c.s(1.5) | 1))), (10, 30, 20, 160))
     return c
 
 

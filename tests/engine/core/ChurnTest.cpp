@@ -98,24 +98,42 @@ protected:
         }
     }
 
-    std::mt19937 random{2};
+    std::mt19937 random;
     int calls = 0;
 };
 
+// Every node of the running tree knows its parent and runs.
+bool consistent(Node* node)
+{
+    for (auto& child : node->getChildren())
+        if (child->getParent() != node || !child->isRunning() || !consistent(child.get()))
+            return false;
+    return true;
+}
+
 TEST_F(Churn, TreeChangesInsideCallbacksAreSurvived)
 {
-    for (int i = 0; i < 40; ++i)
-        grow(pick());
-    for (int frame = 0; frame < 600; ++frame) {
-        if (frame % 7 == 0)
-            director().queueTouch(TouchPhase::Began, Vec2(240, 400));
-        if (frame % 7 == 3)
-            director().queueTouch(TouchPhase::Ended, Vec2(240, 400));
-        if (scene->getChildrenCount() < 5)
-            grow(scene.get());
-        frames(1);
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        director().reset();
+        scene = Scene::create();
+        director().runWithScene(scene);
+        random.seed(seed);
+        calls = 0;
+        for (int i = 0; i < 40; ++i)
+            grow(pick());
+        for (int frame = 0; frame < 600; ++frame) {
+            if (frame % 7 == 0)
+                director().queueTouch(TouchPhase::Began, Vec2(240, 400));
+            if (frame % 7 == 3)
+                director().queueTouch(TouchPhase::Ended, Vec2(240, 400));
+            if (scene->getChildrenCount() < 5)
+                grow(scene.get());
+            frames(1);
+        }
+        EXPECT_GT(calls, 100);
+        EXPECT_TRUE(consistent(scene.get()));
     }
-    EXPECT_GT(calls, 500);
 }
 
 } // namespace

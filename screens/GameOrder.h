@@ -1,0 +1,12 @@
+#pragma once
+// The game table's state. The heads-up display reads it and stores some values itself, so it lives beside it.
+enum _gameOrder : int {
+    eGameOrder_None = 0,
+    eGameOrder_LevelSelect = 1,
+    eGameOrder_Create = 2,
+    eGameOrder_Ready = 3,
+    eGameOrder_Deal = 4,
+    eGameOrder_Play = 5,
+    eGameOrder_Pause = 6,
+    eGameOrder_End = 7,
+};

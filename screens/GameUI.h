@@ -1,0 +1,158 @@
+#pragma once
+// The heads-up display of a game: background, column markers, the mode's top bar, the hint / undo / pause
+// buttons, the level choice, the game clock with its autosave, and the table screen's back key.
+//
+// The game table derives from this class. The display never names the table's class: it reaches the table
+// through the pure virtual hooks below, which the table implements (and a test can fake).
+#include "engine/EventListenerKeyboard.h"
+#include "engine/Geometry.h"
+#include "engine/Layer.h"
+#include "engine/MenuItem.h"
+#include "engine/Ref.h"
+#include "rules/StackGameData.h"
+#include "screens/GameOrder.h"
+
+#include <array>
+
+class PosInfo;
+
+namespace engine {
+class Event;
+class Sprite;
+}
+
+class GameUI : public engine::Layer {
+public:
+    // Child tags of the display (other screens find their popups by these numbers).
+    static constexpr int kTagPausePopup = 0;         // z 500
+    static constexpr int kTagResultPopup = 1;        // z 502
+    static constexpr int kTagContinueNotice = 2;     // z 501
+    static constexpr int kTagClockMinutes = 200;
+    static constexpr int kTagClockSeconds = 201;
+    static constexpr int kTagMoveCount = 202;
+    static constexpr int kTagScore = 203;            // a MyCommaNumberLayer
+    static constexpr int kTagStageNumber = 204;
+    static constexpr int kTagStageTimePanel = 205;
+    static constexpr int kTagMultiCountdown = 206;
+    static constexpr int kTagButtonMenu = 207;       // holds hint (208) and undo (209)
+    static constexpr int kTagHintButton = 208;
+    static constexpr int kTagUndoButton = 209;
+    static constexpr int kTagLevelButtons = 211;
+    static constexpr int kTagStandbyPanel = 212;     // z 401
+    static constexpr int kTagQuestionNotice = 213;   // z 500
+    static constexpr int kTagMyGauge = 250;          // 250..257
+    static constexpr int kTagEnemyGauge = 260;       // 260..267
+    static constexpr int kZPausePopup = 500;
+    static constexpr int kZResultPopup = 502;
+    static constexpr int kZContinueNotice = 501;
+    static constexpr int kZQuestionNotice = 500;
+    static constexpr int kZStandbyPanel = 401;
+
+    // Button ids read by MenuCallback.
+    enum ButtonId { eButton_Lv1 = 1, eButton_Lv2 = 2, eButton_Lv3 = 3, eButton_Pause = 4, eButton_Hint = 5,
+                    eButton_Undo = 6 };
+
+    static constexpr float kBarY = 800.0f - 102.0f; // the bar line y0 = H - 102
+    static constexpr int kClockLimit = 5999;        // the shown clock stops at 99:59
+    static constexpr int kStartScore = 500;
+    static constexpr int kMultiSeconds = 300;
+
+    // The display of the table that exists now, or null. Popups reach the table through it.
+    static GameUI* getTable();
+
+    ~GameUI() override;
+    const char* typeName() const override { return "GameUI"; }
+
+    // ---- Building (called by the table) ----
+    void setGameUI();
+    void setClassGameUI();
+    void setStageModeUI();
+    void setMultiModeUI(); // FIXME: the multiplayer bar comes with the multiplayer issue; empty until then
+    void standbyPannel();  // FIXME: the multiplayer waiting panel; empty until then
+    void setLvSelect();
+    void init_InfoPanel_Stage();
+    void loadClassGameUI();
+    void reset_InfoPanel();
+    void reset_InfoPanel_Classic();
+    void reset_InfoPanel_Stage();
+
+    // ---- Values (the table changes the member first, then calls these) ----
+    void setTimer_Classic(int seconds);
+    void setMove_Classic(int moves);
+    void setScore_Classic(int score);
+    void setTimer_Multi(int seconds); // FIXME: the multiplayer countdown; empty until the multiplayer issue
+    void setButVision(bool on);
+
+    // ---- Clock ----
+    void startTimer(float dt);
+    void timerSchedule(float dt);
+
+    // ---- Input ----
+    void MenuCallback(engine::MenuItem* sender);
+    void onKeyReleased(int keyCode, engine::Event* event);
+
+    // Opens the pause popup as the pause button does (tag 0, z 500; Play becomes Pause).
+    void openPausePopup();
+    // Saves the undo stack and the live board as the unfinished Classic game.
+    void saveNowClassicGame();
+
+    // Flows that leave the table. The main menu and stage selection screens do not exist yet: these log and
+    // stay on the table until they do.
+    void leaveToMainMenu();
+    void leaveToStageSelect();
+
+    // ---- Hooks the table implements ----
+    virtual _gameOrder getGameOrder() const = 0;
+    // The table's state setter (it writes the change to the debug log).
+    virtual void setGameOrder(_gameOrder order) = 0;
+    // Stores the state without the setter (the level choice and the clock start do so).
+    virtual void storeGameOrder(_gameOrder order) = 0;
+    virtual int getGameLv() const = 0;
+    virtual void setGameLv(int level) = 0;
+    // True while any card sprite (8 rows of up to 13, a row ending at its first empty entry) runs an action.
+    virtual bool isAnyCardSpriteMoving() const = 0;
+    // True while the player holds picked-up cards.
+    virtual bool hasTouchSelection() const = 0;
+    virtual void HintButtonCallback() = 0;
+    virtual void UndoButtonCallback() = 0;
+    virtual void resetGameInfo() = 0;  // deal a new game at the current level
+    virtual void loadGameInfo() = 0;   // continue the saved Classic game
+    virtual void retryGameInfo() = 0;  // the same deal again
+    virtual void removeGameInfo() = 0; // drop the cards of the game on the table
+    // Forgets the pending hints (their sprites, tag 100, are removed by the caller).
+    virtual void clearHintList() = 0;
+    // The undo stack (newest last) and the live board, for the saves.
+    virtual const StackGameDataArray* getUndoData() const = 0;
+    virtual PosInfo* getLivePosInfo() const = 0;
+
+    // The stage time panel (tag 205). FIXME: the panel comes with a later issue; until then these log and
+    // the stage clock only counts.
+    virtual engine::RefPtr<engine::Node> createStageTimePanel();
+    virtual void setStageTimePanelTime(int seconds);
+    virtual void resetStageTimePanelStars();
+
+    engine::EventListenerKeyboard* getKeyListener() const { return m_pKeyListener.get(); }
+
+    std::array<engine::RefPtr<engine::Sprite>, 10> m_pEmptyCell;
+    std::array<engine::Vec2, 10> m_vFieldBasePos{};
+    int m_nPlayTime = 0;
+    int m_nPlayMove = 0;
+    int m_nPlayScore = kStartScore;
+    int m_nMultiMyPnt = 0;
+    int m_nMultiEnemyPnt = 0;
+    engine::RefPtr<engine::EventListenerKeyboard> m_pKeyListener;
+
+protected:
+    GameUI();
+    // The layer, the game music and the key listener (fixed priority 1). The table's init calls it first.
+    bool init() override;
+
+private:
+    // A one-item menu button: the picture, and the same picture tinted grey while pressed.
+    engine::RefPtr<engine::MenuItem> makeButton(const char* picture, int id);
+    void showScoreValue(int score);
+    // Step 7 of the Classic bar: clock, moves and the clamped score.
+    void showClassicValues();
+    void showStageNumber();
+    int gameKind() const;
+};
