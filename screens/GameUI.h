@@ -98,8 +98,8 @@ public:
 
     // Flows that leave the table. The main menu and stage selection screens do not exist yet: these log and
     // stay on the table until they do.
-    void leaveToMainMenu();
-    void leaveToStageSelect();
+    static void leaveToMainMenu();
+    static void leaveToStageSelect();
 
     // ---- Hooks the table implements ----
     virtual _gameOrder getGameOrder() const = 0;

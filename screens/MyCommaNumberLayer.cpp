@@ -52,6 +52,8 @@ void MyCommaNumberLayer::setAniScore(unsigned target)
     m_nAniNum = int(target);
     m_bAni = true;
     m_nNowNum = 0;
+    // The count starts from 0 on screen too (a target of 0 takes no step that would show it).
+    updateAtlasValues();
     AniScore();
 }
 

@@ -106,7 +106,7 @@ void MyTimeNumberLayer::updateAtlasValues()
     if (m_nTime < 0)
         m_nTime = 0;
 
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "%02d", m_nTime / 60);
     RefPtr<engine::LabelAtlas> minutes = engine::LabelAtlas::create(text, m_sFontFile, m_nItemWidth, m_nItemHeight, '0');
     std::snprintf(text, sizeof text, "%02d", m_nTime % 60);

@@ -1,0 +1,155 @@
+#pragma once
+// The one game table: the board, the 104 card sprites, the player's touches and the rules of a move, on top
+// of the heads-up display. The rules functions decide every move; this class animates what they decided.
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/Geometry.h"
+#include "engine/Ref.h"
+#include "host/MatchTable.h"
+#include "records/GameTableState.h"
+#include "rules/BoardLook.h"
+#include "rules/CardStep.h"
+#include "rules/ImgInfo.h"
+#include "rules/PosInfo.h"
+#include "rules/StackGameData.h"
+#include "rules/TableLayout.h"
+#include "screens/GameUI.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace engine {
+class Scene;
+class Touch;
+}
+
+class SpiderGameScene : public GameUI, public GameTableState, public MatchTable {
+public:
+    static constexpr int kTagHint = 100;
+    static constexpr int kTouchPriority = 200;
+    static constexpr int kZMoving = 200;
+    static constexpr int kZWarning = 400;
+    static constexpr int kRows = 8;
+    static constexpr int kRanks = 13;
+
+    // The table; builds it (and runs its initialisation once) when none exists.
+    static SpiderGameScene* sharedInstand();
+    // The table if it exists, else null; never builds one.
+    static SpiderGameScene* existingInstance();
+    // A new scene holding the table as its child.
+    static engine::RefPtr<engine::Scene> scene();
+    // Drops the table's own reference: the table goes once its scene lets it go.
+    static void releaseTable();
+
+    ~SpiderGameScene() override;
+    const char* typeName() const override { return "SpiderGameScene"; }
+
+    // ---- State ----
+    _gameOrder getGameOrder() const override { return m_tGameOrder; }
+    void setGameOrder(_gameOrder order) override;
+    void storeGameOrder(_gameOrder order) override { m_tGameOrder = order; }
+    int getGameLv() const override { return m_tGameLv; }
+    void setGameLv(int level) override { m_tGameLv = level; }
+    bool isAnyCardSpriteMoving() const override;
+    bool hasTouchSelection() const override { return m_aSelectImg && !m_aSelectImg->empty(); }
+
+    // ---- Starting games ----
+    void initGameInfo();
+    void resetGameInfo() override;
+    void retryGameInfo() override;
+    void loadGameInfo() override;
+    void removeGameInfo() override;
+    // The 104 face-down sprites for the current level, parked at the empty position.
+    void createCardSprites();
+    void cardShuffle(const std::vector<int>& description);
+    void cardDeal(const std::vector<engine::RefPtr<CardRowInfo>>& cells,
+                  const std::vector<engine::RefPtr<CardRowInfo>>& piles,
+                  const std::array<engine::RefPtr<CardRowInfo>, PosInfo::kFieldCount>& columns);
+
+    // ---- Touches ----
+    bool onTouchBegan(engine::Touch* touch);
+    void onTouchMoved(engine::Touch* touch);
+    void onTouchEnded(engine::Touch* touch);
+    static bool MenuForTouch(engine::Vec2 location, engine::Node* node);
+    bool isFieldCellPaste();
+    void setFieldCardAdd(int column);
+
+    // ---- Settling, stock, undo, hint ----
+    void posCheck(float dt);
+    void deckCardPaste();
+    void UndoButtonCallback() override;
+    void UndoCardMove(float dt);
+    void HintButtonCallback() override;
+    void HintCardMove();
+    void HintCardDeckChoice(const std::vector<int>& piles);
+    void clearHintList() override { m_aHintCardInfo.clear(); }
+    void disCardRePos(int column);
+
+    // ---- Pause and leaving ----
+    void setGameOnStop() override;
+    void setGameOnStopDelayTime(float dt);
+    void sceneChangeDelay1();
+    void sceneChangeDelay2(float dt);
+
+    // ---- Positions ----
+    engine::Vec2 getImgPos(const PosData* pos) const;
+    ImgInfo* imgFor(int cardIdx) const;
+
+    // ---- Read by the display, the records and the bridge ----
+    const StackGameDataArray* getUndoData() const override { return &m_aUndoData; }
+    PosInfo* getLivePosInfo() const override { return m_CPosInfo.get(); }
+    int gameLevel() const override { return m_tGameLv; }
+    int playSeconds() const override { return m_nPlayTime; }
+    int moveCount() const override { return m_nPlayMove; }
+    int score() const override { return m_nPlayScore; }
+    int currentGameOrder() const override { return m_tGameOrder; }
+    const StackGameDataArray& hintList() const { return m_aHintCardInfo; }
+    const TableLayout& layout() const { return m_layout; }
+
+    _gameOrder m_tGameOrder = eGameOrder_Create;
+    engine::RefPtr<PosInfo> m_CPosInfo;
+    std::array<std::array<engine::RefPtr<ImgInfo>, kRanks>, kRows> m_CImgInfo;
+    int m_nStageTime = 0;
+    int m_nStar3Time = 0;
+    int m_nStar2Time = 0;
+    int m_tGameLv = 1;
+    bool m_bTouchMove = false;
+    bool m_bDeckTouch = false;
+    engine::Vec2 m_vTouchStart;
+    engine::Vec2 m_vTouchGap;
+    std::optional<std::vector<engine::RefPtr<ImgInfo>>> m_aSelectImg;
+    StackGameDataArray m_aHintCardInfo;
+    StackGameDataArray m_aUndoData;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> m_pTouchListener;
+
+protected:
+    SpiderGameScene();
+    bool init() override;
+    template <typename T>
+    friend engine::RefPtr<T> engine::createNode();
+
+private:
+    // Animates one card as the rules moved it; the board already holds the result.
+    void animateStep(const CardStep& step);
+    void animateSteps(const CardSteps& steps);
+    void runCardActions(ImgInfo* img, engine::Vec2 destination, bool open, float delay, bool check);
+    void cardzOrderChange(ImgInfo* img);
+    void cardImgChange(ImgInfo* img);
+    void delayMoveSound();
+    void posCheck_Callback();
+    bool isGameOver();
+    void applyLayout(const ColumnLayout& column);
+    BoardLook currentLook() const;
+    void clearSelection();
+    void slideBack();
+    void removeHintSprites();
+    void addWarning(int warning);
+    void addContinueNotice();
+    void addResultPopup();
+    void playEffect(const char* path) const;
+    engine::Vec2 spritePoint(int cardIdx) const;
+    void takeBackRunCount();
+
+    BoardLook m_look;
+    TableLayout m_layout;
+};

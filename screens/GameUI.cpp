@@ -1,0 +1,479 @@
+#include "screens/GameUI.h"
+
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/LabelAtlas.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/Sprite.h"
+#include "host/hNetworkMessage.h"
+#include "records/hGameControl.h"
+#include "records/hSound.h"
+#include "screens/ButtonMaker.h"
+#include "screens/MyCommaNumberLayer.h"
+#include "screens/PauseLayer.h"
+#include "screens/ResultPopup.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using engine::RefPtr;
+
+namespace {
+constexpr float W = 480.0f;
+constexpr float H = 800.0f;
+constexpr const char* kDigitFont = "game/game_fnt_topnum.png";
+constexpr int kDigitWidth = 10;
+constexpr int kDigitHeight = 14;
+constexpr int kHostPopupClosed = 81;
+
+GameUI* s_table = nullptr;
+
+RefPtr<engine::LabelAtlas> digitLabel(const char* text)
+{
+    return engine::LabelAtlas::create(text, kDigitFont, kDigitWidth, kDigitHeight, '0');
+}
+
+void setLabelText(engine::Node* node, const char* text)
+{
+    if (auto* label = dynamic_cast<engine::LabelAtlas*>(node))
+        label->setString(text);
+}
+
+RefPtr<engine::Sprite> addPicture(engine::Node* parent, const char* picture, float x, float y)
+{
+    RefPtr<engine::Sprite> sprite = engine::Sprite::create(picture);
+    sprite->setPosition(x, y);
+    parent->addChild(sprite);
+    return sprite;
+}
+} // namespace
+
+GameUI* GameUI::getTable() { return s_table; }
+
+GameUI::GameUI() { s_table = this; }
+
+GameUI::~GameUI()
+{
+    if (m_pKeyListener) {
+        m_pKeyListener->setEnabled(false);
+        // The listener calls back into this object: it must not outlive it.
+        engine::Director::getInstance().getEventDispatcher().removeEventListener(m_pKeyListener.get());
+    }
+    if (s_table == this)
+        s_table = nullptr;
+}
+
+bool GameUI::init()
+{
+    if (!engine::Layer::init())
+        return false;
+    hSound::sharedInstand()->Sound_StartBg("sound/02.ogg");
+    m_pKeyListener = engine::EventListenerKeyboard::create();
+    m_pKeyListener->onKeyReleased = [this](int keyCode, engine::Event* event) { onKeyReleased(keyCode, event); };
+    engine::Director::getInstance().getEventDispatcher().addListenerWithFixedPriority(m_pKeyListener, 1);
+    return true;
+}
+
+int GameUI::gameKind() const { return hGameControl::shareInstance()->m_tNowPlayGameKind; }
+
+RefPtr<engine::MenuItem> GameUI::makeButton(const char* picture, int id)
+{
+    return ButtonMaker::button(picture, id, [this](engine::MenuItem* sender) { MenuCallback(sender); });
+}
+
+// ---- Building ----
+
+void GameUI::setGameUI()
+{
+    hGameControl* control = hGameControl::shareInstance();
+    if (control->m_nReview <= 2)
+        control->etcGameData_Save(eSaveKind_Review, control->m_nReview + 1);
+
+    addPicture(this, "global/global_img_mainbg.png", W / 2, H / 2);
+
+    const float cardWidth = engine::Sprite::create("card/card.png")->getContentSize().width;
+    for (int i = 0; i < 10; ++i) {
+        m_vFieldBasePos[size_t(i)] = engine::Vec2(W / 2 + (float(i) - 4.5f) * cardWidth, kBarY - 58);
+        m_pEmptyCell[size_t(i)] = addPicture(this, "game/game_img_emptycellbg.png", m_vFieldBasePos[size_t(i)].x,
+                                             m_vFieldBasePos[size_t(i)].y);
+    }
+
+    RefPtr<engine::MenuItem> hint = makeButton("game/game_btn_hint.png", eButton_Hint);
+    hint->setTag(kTagHintButton);
+    RefPtr<engine::MenuItem> undo = makeButton("game/game_btn_undo.png", eButton_Undo);
+    undo->setTag(kTagUndoButton);
+    const float hintHeight = hint->getContentSize().height;
+    RefPtr<engine::Menu> menu = engine::Menu::create({hint, undo});
+    menu->alignItemsHorizontallyWithPadding(0.8f * W);
+    menu->setPosition(W / 2, hintHeight / 2 + 5);
+    addChild(menu, 0, kTagButtonMenu);
+
+    switch (gameKind()) {
+    case eGameKind_Classic:
+        setClassGameUI();
+        setButVision(false);
+        break;
+    case eGameKind_Stage:
+        setStageModeUI();
+        break;
+    case eGameKind_Multi:
+        setMultiModeUI();
+        standbyPannel();
+        break;
+    default:
+        engine::logf("setGameUI: no game mode (%d)", gameKind());
+        break;
+    }
+}
+
+void GameUI::setClassGameUI()
+{
+    const float y0 = kBarY;
+    addPicture(this, "game/game_img_topbarbg.png", W / 2, y0);
+    m_nPlayTime = 0;
+    m_nPlayMove = 0;
+    m_nPlayScore = kStartScore;
+
+    addPicture(this, "game/game_text_time.png", 0.06f * W, y0);
+    RefPtr<engine::Sprite> colon = addPicture(this, "game/game_img_colon.png", 0.18f * W, y0);
+    RefPtr<engine::LabelAtlas> minutes = digitLabel("00");
+    minutes->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    minutes->setPosition(colon->getPositionX() - 16, y0);
+    addChild(minutes, 0, kTagClockMinutes);
+    RefPtr<engine::LabelAtlas> seconds = digitLabel("00");
+    seconds->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    seconds->setPosition(colon->getPositionX() + 16, y0);
+    addChild(seconds, 0, kTagClockSeconds);
+
+    RefPtr<engine::Sprite> moveText = addPicture(this, "game/game_text_move.png", 0.4f * W, y0);
+    RefPtr<engine::LabelAtlas> moves = digitLabel("00");
+    moves->setAnchorPoint(engine::Vec2(0, 0.5f));
+    moves->setPosition(moveText->getPositionX() + 30, y0);
+    addChild(moves, 0, kTagMoveCount);
+
+    addPicture(this, "game/game_text_score.png", 0.66f * W, y0);
+    RefPtr<MyCommaNumberLayer> score = MyCommaNumberLayer::createWithResultLayer(
+        unsigned(m_nPlayScore), kDigitFont, "game/game_img_comma.png", kDigitWidth, kDigitHeight, 1.0f);
+    if (score) {
+        score->setPosition(0.83f * W, y0 - 8);
+        addChild(score, 0, kTagScore);
+    }
+
+    showClassicValues();
+
+    RefPtr<engine::Menu> pause = engine::Menu::create({makeButton("game/game_btn_pause.png", eButton_Pause)});
+    pause->setPosition(0.955f * W, y0);
+    addChild(pause);
+}
+
+void GameUI::setStageModeUI()
+{
+    const float y0 = kBarY;
+    addPicture(this, "game/game_img_topbarbg.png", W / 2, y0);
+    RefPtr<engine::Sprite> stageText = addPicture(this, "game/game_text_stage.png", 0.07f * W, y0 - 5);
+    RefPtr<engine::LabelAtlas> number = digitLabel("000");
+    number->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    number->setPosition(stageText->getPositionX() + 43, y0 - 5);
+    addChild(number, 0, kTagStageNumber);
+    showStageNumber();
+
+    RefPtr<engine::Menu> pause = engine::Menu::create({makeButton("game/game_btn_pause.png", eButton_Pause)});
+    pause->setPosition(0.955f * W, y0);
+    addChild(pause);
+}
+
+void GameUI::setMultiModeUI() {}
+
+void GameUI::standbyPannel() {}
+
+void GameUI::setLvSelect()
+{
+    storeGameOrder(eGameOrder_LevelSelect);
+    for (int i = 0; i < 3; ++i) {
+        char picture[40];
+        std::snprintf(picture, sizeof picture, "game/game_btn_lv%d.png", i);
+        RefPtr<engine::Menu> menu = engine::Menu::create({makeButton(picture, i + 1)});
+        menu->setPosition(W / 2, 0.4f * H - 0.15f * H * float(i - 1));
+        addChild(menu, 0, kTagLevelButtons);
+    }
+}
+
+void GameUI::init_InfoPanel_Stage()
+{
+    while (getChildByTag(kTagStageTimePanel))
+        removeChildByTag(kTagStageTimePanel);
+    m_nPlayTime = 0;
+    if (RefPtr<engine::Node> panel = createStageTimePanel()) {
+        panel->setPosition(0.56f * W, H - 102 - 10);
+        addChild(panel, 0, kTagStageTimePanel);
+    }
+    showStageNumber();
+}
+
+void GameUI::loadClassGameUI()
+{
+    hGameControl* control = hGameControl::shareInstance();
+    m_nPlayTime = control->m_nSaveTime;
+    m_nPlayMove = control->m_nSaveMove;
+    m_nPlayScore = control->m_nSaveScore;
+    showClassicValues();
+}
+
+void GameUI::reset_InfoPanel()
+{
+    switch (gameKind()) {
+    case eGameKind_Multi:
+        standbyPannel();
+        break;
+    case eGameKind_Stage:
+        reset_InfoPanel_Stage();
+        break;
+    case eGameKind_Classic:
+        reset_InfoPanel_Classic();
+        break;
+    default:
+        break;
+    }
+}
+
+void GameUI::reset_InfoPanel_Classic()
+{
+    if (gameKind() != eGameKind_Classic)
+        return;
+    m_nPlayTime = 0;
+    setTimer_Classic(m_nPlayTime);
+    m_nPlayMove = 0;
+    setMove_Classic(m_nPlayMove);
+    m_nPlayScore = kStartScore;
+    setScore_Classic(m_nPlayScore);
+}
+
+void GameUI::reset_InfoPanel_Stage()
+{
+    m_nPlayTime = 0;
+    resetStageTimePanelStars();
+    showStageNumber();
+}
+
+void GameUI::showClassicValues()
+{
+    setTimer_Classic(m_nPlayTime);
+    setMove_Classic(m_nPlayMove);
+    if (gameKind() == eGameKind_Classic) {
+        if (m_nPlayScore < 0)
+            m_nPlayScore = 0;
+        showScoreValue(m_nPlayScore);
+    }
+}
+
+void GameUI::showStageNumber()
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%03d", hGameControl::shareInstance()->m_nNowStage + 1);
+    setLabelText(getChildByTag(kTagStageNumber), text);
+}
+
+void GameUI::showScoreValue(int score)
+{
+    if (auto* layer = dynamic_cast<MyCommaNumberLayer*>(getChildByTag(kTagScore)))
+        layer->setScore(unsigned(std::max(score, 0)));
+}
+
+// ---- Stage time panel (a later screen) ----
+
+RefPtr<engine::Node> GameUI::createStageTimePanel()
+{
+    engine::logf("stage time panel not built yet");
+    return nullptr;
+}
+
+void GameUI::setStageTimePanelTime(int) {}
+
+void GameUI::resetStageTimePanelStars() {}
+
+// ---- Values ----
+
+void GameUI::setTimer_Classic(int seconds)
+{
+    if (gameKind() != eGameKind_Classic)
+        return;
+    const int shown = std::min(seconds, kClockLimit);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", shown / 60);
+    setLabelText(getChildByTag(kTagClockMinutes), text);
+    std::snprintf(text, sizeof text, "%02d", shown % 60);
+    setLabelText(getChildByTag(kTagClockSeconds), text);
+    // The clock's own count, not the shown one: a game past 99:59 goes on being saved.
+    if (seconds % 10 == 5 && getGameOrder() == eGameOrder_Play && !isAnyCardSpriteMoving())
+        saveNowClassicGame();
+}
+
+void GameUI::setMove_Classic(int moves)
+{
+    if (gameKind() != eGameKind_Classic)
+        return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", moves);
+    setLabelText(getChildByTag(kTagMoveCount), text);
+}
+
+void GameUI::setScore_Classic(int score)
+{
+    if (gameKind() != eGameKind_Classic)
+        return;
+    if (score < 0) {
+        m_nPlayScore = 0;
+        score = 0;
+    }
+    showScoreValue(score);
+}
+
+void GameUI::setTimer_Multi(int) {}
+
+void GameUI::setButVision(bool on)
+{
+    engine::Node* menu = getChildByTag(kTagButtonMenu);
+    if (!menu)
+        return;
+    for (int tag : {kTagHintButton, kTagUndoButton})
+        if (auto* item = dynamic_cast<engine::MenuItem*>(menu->getChildByTag(tag)))
+            ButtonMaker::setButtonUsable(item, on);
+}
+
+// ---- Clock ----
+
+void GameUI::startTimer(float)
+{
+    setButVision(true);
+    storeGameOrder(eGameOrder_Play);
+    schedule("timerSchedule", [this](float dt) { timerSchedule(dt); }, 1.0f);
+}
+
+void GameUI::timerSchedule(float)
+{
+    if (getGameOrder() != eGameOrder_Play)
+        return;
+    switch (gameKind()) {
+    case eGameKind_Multi:
+        --m_nPlayTime;
+        setTimer_Multi(m_nPlayTime);
+        break;
+    case eGameKind_Stage:
+        // No time-out: past the limit only the stars are lost.
+        ++m_nPlayTime;
+        setStageTimePanelTime(m_nPlayTime);
+        break;
+    case eGameKind_Classic:
+        ++m_nPlayTime;
+        setTimer_Classic(m_nPlayTime);
+        break;
+    default:
+        break;
+    }
+}
+
+void GameUI::saveNowClassicGame()
+{
+    hGameControl* control = hGameControl::shareInstance();
+    control->saveUndoInfo(getUndoData());
+    control->savePosInfo(eSaveKind_NowClassicMode, getLivePosInfo());
+}
+
+// ---- Input ----
+
+void GameUI::MenuCallback(engine::MenuItem* sender)
+{
+    if (!sender)
+        return;
+    if (getGameOrder() == eGameOrder_Deal || isAnyCardSpriteMoving() || hasTouchSelection())
+        return;
+    RefPtr<GameUI> keep(this);
+    switch (sender->getId()) {
+    case eButton_Lv1:
+    case eButton_Lv2:
+    case eButton_Lv3:
+        setGameLv(sender->getId());
+        setButVision(true);
+        while (getChildByTag(kTagLevelButtons))
+            removeChildByTag(kTagLevelButtons);
+        resetGameInfo();
+        break;
+    case eButton_Pause:
+        openPausePopup();
+        break;
+    case eButton_Hint:
+        HintButtonCallback();
+        break;
+    case eButton_Undo:
+        UndoButtonCallback();
+        break;
+    default:
+        break;
+    }
+}
+
+void GameUI::openPausePopup()
+{
+    RefPtr<PauseLayer> popup = PauseLayer::create();
+    if (!popup)
+        return;
+    addChild(popup, kZPausePopup, kTagPausePopup);
+    if (getGameOrder() == eGameOrder_Play)
+        setGameOrder(eGameOrder_Pause);
+}
+
+void GameUI::onKeyReleased(int, engine::Event*)
+{
+    RefPtr<GameUI> keep(this);
+    hSound::sharedInstand()->Sound_Effect("sound/03.ogg");
+    if (gameKind() == eGameKind_Multi)
+        return;
+
+    if (getChildByTag(kTagContinueNotice)) {
+        removeChildByTag(kTagContinueNotice);
+        loadGameInfo();
+        return;
+    }
+    if (getChildByTag(kTagQuestionNotice)) {
+        hNetworkMessage::SharedInstance()->JniMessage(kHostPopupClosed, 0);
+        removeChildByTag(kTagQuestionNotice);
+        // Closing the question is answering No: the game must not stay stopped with no popup to resume it.
+        if (getGameOrder() == eGameOrder_Pause)
+            setGameOrder(eGameOrder_Play);
+        return;
+    }
+    engine::Node* result = getChildByTag(kTagResultPopup);
+    auto* resultPopup = dynamic_cast<ResultPopup*>(result);
+    if (resultPopup && resultPopup->isReviewOpen()) {
+        resultPopup->isDestroyReview();
+        return;
+    }
+    if (getChildByTag(kTagPausePopup)) {
+        hNetworkMessage::SharedInstance()->JniMessage(kHostPopupClosed, 0);
+        if (getGameOrder() == eGameOrder_Pause)
+            setGameOrder(eGameOrder_Play);
+        removeChildByTag(kTagPausePopup);
+        return;
+    }
+    if (result) {
+        if (resultPopup)
+            resultPopup->callbackMainMenu();
+        else
+            leaveToMainMenu();
+        return;
+    }
+    if (getGameOrder() == eGameOrder_Play && isAnyCardSpriteMoving())
+        return;
+    openPausePopup();
+}
+
+// ---- Leaving the table ----
+
+void GameUI::leaveToMainMenu() { engine::logf("leaving the table for the main menu: main menu not built yet"); }
+
+void GameUI::leaveToStageSelect()
+{
+    engine::logf("leaving the table for stage selection: stage selection not built yet");
+}

@@ -1,0 +1,113 @@
+#include "shell/AppDelegate.h"
+
+#include "consent/AgreeManager.h"
+#include "consent/GdprManager.h"
+#include "engine/AudioPlayer.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "host/hNetworkMessage.h"
+#include "records/hGameControl.h"
+#include "records/hSound.h"
+#include "rules/SpiderGameScene.h"
+#include "shell/IntroScene.h"
+#include "shell/MainMenuScene.h"
+
+namespace {
+std::function<void()> s_endHandler;
+} // namespace
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate()
+{
+    hNetworkMessage::destroyInstance();
+    hGameControl::destroyInstance();
+    hSound::destroyInstance();
+    engine::AudioPlayer::getInstance().stopBackgroundMusic();
+    GdprManager::purgeGdprManager();
+}
+
+void AppDelegate::setFrameSize(int width, int height)
+{
+    m_nFrameWidth = width;
+    m_nFrameHeight = height;
+}
+
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    engine::Director& director = engine::Director::getInstance();
+    director.setAnimationInterval(1.0f / 60.0f);
+    hGameControl::shareInstance();
+    hNetworkMessage::SharedInstance();
+    MainMenuScene::installInvitePopup();
+
+    // FIXME: the agreement and GDPR screens come with the consent screens; their managers never ask yet.
+    if (AgreeManager::getInstance()->is_AgreeSceneView())
+        engine::logf("agreement screen is not built yet");
+    else if (GdprManager::getInstance()->checkGdprOn())
+        engine::logf("GDPR screen is not built yet");
+    director.runWithScene(IntroScene::scene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    engine::Director::getInstance().stopAnimation();
+    engine::AudioPlayer::getInstance().pauseBackgroundMusic();
+
+    hGameControl* control = hGameControl::shareInstance();
+    SpiderGameScene* table = SpiderGameScene::existingInstance();
+    if (control->m_tNowPlayGameKind != eGameKind_Classic || !table || table->m_tGameOrder != eGameOrder_Play)
+        return;
+    // A card in flight has not settled: the board and undo history may disagree, so the old snapshot stays.
+    if (table->isAnyCardSpriteMoving())
+        return;
+    control->saveUndoInfo(table->getUndoData());
+    control->savePosInfo(eSaveKind_NowClassicMode, table->getLivePosInfo());
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    hGameControl* control = hGameControl::shareInstance();
+    engine::logf("m_tNowPlayGameKind %d", static_cast<int>(control->m_tNowPlayGameKind));
+    engine::Director::getInstance().startAnimation();
+    engine::AudioPlayer::getInstance().resumeBackgroundMusic();
+
+    SpiderGameScene* table = SpiderGameScene::existingInstance();
+    if (!table)
+        return;
+    switch (control->m_tNowPlayGameKind) {
+    case eGameKind_Classic:
+    case eGameKind_Stage:
+        if (table->m_tGameOrder == eGameOrder_Play)
+            table->setGameOnStop();
+        break;
+    case eGameKind_Multi:
+        table->sceneChangeDelay1();
+        break;
+    default:
+        break;
+    }
+}
+
+void AppDelegate::applicationScreenSizeChanged(int width, int height)
+{
+    if (width <= 0 || height <= 0 || m_nFrameWidth <= 0 || m_nFrameHeight <= 0)
+        return;
+    if (width == m_nFrameWidth && height == m_nFrameHeight)
+        return;
+    m_nFrameWidth = width;
+    m_nFrameHeight = height;
+    // The design space is always 480 x 800 stretched to the whole frame.
+    engine::logf("screen size %d x %d", width, height);
+}
+
+void AppDelegate::setEndHandler(std::function<void()> handler) { s_endHandler = std::move(handler); }
+
+void AppDelegate::endApplication()
+{
+    engine::logf("application end requested");
+    if (s_endHandler)
+        s_endHandler();
+}

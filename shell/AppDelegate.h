@@ -1,0 +1,32 @@
+#pragma once
+// The application object: launch, background and foreground, screen size changes and the process-end
+// releases. The front end creates exactly one and drives it.
+#include <functional>
+
+class AppDelegate {
+public:
+    AppDelegate();
+    // Process end: releases the process-wide objects. Destroy it after the running scene is gone.
+    ~AppDelegate();
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    // The drawing surface the front end opened, in pixels (none until told).
+    void setFrameSize(int width, int height);
+    int frameWidth() const { return m_nFrameWidth; }
+    int frameHeight() const { return m_nFrameHeight; }
+
+    bool applicationDidFinishLaunching();
+    void applicationDidEnterBackground();
+    void applicationWillEnterForeground();
+    void applicationScreenSizeChanged(int width, int height);
+
+    // The exit dialog's Yes. The front end says how it ends (the desktop closes its window); with no handler
+    // the request is only logged.
+    static void setEndHandler(std::function<void()> handler);
+    static void endApplication();
+
+private:
+    int m_nFrameWidth = 0;
+    int m_nFrameHeight = 0;
+};

@@ -1,0 +1,68 @@
+#include "shell/IntroScene.h"
+
+#include "engine/Director.h"
+#include "engine/LayerColor.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "host/hNetworkMessage.h"
+#include "promo/MoreManager.h"
+#include "shell/MainMenuScene.h"
+
+using engine::RefPtr;
+
+namespace {
+constexpr float W = 480.0f;
+constexpr float H = 800.0f;
+constexpr const char* kTimerKey = "IntroScene::timer";
+} // namespace
+
+RefPtr<engine::Scene> IntroScene::scene()
+{
+    RefPtr<engine::Scene> screen = engine::Scene::create();
+    if (RefPtr<IntroScene> layer = create())
+        screen->addChild(layer);
+    return screen;
+}
+
+RefPtr<IntroScene> IntroScene::create() { return engine::createNode<IntroScene>(); }
+
+IntroScene::IntroScene()
+{
+    m_bAgreedTime = 0;
+    schedule(kTimerKey, [this](float dt) { timer(dt); }, 1.0f);
+}
+
+IntroScene::~IntroScene() { unschedule(kTimerKey); }
+
+bool IntroScene::init()
+{
+    addChild(engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), W, H));
+    RefPtr<engine::LayerColor> centre = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), W, H);
+    centre->setPosition(W / 2, H / 2);
+    addChild(centre);
+    RefPtr<engine::Sprite> logo = engine::Sprite::create("intro/intro_img_ci.png");
+    logo->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    logo->setPosition(0, 0);
+    centre->addChild(logo);
+
+    hNetworkMessage::SharedInstance()->JniMessage(122, 0);
+    return true;
+}
+
+void IntroScene::timer(float)
+{
+    hNetworkMessage* bridge = hNetworkMessage::SharedInstance();
+    bridge->JniMessage(82, 0);
+    bridge->JniMessage(81, 0);
+    ++m_bAgreedTime;
+    engine::logf("m_bAgreedTime %d", m_bAgreedTime);
+    // The replacement lands next frame; a second tick before then must not queue another screen.
+    if (m_bLeft)
+        return;
+    m_bLeft = true;
+    if (MoreManager::getInstance()->isMoreViewOk())
+        MainMenuScene::openMoreGamesScreen();
+    else
+        engine::Director::getInstance().replaceScene(MainMenuScene::scene());
+}

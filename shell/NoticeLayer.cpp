@@ -1,0 +1,226 @@
+#include "shell/NoticeLayer.h"
+
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
+#include "host/hNetworkMessage.h"
+#include "records/hGameControl.h"
+#include "records/hSound.h"
+#include "screens/ButtonMaker.h"
+#include "screens/GameUI.h"
+
+using engine::RefPtr;
+
+namespace {
+constexpr float W = 480.0f;
+constexpr float H = 800.0f;
+constexpr int kHostPopupOpened = 80;
+constexpr int kHostPopupClosed = 81;
+constexpr int kHostInviteAccepted = 64;
+constexpr int kHostInviteDeclined = 57;
+constexpr int kHostReview = 84;
+constexpr float kLeaveDelay = 0.5f;
+
+void host(int code) { hNetworkMessage::SharedInstance()->JniMessage(code, 0); }
+} // namespace
+
+RefPtr<NoticeLayer> NoticeLayer::createWithNotice(int noticeType, _nationWord message)
+{
+    RefPtr<NoticeLayer> layer(new NoticeLayer());
+    if (!layer->init() || !layer->initWithNotice(noticeType, message))
+        return nullptr;
+    return layer;
+}
+
+NoticeLayer::~NoticeLayer()
+{
+    // Not during process end, when the bridge may already be gone.
+    if (hNetworkMessage* bridge = hNetworkMessage::existingInstance())
+        bridge->JniMessage(kHostPopupClosed, 0);
+}
+
+bool NoticeLayer::initWithNotice(int noticeType, _nationWord message)
+{
+    m_tMessage = message;
+    m_nNoticeType = noticeType;
+    host(kHostPopupOpened);
+
+    ButtonMaker::addVeil(this);
+    ButtonMaker::addPopupFrame(this, engine::Size(400, 240), engine::Vec2(W / 2, H / 3 - 45));
+
+    auto callback = [this](engine::MenuItem* sender) { ButtonCallback(sender); };
+    const engine::Vec2 buttonRow(W / 2, 0.26f * H - 45);
+    switch (noticeType) {
+    case eNotice_Ok:
+    case eNotice_OkClose: {
+        if (noticeType == eNotice_OkClose) {
+            RefPtr<engine::Menu> close = engine::Menu::create({ButtonMaker::button("global/global_btn_cancle.png", eButton_Close, callback)});
+            close->setPosition(0.93f * W, 0.43f * H);
+            addChild(close);
+        }
+        RefPtr<engine::Menu> ok = engine::Menu::create({ButtonMaker::button("global/global_btn_smallok.png", eButton_Ok, callback)});
+        ok->setPosition(buttonRow);
+        addChild(ok);
+        break;
+    }
+    case eNotice_YesNo: {
+        RefPtr<engine::Menu> menu = engine::Menu::create({ButtonMaker::button("global/global_btn_smallyes.png", eButton_Yes, callback),
+                                                          ButtonMaker::button("global/global_btn_smallno.png", eButton_No, callback)});
+        menu->alignItemsHorizontallyWithPadding(0.1f * W);
+        menu->setPosition(buttonRow);
+        addChild(menu);
+        break;
+    }
+    default:
+        break;
+    }
+
+    const char* text = hGameControl::getNationWord(message);
+    RefPtr<engine::Label> label = engine::Label::createWithSystemFont(text ? text : "", "Helvetica", 23);
+    label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    label->setColor(engine::Color3B::BLACK);
+    label->setPosition(W / 2, 0.38f * H - 45);
+    addChild(label);
+    return true;
+}
+
+void NoticeLayer::resumeTable()
+{
+    GameUI* table = GameUI::getTable();
+    if (table && table->getGameOrder() == eGameOrder_Pause)
+        table->setGameOrder(eGameOrder_Play);
+}
+
+void NoticeLayer::close() { removeFromParent(); }
+
+void NoticeLayer::delayThen(float seconds, int kind)
+{
+    // Later presses must not close the notice under the pending leave.
+    m_bAnswered = true;
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(seconds),
+         engine::CallFunc::createWithValue([this](engine::Node* node, int value) { delayEventAction(node, value); }, kind)}));
+}
+
+void NoticeLayer::ButtonCallback(engine::MenuItem* sender)
+{
+    hSound::sharedInstand()->Sound_Effect("sound/03.ogg");
+    if (m_bAnswered || !sender)
+        return;
+    RefPtr<NoticeLayer> keep(this);
+    hGameControl* control = hGameControl::shareInstance();
+    GameUI* table = GameUI::getTable();
+    const int id = sender->getId();
+
+    switch (m_tMessage) {
+    case eNationWord_enemyExit: {
+        float wait = 0;
+        if (control->m_nReview == 5) {
+            host(kHostReview);
+            wait = kLeaveDelay;
+        }
+        host(kHostPopupClosed);
+        delayThen(wait, eDelay_MainMenu);
+        return;
+    }
+    case eNationWord_multiInvited:
+        if (id == eButton_Ok) {
+            host(kHostPopupClosed);
+            if (control->m_tNowPlayGameKind != eGameKind_MainMenu)
+                GameUI::leaveToMainMenu();
+            host(kHostInviteAccepted);
+        } else if (id == eButton_Close) {
+            host(kHostPopupClosed);
+            host(kHostInviteDeclined);
+        } else {
+            host(kHostPopupClosed);
+        }
+        close();
+        return;
+    case eNationWord_continueGame:
+        host(kHostPopupClosed);
+        if (table && id == eButton_Yes)
+            table->setLvSelect();
+        else if (table && id == eButton_No)
+            table->loadGameInfo();
+        close();
+        return;
+    case eNationWord_giveupNowGame:
+    case eNationWord_giveupNowGame2:
+    case eNationWord_giveupRetry:
+    case eNationWord_giveupNewGame:
+        break;
+    default:
+        host(kHostPopupClosed);
+        close();
+        return;
+    }
+
+    // The forfeit questions.
+    if (id != eButton_Yes) {
+        resumeTable();
+        close();
+        return;
+    }
+    switch (m_tMessage) {
+    case eNationWord_giveupNowGame: {
+        float wait = 0;
+        if (control->m_nReview == 5) {
+            host(kHostReview);
+            wait = kLeaveDelay;
+        }
+        if (table && table->getKeyListener())
+            table->getKeyListener()->setEnabled(false);
+        delayThen(wait, eDelay_StageSelect);
+        break;
+    }
+    case eNationWord_giveupNowGame2:
+        if (table && table->getKeyListener())
+            table->getKeyListener()->setEnabled(false);
+        delayThen(kLeaveDelay, eDelay_MainMenu);
+        if (control->m_nReview >= 4)
+            host(kHostReview);
+        // Kept so the game can be continued later.
+        if (table && control->m_tNowPlayGameKind == eGameKind_Classic)
+            table->saveNowClassicGame();
+        break;
+    case eNationWord_giveupRetry:
+        host(kHostPopupClosed);
+        if (table) {
+            table->retryGameInfo();
+            table->reset_InfoPanel();
+        }
+        close();
+        break;
+    case eNationWord_giveupNewGame:
+        host(kHostPopupClosed);
+        if (table) {
+            if (control->m_tNowPlayGameKind == eGameKind_Classic) {
+                table->removeGameInfo();
+                table->setLvSelect();
+                control->removeDataFile();
+            } else {
+                table->resetGameInfo();
+            }
+            table->reset_InfoPanel();
+        }
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+void NoticeLayer::delayEventAction(engine::Node*, int kind)
+{
+    RefPtr<NoticeLayer> keep(this);
+    host(kHostPopupClosed);
+    if (kind == eDelay_MainMenu)
+        GameUI::leaveToMainMenu();
+    else if (kind == eDelay_StageSelect)
+        GameUI::leaveToStageSelect();
+    removeFromParent();
+}

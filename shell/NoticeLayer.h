@@ -1,0 +1,34 @@
+#pragma once
+// A modal message box with OK, OK and close, or Yes and No; what an answer does depends on the message.
+#include "engine/Layer.h"
+#include "engine/MenuItem.h"
+#include "records/NationWord.h"
+
+class NoticeLayer : public engine::Layer {
+public:
+    enum NoticeType { eNotice_Ok = 0, eNotice_OkClose = 1, eNotice_YesNo = 2 };
+    enum ButtonId { eButton_Ok = 0, eButton_Close = 1, eButton_Yes = 2, eButton_No = 3 };
+    enum DelayKind { eDelay_StageSelect = 17, eDelay_MainMenu = 18 };
+
+    static engine::RefPtr<NoticeLayer> createWithNotice(int noticeType, _nationWord message);
+    ~NoticeLayer() override;
+    const char* typeName() const override { return "NoticeLayer"; }
+
+    bool initWithNotice(int noticeType, _nationWord message);
+    void ButtonCallback(engine::MenuItem* sender);
+    void delayEventAction(engine::Node* sender, int kind);
+
+    _nationWord getMessage() const { return m_tMessage; }
+    int getNoticeType() const { return m_nNoticeType; }
+
+private:
+    NoticeLayer() = default;
+    // Play again if it was stopped.
+    void resumeTable();
+    void close();
+    void delayThen(float seconds, int kind);
+
+    _nationWord m_tMessage = eNationWord_exit;
+    int m_nNoticeType = 0;
+    bool m_bAnswered = false;
+};

@@ -1,0 +1,58 @@
+#include "shell/ReviewLayer.h"
+
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "host/hNetworkMessage.h"
+#include "records/hGameControl.h"
+#include "records/hSound.h"
+#include "screens/ButtonMaker.h"
+
+using engine::RefPtr;
+
+namespace {
+constexpr float W = 480.0f;
+constexpr float H = 800.0f;
+} // namespace
+
+RefPtr<ReviewLayer> ReviewLayer::create() { return engine::createNode<ReviewLayer>(); }
+
+ReviewLayer::~ReviewLayer()
+{
+    if (hNetworkMessage* bridge = hNetworkMessage::existingInstance())
+        bridge->JniMessage(81, 0);
+}
+
+bool ReviewLayer::init()
+{
+    // Asked once: the counter moves past the value that opens this request.
+    hGameControl::shareInstance()->etcGameData_Save(eSaveKind_Review, 4);
+    hNetworkMessage::SharedInstance()->JniMessage(80, 0);
+
+    ButtonMaker::addVeil(this);
+    ButtonMaker::addPopupFrame(this, engine::Size(400, 300), engine::Vec2(W / 2, H / 3 - 65));
+
+    const char* text = hGameControl::getNationWord(eNationWord_review);
+    RefPtr<engine::Label> label = engine::Label::createWithSystemFont(text ? text : "", "Helvetica", 30);
+    label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    label->setColor(engine::Color3B::BLACK);
+    label->setPosition(W / 2, 0.32f * H - 15);
+    addChild(label);
+
+    auto callback = [this](engine::MenuItem* item) { ButtonCallback(item); };
+    RefPtr<engine::Menu> ok = engine::Menu::create({ButtonMaker::button("global/global_btn_smallok.png", eButton_Ok, callback)});
+    ok->setPosition(W / 2, 0.15f * H - 15);
+    addChild(ok);
+    RefPtr<engine::Menu> close = engine::Menu::create({ButtonMaker::button("global/global_btn_cancle.png", eButton_Close, callback)});
+    close->setPosition(0.9f * W, 0.45f * H - 15);
+    addChild(close);
+    return true;
+}
+
+void ReviewLayer::ButtonCallback(engine::MenuItem* sender)
+{
+    hSound::sharedInstand()->Sound_Effect("sound/03.ogg");
+    if (sender && sender->getId() == eButton_Ok)
+        hNetworkMessage::SharedInstance()->JniMessage(102, 0);
+    RefPtr<ReviewLayer> keep(this);
+    removeFromParent();
+}

@@ -1,0 +1,62 @@
+#include "shell/WarningLayer.h"
+
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/Sequence.h"
+#include "records/hGameControl.h"
+#include "records/hSound.h"
+
+using engine::RefPtr;
+
+namespace {
+constexpr float W = 480.0f;
+constexpr float H = 800.0f;
+
+struct WarningText {
+    int message;
+    _nationWord word;
+    float fontSize;
+};
+constexpr WarningText kTexts[] = {
+    {eWarningMsg_NotHint, eNationWord_notHint, 21},
+    {eWarningMsg_DontMove, eNationWord_dontMove, 23},
+    {eWarningMsg_SpaceDeck, eNationWord_spaceDeckNotMove, 18},
+};
+} // namespace
+
+RefPtr<WarningLayer> WarningLayer::createWithWarningMsg(int message)
+{
+    RefPtr<WarningLayer> layer(new WarningLayer());
+    if (!layer->init() || !layer->initWithWarningMsg(message))
+        return nullptr;
+    return layer;
+}
+
+bool WarningLayer::initWithWarningMsg(int message)
+{
+    hSound::sharedInstand()->Sound_Effect("sound/05.ogg");
+
+    RefPtr<engine::LayerColor> band = engine::LayerColor::create(engine::Color4B(0, 0, 0, 120), W, 0.05f * H);
+    band->setPosition(0, H / 2 - 340);
+    addChild(band);
+
+    for (const WarningText& entry : kTexts) {
+        if (entry.message != message)
+            continue;
+        const char* text = hGameControl::getNationWord(entry.word);
+        RefPtr<engine::Label> label = engine::Label::createWithSystemFont(text ? text : "", "Helvetica", entry.fontSize);
+        label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        label->setColor(engine::Color3B::WHITE);
+        label->setPosition(W / 2, H / 2 - 320);
+        addChild(label);
+    }
+
+    runAction(engine::Sequence::create({engine::DelayTime::create(kShowTime), engine::FadeOut::create(kFadeTime),
+                                        engine::CallFunc::create([this] { removeLayer(); })}));
+    return true;
+}
+
+void WarningLayer::removeLayer() { removeFromParent(); }

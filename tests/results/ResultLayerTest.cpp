@@ -1,0 +1,493 @@
+// The Classic and Stage result screens over a running game table: records, badges, stars, pacing, buttons.
+#include "app/AppOptions.h"
+#include "app/Application.h"
+#include "app/MenuItemFinder.h"
+#include "engine/AudioPlayer.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "host/hNetworkMessage.h"
+#include "host/recording/RecordingHost.h"
+#include "records/hGameControl.h"
+#include "records/hSound.h"
+#include "rules/SpiderGameScene.h"
+#include "screens/MyCommaNumberLayer.h"
+#include "screens/MyTimeNumberLayer.h"
+#include "screens/ResultLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::RefPtr;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr const char* kNewBadge = "result/result_img_new.png";
+constexpr const char* kMenuButton = "result/result_btn_menu.png";
+constexpr const char* kNextButton = "result/result_btn_next.png";
+constexpr const char* kRetryButton = "result/result_btn_retry.png";
+constexpr const char* kNewGameButton = "result/result_btn_newgame.png";
+constexpr const char* kShareButton = "result/result_img_share.png";
+
+class ResultTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("spider-results-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "data");
+        engine::Director::getInstance().reset();
+        app::AppOptions options;
+        options.headless = true;
+        options.dataDirectory = (m_dir / "data").string() + "/";
+        options.seed = 11;
+        m_app = std::make_unique<app::Application>(options);
+        ASSERT_TRUE(m_app->setUp());
+        hGameControl::destroyInstance();
+        hNetworkMessage::destroyInstance();
+        hSound::destroyInstance();
+        host::RecordingHost::shared().clearCalls();
+        engine::AudioPlayer::getInstance().clearHistory();
+    }
+
+    void TearDown() override
+    {
+        SpiderGameScene::releaseTable();
+        engine::Director::getInstance().reset();
+        m_app.reset();
+        hGameControl::destroyInstance();
+        hNetworkMessage::destroyInstance();
+        hSound::destroyInstance();
+        fs::remove_all(m_dir);
+    }
+
+    hGameControl& control() { return *hGameControl::shareInstance(); }
+
+    // The table on screen, as a game of the kind at the level leaves it; nothing dealt unless asked.
+    SpiderGameScene* openTable(_gameKind kind, int level, bool deal = false)
+    {
+        control().m_tNowPlayGameKind = kind;
+        engine::Director::getInstance().runWithScene(SpiderGameScene::scene());
+        SpiderGameScene* table = SpiderGameScene::existingInstance();
+        table->setGameLv(level);
+        frames(1);
+        if (deal) {
+            table->initGameInfo();
+            table->resetGameInfo();
+            runUntil([table] { return table->getGameOrder() == eGameOrder_Play; }, 30);
+        }
+        return table;
+    }
+
+    // Adds the result as the table does when a game ends.
+    ResultLayer* showResult(RefPtr<ResultLayer> result)
+    {
+        EXPECT_TRUE(result);
+        if (!result)
+            return nullptr;
+        SpiderGameScene::existingInstance()->addChild(result, GameUI::kZResultPopup, GameUI::kTagResultPopup);
+        return result.get();
+    }
+
+    ResultLayer* shownResult() const
+    {
+        SpiderGameScene* table = SpiderGameScene::existingInstance();
+        return table ? dynamic_cast<ResultLayer*>(table->getChildByTag(GameUI::kTagResultPopup)) : nullptr;
+    }
+
+    static void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            engine::Director::getInstance().stepFrame(kFrame);
+    }
+    static void wait(float seconds) { frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    // Steps frames until done() or the limit in seconds; true when done.
+    static bool runUntil(const std::function<bool()>& done, float limitSeconds)
+    {
+        for (int i = 0; i < static_cast<int>(limitSeconds * 60); ++i) {
+            if (done())
+                return true;
+            engine::Director::getInstance().stepFrame(kFrame);
+        }
+        return done();
+    }
+
+    // Runs the Classic count to its end; the steps seen on the way.
+    static std::vector<int> runCount(ResultLayer* result)
+    {
+        std::vector<int> steps{result->m_nAniStep};
+        for (int i = 0; i < 60 * 120 && !buttonShown(kMenuButton); ++i) {
+            engine::Director::getInstance().stepFrame(kFrame);
+            if (result->m_nAniStep != steps.back())
+                steps.push_back(result->m_nAniStep);
+        }
+        return steps;
+    }
+
+    static bool buttonShown(const char* picture) { return !app::MenuItemFinder::itemsShowing(picture).empty(); }
+
+    static void press(const char* picture)
+    {
+        auto items = app::MenuItemFinder::itemsShowing(picture);
+        ASSERT_FALSE(items.empty()) << picture;
+        items.front()->activate();
+    }
+
+    // The y of every "new" badge on the result, top first.
+    static std::vector<float> badgeRows(const ResultLayer* result)
+    {
+        std::vector<float> ys;
+        for (const auto& child : result->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+            if (sprite && sprite->getImageName() == kNewBadge)
+                ys.push_back(sprite->getPositionY() / 800.0f);
+        }
+        return ys;
+    }
+
+    static std::vector<host::RecordingHost::Call> hostCalls(const std::string& method, int code = -1)
+    {
+        std::vector<host::RecordingHost::Call> found;
+        for (const auto& call : host::RecordingHost::shared().calls()) {
+            if (call.method != method)
+                continue;
+            if (code >= 0 && (call.arguments.empty() || call.arguments[0] != host::RecordingHost::Argument(code)))
+                continue;
+            found.push_back(call);
+        }
+        return found;
+    }
+    static size_t jniCount(int code) { return hostCalls("doJniMessage", code).size(); }
+
+    fs::path m_dir;
+    std::unique_ptr<app::Application> m_app;
+};
+
+// ---- Classic ----
+
+TEST_F(ResultTest, ClassicSavesOnlyBetterRecordsAndMarksThem)
+{
+    struct Case {
+        const char* name;
+        std::array<int, 3> best;  // score, time, moves before
+        std::array<int, 3> game;  // score, time, moves of the game
+        std::vector<int> steps;
+        std::vector<float> badges; // rows marked "new"
+        std::array<int, 3> after;  // the records as a restart reads them
+    };
+    const Case cases[] = {
+        {"equal score, better time, equal moves", {480, 300, 120}, {480, 250, 120}, {100, 102, 103, 104, 106},
+         {0.515f}, {480, 250, 120}},
+        {"no earlier records, time 0", {0, 0, 0}, {620, 0, 98}, {100, 101, 102, 103, 104, 105, 106},
+         {0.662f, 0.515f, 0.41f}, {620, 0, 98}},
+        {"all worse", {700, 200, 90}, {600, 201, 91}, {100, 102, 104, 106}, {}, {700, 200, 90}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        SpiderGameScene* table = openTable(eGameKind_Classic, 2);
+        for (int kind = 0; kind < 3; ++kind)
+            control().etcGameData_Save(static_cast<_saveGameDataKind>(kind), c.best[static_cast<size_t>(kind)]);
+        control().etcGameData_Save(eSaveKind_Review, 5);
+
+        ResultLayer* result = showResult(ResultLayer::createWithClassicMode(c.game[0], c.game[1], c.game[2]));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(table->getGameOrder(), eGameOrder_End);
+        EXPECT_FALSE(buttonShown(kMenuButton));
+        EXPECT_EQ(runCount(result), c.steps);
+        ASSERT_TRUE(buttonShown(kMenuButton));
+
+        std::vector<float> badges = badgeRows(result);
+        ASSERT_EQ(badges.size(), c.badges.size());
+        for (size_t i = 0; i < badges.size(); ++i)
+            EXPECT_NEAR(badges[i], c.badges[i], 1e-4);
+
+        // The rows show the game and the best after the count.
+        auto* score = dynamic_cast<MyCommaNumberLayer*>(result->getChildByTag(ResultLayer::kTagScore));
+        auto* bestScore = dynamic_cast<MyCommaNumberLayer*>(result->getChildByTag(ResultLayer::kTagBestScore));
+        auto* bestTime = dynamic_cast<MyTimeNumberLayer*>(result->getChildByTag(ResultLayer::kTagBestTime));
+        auto* bestMoves = dynamic_cast<MyCommaNumberLayer*>(result->getChildByTag(ResultLayer::kTagBestMoves));
+        ASSERT_TRUE(score && bestScore && bestTime && bestMoves);
+        EXPECT_EQ(score->m_nNowNum, c.game[0]);
+        EXPECT_EQ(bestScore->m_nNowNum, c.after[0]);
+        EXPECT_EQ(bestTime->getIntValue(), c.after[1]);
+        EXPECT_EQ(bestMoves->m_nNowNum, c.after[2]);
+
+        hGameControl::destroyInstance(); // a restart reads the file
+        EXPECT_EQ(control().m_nBestScore[1], c.after[0]);
+        EXPECT_EQ(control().m_nBestTime[1], c.after[1]);
+        EXPECT_EQ(control().m_nBestMove[1], c.after[2]);
+        EXPECT_EQ(control().m_nBestScore[0], 0) << "another level's record changed";
+        TearDown();
+    }
+}
+
+TEST_F(ResultTest, ClassicReportsTheWinAndPushesTheRecordFilesWhenTheButtonsAppear)
+{
+    openTable(eGameKind_Classic, 1);
+    control().m_bSavedGame = true;
+    hNetworkMessage::SharedInstance()->m_bSignIn = true;
+    ResultLayer* result = showResult(ResultLayer::createWithClassicMode(700, 100, 80));
+    ASSERT_TRUE(result);
+
+    // Level 1 in 100 s: both time achievements and the level's leaderboard.
+    EXPECT_EQ(hostCalls("doJniMessage", 78).size(), 2u);
+    ASSERT_EQ(hostCalls("doJniMessageInt").size(), 1u);
+    EXPECT_EQ(hostCalls("doJniMessageInt")[0].arguments[1], host::RecordingHost::Argument(100));
+    ASSERT_EQ(hostCalls("doAnalytics_Event").size(), 1u);
+    EXPECT_TRUE(hostCalls("doSaveGame_SaveInfo").empty()) << "pushed before the records were counted";
+
+    runCount(result);
+    auto pushes = hostCalls("doSaveGame_SaveInfo");
+    ASSERT_EQ(pushes.size(), 2u);
+    using Arg = host::RecordingHost::Argument;
+    EXPECT_EQ(pushes[0].arguments[1], Arg(std::string(hNetworkMessage::kResultSnapshot)));
+    EXPECT_EQ(pushes[1].arguments[1], Arg(std::string(hNetworkMessage::kEtcSnapshot)));
+    EXPECT_EQ(pushes[1].arguments[2], Arg(hGameControl::writablePath(hGameControl::kEtcFile)));
+    const auto& effects = engine::AudioPlayer::getInstance().effectsPlayed();
+    EXPECT_EQ(effects.front(), "sound/07.ogg");
+}
+
+TEST_F(ResultTest, ClassicReviewCounterStepsAndPacesTheAdvertisement)
+{
+    struct Case {
+        int before;
+        bool request; // the review request opens with the buttons
+        bool ad;      // host message 84, buttons 0.5 s later
+        int after;
+    };
+    // The request, once open, leaves the counter at 4.
+    const Case cases[] = {{0, true, false, 4}, {2, true, false, 4}, {3, true, false, 4}, {4, false, true, 4},
+                          {5, false, true, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        SetUp();
+        openTable(eGameKind_Classic, 1);
+        control().etcGameData_Save(eSaveKind_Review, c.before);
+        ResultLayer* result = showResult(ResultLayer::createWithClassicMode(500, 600, 300));
+        ASSERT_TRUE(result);
+        if (c.before <= 2)
+            EXPECT_EQ(control().m_nReview, 3);
+        runUntil([result] { return result->m_nAniStep == ResultLayer::kStepDone; }, 120);
+        frames(2);
+        EXPECT_EQ(jniCount(84), c.ad ? 1u : 0u);
+        EXPECT_EQ(buttonShown(kMenuButton), !c.ad);
+        if (c.ad) {
+            wait(0.45f);
+            EXPECT_FALSE(buttonShown(kMenuButton));
+            wait(0.1f);
+            EXPECT_TRUE(buttonShown(kMenuButton));
+        }
+        EXPECT_EQ(result->isReviewOpen(), c.request);
+        EXPECT_EQ(control().m_nReview, c.after);
+        TearDown();
+    }
+}
+
+TEST_F(ResultTest, BackKeyClosesOnlyTheReviewRequestThenLeavesForTheMainMenu)
+{
+    openTable(eGameKind_Classic, 1);
+    control().etcGameData_Save(eSaveKind_Review, 2);
+    ResultLayer* result = showResult(ResultLayer::createWithClassicMode(500, 600, 300));
+    ASSERT_TRUE(result);
+    runCount(result);
+    ASSERT_TRUE(result->isReviewOpen());
+
+    engine::Director::getInstance().queueKeyReleased(6);
+    frames(2);
+    EXPECT_FALSE(result->isReviewOpen());
+    EXPECT_EQ(shownResult(), result);
+
+    engine::Director::getInstance().queueKeyReleased(6);
+    wait(0.4f);
+    EXPECT_EQ(shownResult(), result) << "left before the half-second delay";
+    wait(0.2f);
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    ASSERT_TRUE(scene);
+    ASSERT_FALSE(scene->getChildren().empty());
+    EXPECT_STREQ(scene->getChildren().front()->typeName(), "MainMenuScene");
+    EXPECT_EQ(SpiderGameScene::existingInstance(), nullptr);
+}
+
+TEST_F(ResultTest, ClassicButtonsRetryStartOverAndShare)
+{
+    SpiderGameScene* table = openTable(eGameKind_Classic, 1, true);
+    ASSERT_EQ(table->getGameOrder(), eGameOrder_Play);
+    control().savePosInfo(eSaveKind_NowClassicMode, table->m_CPosInfo.get());
+
+    ResultLayer* result = showResult(ResultLayer::createWithClassicMode(500, 60, 40));
+    ASSERT_TRUE(result);
+    runCount(result);
+
+    press(kShareButton);
+    EXPECT_EQ(jniCount(92), 1u);
+    EXPECT_EQ(shownResult(), result) << "share keeps the result";
+
+    press(kRetryButton);
+    EXPECT_EQ(shownResult(), nullptr);
+    EXPECT_EQ(jniCount(81), 1u);
+    EXPECT_EQ(table->getGameOrder(), eGameOrder_Deal);
+    EXPECT_TRUE(runUntil([table] { return table->getGameOrder() == eGameOrder_Play; }, 30));
+
+    result = showResult(ResultLayer::createWithClassicMode(500, 60, 40));
+    ASSERT_TRUE(result);
+    runCount(result);
+    press(kNewGameButton);
+    EXPECT_EQ(shownResult(), nullptr);
+    EXPECT_EQ(table->getGameOrder(), eGameOrder_LevelSelect);
+    EXPECT_TRUE(table->getChildByTag(GameUI::kTagLevelButtons));
+    EXPECT_FALSE(control().isPosInfo(eSaveKind_NowClassicMode)) << "the saved game survived a new game";
+}
+
+// ---- Stage ----
+
+struct StageTimes {
+    int time;
+    int stars;
+};
+
+TEST_F(ResultTest, StageStarsAtTheBoundaryTimesAndTheButtonsAfterThem)
+{
+    const StageTimes cases[] = {{180, 3}, {181, 2}, {240, 2}, {241, 1}, {1000, 1}};
+    for (const StageTimes& c : cases) {
+        SCOPED_TRACE(c.time);
+        SetUp();
+        SpiderGameScene* table = openTable(eGameKind_Stage, 1);
+        table->m_nStageTime = 300;
+        table->m_nStar3Time = 120;
+        table->m_nStar2Time = 60;
+        control().m_nNowStage = 0;
+        control().etcGameData_Save(eSaveKind_Review, 3);
+        engine::AudioPlayer::getInstance().clearHistory();
+
+        ResultLayer* result = showResult(ResultLayer::createWithStageMode(c.time));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->m_nStars, c.stars);
+        EXPECT_EQ(table->getGameOrder(), eGameOrder_End);
+        ASSERT_FALSE(control().m_aStageClearResult.empty());
+        EXPECT_EQ(control().m_aStageClearResult[0]->m_nStarCount, c.stars);
+        EXPECT_EQ(control().m_aStageClearResult[0]->m_nBestTime, c.time);
+
+        // Each star lands 0.7 s after it starts; the buttons follow the last one by 0.5 s.
+        const float buttonsAt = 0.7f * static_cast<float>(c.stars) + 0.5f;
+        std::vector<int> landedAt;
+        for (int frame = 1; frame <= static_cast<int>(buttonsAt * 60) + 3; ++frame) {
+            size_t before = engine::AudioPlayer::getInstance().effectsPlayed().size();
+            frames(1);
+            const auto& effects = engine::AudioPlayer::getInstance().effectsPlayed();
+            for (size_t i = before; i < effects.size(); ++i)
+                if (effects[i] == "sound/12.ogg")
+                    landedAt.push_back(frame);
+            if (frame == static_cast<int>(buttonsAt * 60) - 2)
+                EXPECT_FALSE(buttonShown(kMenuButton)) << "buttons before the stars ended";
+        }
+        ASSERT_EQ(landedAt.size(), static_cast<size_t>(c.stars));
+        for (int i = 0; i < c.stars; ++i)
+            EXPECT_NEAR(landedAt[static_cast<size_t>(i)], 42 * (i + 1), 1);
+        EXPECT_TRUE(buttonShown(kMenuButton));
+        EXPECT_TRUE(buttonShown(kRetryButton));
+        EXPECT_TRUE(result->isReviewOpen());
+        TearDown();
+    }
+}
+
+TEST_F(ResultTest, StageBestRowAgainstThePreviousBest)
+{
+    struct Case {
+        int previousBest; // 0: never played
+        int time;
+        bool badge;
+        int bestShown;
+    };
+    const Case cases[] = {{0, 200, true, 200}, {150, 200, false, 150}, {250, 200, true, 200}, {200, 200, false, 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.previousBest);
+        SetUp();
+        SpiderGameScene* table = openTable(eGameKind_Stage, 1);
+        table->m_nStageTime = 300;
+        control().m_nNowStage = 0;
+        if (c.previousBest)
+            control().saveStageResult(0, 1, c.previousBest);
+        ResultLayer* result = showResult(ResultLayer::createWithStageMode(c.time));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(badgeRows(result).size(), c.badge ? 1u : 0u);
+        wait(30);
+        MyTimeNumberLayer* best = nullptr;
+        for (const auto& child : result->getChildren())
+            if (auto* row = dynamic_cast<MyTimeNumberLayer*>(child.get()); row && row->m_sFontFile ==
+                                                                           "result/result_text_stageynum.png")
+                best = row;
+        ASSERT_TRUE(best);
+        EXPECT_EQ(best->getIntValue(), c.bestShown);
+        EXPECT_EQ(control().m_aStageClearResult[0]->m_nBestTime, std::min(c.time, c.previousBest ? c.previousBest : c.time));
+        TearDown();
+    }
+}
+
+TEST_F(ResultTest, StageAdvertisementAndReviewPacing)
+{
+    struct Case {
+        int before;
+        int stage; // index
+        bool ad;
+        int after;
+    };
+    const Case cases[] = {{5, 0, true, 4}, {5, 30, true, 5}, {4, 29, false, 5}, {4, 30, true, 4},
+                          {1, 0, false, 2}, {2, 0, false, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << " at stage " << c.stage);
+        SetUp();
+        SpiderGameScene* table = openTable(eGameKind_Stage, 1);
+        table->m_nStageTime = 300; // 1 star for 1000 s: the advertisement is due at 0.7 s
+        control().m_nNowStage = c.stage;
+        control().etcGameData_Save(eSaveKind_Review, c.before);
+        ResultLayer* result = showResult(ResultLayer::createWithStageMode(1000));
+        ASSERT_TRUE(result);
+        wait(0.65f);
+        EXPECT_EQ(jniCount(84), 0u);
+        wait(0.1f);
+        EXPECT_EQ(jniCount(84), c.ad ? 1u : 0u);
+        wait(1.0f);
+        EXPECT_EQ(control().m_nReview, c.after);
+        hGameControl::destroyInstance();
+        EXPECT_EQ(control().m_nReview, c.after) << "not saved";
+        TearDown();
+    }
+}
+
+TEST_F(ResultTest, StageNextButtonOnlyBeforeTheLastStage)
+{
+    SpiderGameScene* table = openTable(eGameKind_Stage, 1);
+    const int count = control().m_nStageCount;
+    ASSERT_GT(count, 1);
+    table->m_nStageTime = 300;
+
+    control().m_nNowStage = count - 1;
+    ResultLayer* result = showResult(ResultLayer::createWithStageMode(100));
+    ASSERT_TRUE(result);
+    wait(3);
+    EXPECT_TRUE(buttonShown(kMenuButton));
+    EXPECT_FALSE(buttonShown(kNextButton));
+    result->removeFromParent();
+
+    control().m_nNowStage = count - 2;
+    result = showResult(ResultLayer::createWithStageMode(100));
+    ASSERT_TRUE(result);
+    wait(3);
+    press(kNextButton);
+    EXPECT_EQ(control().m_nNowStage, count - 1);
+    EXPECT_EQ(shownResult(), nullptr);
+    EXPECT_EQ(table->getGameOrder(), eGameOrder_Deal);
+}
+
+} // namespace
