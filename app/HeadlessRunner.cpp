@@ -4,6 +4,7 @@
 #include "app/HostCommands.h"
 #include "app/MenuItemFinder.h"
 #include "app/StateDump.h"
+#include "app/TableCommands.h"
 #include "engine/Director.h"
 #include "engine/EventListenerKeyboard.h"
 #include "engine/FileUtils.h"
@@ -133,16 +134,6 @@ void HeadlessRunner::registerCommands()
         touchAt(static_cast<int>(TouchPhase::Ended), x2, y2);
         return true;
     };
-    m_commands["tapcard"] = [=, this](const Arguments& a) {
-        if (!arity(a, 1, 1, "tapcard IDX"))
-            return false;
-        return fail("no game table");
-    };
-    m_commands["dragcard"] = [=, this](const Arguments& a) {
-        if (!arity(a, 2, 2, "dragcard IDX COL"))
-            return false;
-        return fail("no game table");
-    };
     m_commands["press"] = [=, this](const Arguments& a) {
         int nth = 1;
         if (!arity(a, 1, 2, "press IMAGE [N]"))
@@ -204,6 +195,7 @@ void HeadlessRunner::registerCommands()
         return true;
     };
     HostCommands::registerInto(m_commands, [this](const std::string& why) { return fail(why); });
+    registerTableCommands(m_commands, [this](const std::string& why) { return fail(why); });
 }
 
 int HeadlessRunner::runFile(const std::string& path)

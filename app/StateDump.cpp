@@ -1,5 +1,7 @@
 #include "app/StateDump.h"
 
+#include "app/TableDump.h"
+
 #include "engine/AudioPlayer.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -62,7 +64,7 @@ Json::Value StateDump::build()
     else
         dump["scene"] = Json::Value();
     dump["gameKind"] = records::controlGameKind();
-    dump["table"] = Json::Value(); // the game table fills this once it exists
+    dump["table"] = tableDump();
     dump["control"] = records::controlDump();
     dump["bridge"] = host::bridgeDump();
     dump["host"] = host::hostCallsDump();

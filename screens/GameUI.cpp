@@ -6,14 +6,19 @@
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "host/hNetworkMessage.h"
 #include "records/hGameControl.h"
 #include "records/hSound.h"
+#include "rules/SpiderGameScene.h"
 #include "screens/ButtonMaker.h"
 #include "screens/MyCommaNumberLayer.h"
 #include "screens/PauseLayer.h"
 #include "screens/ResultPopup.h"
+#include "screens/StageSelectScene.h"
+#include "screens/StageTimePannelLayer.h"
+#include "shell/MainMenuScene.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -281,17 +286,21 @@ void GameUI::showScoreValue(int score)
         layer->setScore(unsigned(std::max(score, 0)));
 }
 
-// ---- Stage time panel (a later screen) ----
+// ---- Stage time panel ----
 
-RefPtr<engine::Node> GameUI::createStageTimePanel()
+RefPtr<engine::Node> GameUI::createStageTimePanel() { return StageTimePannelLayer::create(); }
+
+void GameUI::setStageTimePanelTime(int seconds)
 {
-    engine::logf("stage time panel not built yet");
-    return nullptr;
+    if (auto* panel = dynamic_cast<StageTimePannelLayer*>(getChildByTag(kTagStageTimePanel)))
+        panel->setTime(seconds);
 }
 
-void GameUI::setStageTimePanelTime(int) {}
-
-void GameUI::resetStageTimePanelStars() {}
+void GameUI::resetStageTimePanelStars()
+{
+    if (auto* panel = dynamic_cast<StageTimePannelLayer*>(getChildByTag(kTagStageTimePanel)))
+        panel->resetStar();
+}
 
 // ---- Values ----
 
@@ -471,9 +480,15 @@ void GameUI::onKeyReleased(int, engine::Event*)
 
 // ---- Leaving the table ----
 
-void GameUI::leaveToMainMenu() { engine::logf("leaving the table for the main menu: main menu not built yet"); }
+// The table goes with its scene: the next game builds a new one.
+void GameUI::leaveToMainMenu()
+{
+    SpiderGameScene::releaseTable();
+    engine::Director::getInstance().replaceScene(MainMenuScene::scene());
+}
 
 void GameUI::leaveToStageSelect()
 {
-    engine::logf("leaving the table for stage selection: stage selection not built yet");
+    SpiderGameScene::releaseTable();
+    engine::Director::getInstance().replaceScene(StageSelectScene::scene());
 }

@@ -96,8 +96,7 @@ public:
     // Saves the undo stack and the live board as the unfinished Classic game.
     void saveNowClassicGame();
 
-    // Flows that leave the table. The main menu and stage selection screens do not exist yet: these log and
-    // stay on the table until they do.
+    // Flows that leave the table: the table is released and the screen replaced (next frame).
     static void leaveToMainMenu();
     static void leaveToStageSelect();
 
@@ -125,8 +124,7 @@ public:
     virtual const StackGameDataArray* getUndoData() const = 0;
     virtual PosInfo* getLivePosInfo() const = 0;
 
-    // The stage time panel (tag 205). FIXME: the panel comes with a later issue; until then these log and
-    // the stage clock only counts.
+    // The stage time panel (tag 205).
     virtual engine::RefPtr<engine::Node> createStageTimePanel();
     virtual void setStageTimePanelTime(int seconds);
     virtual void resetStageTimePanelStars();

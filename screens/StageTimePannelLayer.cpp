@@ -178,7 +178,8 @@ void StageTimePannelLayer::lightStar(engine::Node* star)
 {
     if (!star)
         return;
-    star->runAction(engine::Spawn::create({engine::ScaleTo::create(kStarSeconds, 1), engine::FadeIn::create(kStarSeconds)}));
+    star->runAction(
+        engine::Spawn::create({engine::ScaleTo::create(kStarSeconds, 1), engine::FadeIn::create(kStarSeconds)}));
 }
 
 void StageTimePannelLayer::dimStar(engine::Node* star)

@@ -63,12 +63,11 @@ std::string timeText(int seconds)
     return text;
 }
 
-bool spawnOpener(const std::string& url)
+bool spawnOpener(const std::string& url, pid_t& pid)
 {
     // An argument vector, never a shell line: the address cannot become a command.
     std::string program = "xdg-open";
     std::vector<char*> argv{program.data(), const_cast<char*>(url.c_str()), nullptr};
-    pid_t pid = 0;
     if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
         engine::logf("cannot start xdg-open for %s", url.c_str());
         return false;
@@ -84,7 +83,16 @@ std::string envOr(const char* name, const std::string& fallback)
 
 } // namespace
 
-DesktopHost::DesktopHost(Settings settings) : m_settings(std::move(settings)), m_urlOpener(spawnOpener) {}
+DesktopHost::DesktopHost(Settings settings) : m_settings(std::move(settings))
+{
+    m_urlOpener = [this](const std::string& url) {
+        pid_t pid = 0;
+        if (!spawnOpener(url, pid))
+            return false;
+        m_children.push_back(pid);
+        return true;
+    };
+}
 
 DesktopHost::~DesktopHost()
 {

@@ -1,7 +1,9 @@
 // The Classic and Stage result screens over a running game table: records, badges, stars, pacing, buttons.
 #include "app/AppOptions.h"
 #include "app/Application.h"
+#include "app/HeadlessRunner.h"
 #include "app/MenuItemFinder.h"
+#include "app/TableCommands.h"
 #include "engine/AudioPlayer.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -11,8 +13,12 @@
 #include "engine/Sprite.h"
 #include "host/hNetworkMessage.h"
 #include "host/recording/RecordingHost.h"
+#include "records/GameTableState.h"
 #include "records/hGameControl.h"
 #include "records/hSound.h"
+#include "rules/CardInfo.h"
+#include "rules/CardRowInfo.h"
+#include "rules/PosInfo.h"
 #include "rules/SpiderGameScene.h"
 #include "screens/MyCommaNumberLayer.h"
 #include "screens/MyTimeNumberLayer.h"
@@ -40,7 +46,11 @@ constexpr const char* kShareButton = "result/result_img_share.png";
 
 class ResultTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { start(); }
+    void TearDown() override { stop(); }
+
+    // A fresh writable directory and fresh process-wide objects; loops over cases start over with these.
+    void start()
     {
         m_dir = fs::temp_directory_path() / ("spider-results-" + std::to_string(::getpid()) + "-" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -58,9 +68,10 @@ protected:
         hSound::destroyInstance();
         host::RecordingHost::shared().clearCalls();
         engine::AudioPlayer::getInstance().clearHistory();
+        engine::Log::setQuiet(true);
     }
 
-    void TearDown() override
+    void stop()
     {
         SpiderGameScene::releaseTable();
         engine::Director::getInstance().reset();
@@ -69,6 +80,7 @@ protected:
         hNetworkMessage::destroyInstance();
         hSound::destroyInstance();
         fs::remove_all(m_dir);
+        engine::Log::setQuiet(false);
     }
 
     hGameControl& control() { return *hGameControl::shareInstance(); }
@@ -83,6 +95,8 @@ protected:
         frames(1);
         if (deal) {
             table->initGameInfo();
+            while (table->getChildByTag(GameUI::kTagLevelButtons))
+                table->removeChildByTag(GameUI::kTagLevelButtons);
             table->resetGameInfo();
             runUntil([table] { return table->getGameOrder() == eGameOrder_Play; }, 30);
         }
@@ -194,7 +208,8 @@ TEST_F(ResultTest, ClassicSavesOnlyBetterRecordsAndMarksThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        stop();
+        start();
         SpiderGameScene* table = openTable(eGameKind_Classic, 2);
         for (int kind = 0; kind < 3; ++kind)
             control().etcGameData_Save(static_cast<_saveGameDataKind>(kind), c.best[static_cast<size_t>(kind)]);
@@ -228,7 +243,6 @@ TEST_F(ResultTest, ClassicSavesOnlyBetterRecordsAndMarksThem)
         EXPECT_EQ(control().m_nBestTime[1], c.after[1]);
         EXPECT_EQ(control().m_nBestMove[1], c.after[2]);
         EXPECT_EQ(control().m_nBestScore[0], 0) << "another level's record changed";
-        TearDown();
     }
 }
 
@@ -271,13 +285,15 @@ TEST_F(ResultTest, ClassicReviewCounterStepsAndPacesTheAdvertisement)
                           {5, false, true, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
-        SetUp();
+        stop();
+        start();
         openTable(eGameKind_Classic, 1);
         control().etcGameData_Save(eSaveKind_Review, c.before);
         ResultLayer* result = showResult(ResultLayer::createWithClassicMode(500, 600, 300));
         ASSERT_TRUE(result);
-        if (c.before <= 2)
+        if (c.before <= 2) {
             EXPECT_EQ(control().m_nReview, 3);
+        }
         runUntil([result] { return result->m_nAniStep == ResultLayer::kStepDone; }, 120);
         frames(2);
         EXPECT_EQ(jniCount(84), c.ad ? 1u : 0u);
@@ -290,7 +306,6 @@ TEST_F(ResultTest, ClassicReviewCounterStepsAndPacesTheAdvertisement)
         }
         EXPECT_EQ(result->isReviewOpen(), c.request);
         EXPECT_EQ(control().m_nReview, c.after);
-        TearDown();
     }
 }
 
@@ -324,6 +339,7 @@ TEST_F(ResultTest, ClassicButtonsRetryStartOverAndShare)
     SpiderGameScene* table = openTable(eGameKind_Classic, 1, true);
     ASSERT_EQ(table->getGameOrder(), eGameOrder_Play);
     control().savePosInfo(eSaveKind_NowClassicMode, table->m_CPosInfo.get());
+    control().etcGameData_Save(eSaveKind_Review, 4); // no review request to close on the way
 
     ResultLayer* result = showResult(ResultLayer::createWithClassicMode(500, 60, 40));
     ASSERT_TRUE(result);
@@ -361,7 +377,8 @@ TEST_F(ResultTest, StageStarsAtTheBoundaryTimesAndTheButtonsAfterThem)
     const StageTimes cases[] = {{180, 3}, {181, 2}, {240, 2}, {241, 1}, {1000, 1}};
     for (const StageTimes& c : cases) {
         SCOPED_TRACE(c.time);
-        SetUp();
+        stop();
+        start();
         SpiderGameScene* table = openTable(eGameKind_Stage, 1);
         table->m_nStageTime = 300;
         table->m_nStar3Time = 120;
@@ -388,8 +405,9 @@ TEST_F(ResultTest, StageStarsAtTheBoundaryTimesAndTheButtonsAfterThem)
             for (size_t i = before; i < effects.size(); ++i)
                 if (effects[i] == "sound/12.ogg")
                     landedAt.push_back(frame);
-            if (frame == static_cast<int>(buttonsAt * 60) - 2)
+            if (frame == static_cast<int>(buttonsAt * 60) - 2) {
                 EXPECT_FALSE(buttonShown(kMenuButton)) << "buttons before the stars ended";
+            }
         }
         ASSERT_EQ(landedAt.size(), static_cast<size_t>(c.stars));
         for (int i = 0; i < c.stars; ++i)
@@ -397,7 +415,6 @@ TEST_F(ResultTest, StageStarsAtTheBoundaryTimesAndTheButtonsAfterThem)
         EXPECT_TRUE(buttonShown(kMenuButton));
         EXPECT_TRUE(buttonShown(kRetryButton));
         EXPECT_TRUE(result->isReviewOpen());
-        TearDown();
     }
 }
 
@@ -412,7 +429,8 @@ TEST_F(ResultTest, StageBestRowAgainstThePreviousBest)
     const Case cases[] = {{0, 200, true, 200}, {150, 200, false, 150}, {250, 200, true, 200}, {200, 200, false, 200}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.previousBest);
-        SetUp();
+        stop();
+        start();
         SpiderGameScene* table = openTable(eGameKind_Stage, 1);
         table->m_nStageTime = 300;
         control().m_nNowStage = 0;
@@ -430,7 +448,6 @@ TEST_F(ResultTest, StageBestRowAgainstThePreviousBest)
         ASSERT_TRUE(best);
         EXPECT_EQ(best->getIntValue(), c.bestShown);
         EXPECT_EQ(control().m_aStageClearResult[0]->m_nBestTime, std::min(c.time, c.previousBest ? c.previousBest : c.time));
-        TearDown();
     }
 }
 
@@ -446,7 +463,8 @@ TEST_F(ResultTest, StageAdvertisementAndReviewPacing)
                           {1, 0, false, 2}, {2, 0, false, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.before << " at stage " << c.stage);
-        SetUp();
+        stop();
+        start();
         SpiderGameScene* table = openTable(eGameKind_Stage, 1);
         table->m_nStageTime = 300; // 1 star for 1000 s: the advertisement is due at 0.7 s
         control().m_nNowStage = c.stage;
@@ -461,7 +479,6 @@ TEST_F(ResultTest, StageAdvertisementAndReviewPacing)
         EXPECT_EQ(control().m_nReview, c.after);
         hGameControl::destroyInstance();
         EXPECT_EQ(control().m_nReview, c.after) << "not saved";
-        TearDown();
     }
 }
 
@@ -488,6 +505,92 @@ TEST_F(ResultTest, StageNextButtonOnlyBeforeTheLastStage)
     EXPECT_EQ(control().m_nNowStage, count - 1);
     EXPECT_EQ(shownResult(), nullptr);
     EXPECT_EQ(table->getGameOrder(), eGameOrder_Deal);
+}
+
+// ---- A whole Classic win ----
+
+// Stands in for the table while the fixture writes level records before any table exists.
+struct LevelOnly : GameTableState {
+    int level = 2;
+    int gameLevel() const override { return level; }
+    int playSeconds() const override { return 0; }
+    int moveCount() const override { return 0; }
+    int score() const override { return 0; }
+    bool isAnyCardSpriteMoving() const override { return false; }
+};
+
+// A level-2 game one move from the win: seven runs home, King..2 of the last run on column 0, its Ace on
+// column 1. Saved with 381 points, 250 s and 119 moves: the winning move makes them 480, 250+ and 120.
+void writeNearWonGame(hGameControl& control)
+{
+    const int level = 2;
+    auto card = [&](int idx) { return CardInfo::createWithCardInfo(idx, CardInfo::suitFor(idx, level), idx % 13, true); };
+    RefPtr<PosInfo> board = PosInfo::create();
+    for (size_t run = 0; run < 7; ++run)
+        for (int k = 0; k < 13; ++k)
+            board->m_aHomeCell[run]->addCardInfo(card(static_cast<int>(run) * 13 + k).get());
+    for (int k = 12; k >= 1; --k)
+        board->m_CFieldCell[0]->addCardInfo(card(91 + k).get());
+    board->m_CFieldCell[1]->addCardInfo(card(91).get());
+    control.m_nSaveLv = level;
+    control.m_nSaveScore = 381;
+    control.m_nSaveTime = 250;
+    control.m_nSaveMove = 119;
+    control.savePosInfo(eSaveKind_NowClassicMode, board.get());
+}
+
+TEST_F(ResultTest, ClassicWinFromASavedGameThroughTheResultToTheMainMenu)
+{
+    LevelOnly level2;
+    control().setGameTable(&level2);
+    control().etcGameData_Save(eSaveKind_ClassicBestScore, 480);
+    control().etcGameData_Save(eSaveKind_ClassicBestTime, 300);
+    control().etcGameData_Save(eSaveKind_ClassicBestMove, 120);
+    control().etcGameData_Save(eSaveKind_Review, 2);
+    control().setGameTable(nullptr);
+    writeNearWonGame(control());
+    hGameControl::destroyInstance(); // the game starts from the files
+
+    control().m_tNowPlayGameKind = eGameKind_Classic;
+    engine::Director::getInstance().runWithScene(SpiderGameScene::scene());
+    SpiderGameScene* table = SpiderGameScene::existingInstance();
+    table->initGameInfo();
+    app::HeadlessRunner runner(*m_app);
+    ASSERT_EQ(runner.runLines({"frames 2", "press global/global_btn_smallno.png"}), 0) << runner.error();
+    ASSERT_TRUE(runUntil([table] { return table->getGameOrder() == eGameOrder_Play; }, 10));
+    ASSERT_EQ(table->m_nPlayScore, 381);
+
+    ASSERT_TRUE(app::dragTableCard(91, 0));
+    wait(2);
+    ResultLayer* result = shownResult();
+    ASSERT_TRUE(result) << "no result after the winning drag";
+    EXPECT_EQ(table->getGameOrder(), eGameOrder_End);
+    EXPECT_EQ(result->m_nClassicScore, 480);
+    EXPECT_EQ(result->m_nClassicMove, 120);
+    EXPECT_GE(result->m_nClassicTime, 250);
+    EXPECT_LT(result->m_nClassicTime, 300);
+    EXPECT_EQ(control().m_nReview, 3);
+
+    runCount(result);
+    std::vector<float> badges = badgeRows(result);
+    ASSERT_EQ(badges.size(), 1u) << "only the time beat its record";
+    EXPECT_NEAR(badges[0], 0.515f, 1e-4);
+    EXPECT_TRUE(result->isReviewOpen());
+    EXPECT_EQ(control().m_nReview, 4);
+
+    ASSERT_EQ(runner.runLines({"press global/global_btn_cancle.png", "press result/result_btn_menu.png", "wait 1"}), 0)
+        << runner.error();
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    ASSERT_TRUE(scene && !scene->getChildren().empty());
+    EXPECT_STREQ(scene->getChildren().front()->typeName(), "MainMenuScene");
+
+    hGameControl::destroyInstance();
+    EXPECT_EQ(control().m_nBestScore[1], 480);
+    EXPECT_LT(control().m_nBestTime[1], 300);
+    EXPECT_GE(control().m_nBestTime[1], 250);
+    EXPECT_EQ(control().m_nBestMove[1], 120);
+    EXPECT_EQ(control().m_nReview, 4);
+    EXPECT_FALSE(control().isPosInfo(eSaveKind_NowClassicMode)) << "a won game can still be continued";
 }
 
 } // namespace

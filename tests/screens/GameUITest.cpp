@@ -5,6 +5,7 @@
 #include "screens/MyCommaNumberLayer.h"
 #include "screens/PauseLayer.h"
 #include "screens/ResultPopup.h"
+#include "screens/StageTimePannelLayer.h"
 #include "shell/NoticeLayer.h"
 
 using namespace hudtest;
@@ -325,9 +326,24 @@ TEST_F(GameUITest, StageDisplayShowsTheStageNumberAndCountsTheClockUp)
     EXPECT_EQ(ui.m_nPlayTime, 0);
     EXPECT_EQ(labelText(&ui, GameUI::kTagStageNumber), "013");
 
+    auto* panel = dynamic_cast<StageTimePannelLayer*>(ui.getChildByTag(GameUI::kTagStageTimePanel));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getPosition(), engine::Vec2(0.56f * 480, 800 - 102 - 10));
+
     ui.startTimer(0);
     advance(2.05f);
     EXPECT_EQ(ui.m_nPlayTime, 2);
+    EXPECT_EQ(panel->m_nNowTime, 2);
+
+    // A new panel replaces the old one; a reset restarts it.
+    ui.init_InfoPanel_Stage();
+    EXPECT_EQ(countTag(&ui, GameUI::kTagStageTimePanel), 1);
+    panel = dynamic_cast<StageTimePannelLayer*>(ui.getChildByTag(GameUI::kTagStageTimePanel));
+    ui.timerSchedule(1);
+    EXPECT_EQ(panel->m_nNowTime, 1);
+    ui.reset_InfoPanel();
+    EXPECT_EQ(ui.m_nPlayTime, 0);
+    EXPECT_EQ(panel->m_nNowTime, 0);
     ui.setScore_Classic(-5); // Classic values leave a Stage game alone
     EXPECT_EQ(ui.m_nPlayScore, 500);
 }

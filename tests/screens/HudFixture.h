@@ -214,6 +214,14 @@ protected:
                     codes.push_back(*code);
         return codes;
     }
+    // Type of the running screen's main layer, after pending scene changes.
+    static std::string runningScreen()
+    {
+        engine::Scene* running = director().getRunningScene();
+        if (!running || running->getChildren().empty())
+            return "";
+        return running->getChildren().front()->typeName();
+    }
     static int effectCount(const std::string& name)
     {
         auto& effects = engine::AudioPlayer::getInstance().effectsPlayed();

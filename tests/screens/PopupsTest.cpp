@@ -200,9 +200,10 @@ TEST_F(PauseTest, MainMenuYesSavesTheClassicGameAndLeavesAfterHalfASecond)
     press("global/global_btn_smallno.png");
     ASSERT_NE(question(ui), nullptr);
     EXPECT_EQ(ui.order, eGameOrder_Pause);
-    EXPECT_FALSE(logged("main menu"));
-    advance(0.5f);
-    EXPECT_TRUE(logged("main menu not built yet"));
+    advance(0.45f);
+    EXPECT_EQ(runningScreen(), "FakeTable");
+    advance(0.1f);
+    EXPECT_EQ(runningScreen(), "MainMenuScene");
     EXPECT_EQ(question(ui), nullptr);
 }
 
@@ -214,8 +215,8 @@ TEST_F(PauseTest, StageSelectionYesLeavesForStageSelection)
     EXPECT_EQ(question(ui)->getMessage(), eNationWord_giveupNowGame);
     press("global/global_btn_smallyes.png");
     EXPECT_FALSE(ui.getKeyListener()->isEnabled());
-    frames(2);
-    EXPECT_TRUE(logged("stage selection not built yet"));
+    frames(3);
+    EXPECT_EQ(runningScreen(), "StageSelectScene");
     EXPECT_EQ(question(ui), nullptr);
 }
 
@@ -228,9 +229,12 @@ TEST_F(PauseTest, MainMenuDuringTheLevelChoiceLeavesWithoutAsking)
     EXPECT_EQ(question(ui), nullptr);
     press("game/gamepause_btn_continue.png"); // locked while leaving
     EXPECT_NE(ui.getChildByTag(GameUI::kTagPausePopup), nullptr);
-    EXPECT_FALSE(logged("main menu"));
-    advance(0.5f);
-    EXPECT_TRUE(logged("main menu not built yet"));
+    advance(0.45f);
+    EXPECT_EQ(runningScreen(), "FakeTable");
+    advance(0.1f);
+    EXPECT_EQ(runningScreen(), "MainMenuScene");
+    auto codes = hostMessages();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), 81), codes.end());
 }
 
 using NoticeTest = HudTest;
@@ -264,7 +268,7 @@ TEST_F(NoticeTest, AnswersTellTheHost)
         _nationWord message;
         const char* button;
         int review;
-        std::vector<int> host; // after opening (80), up to the notice going away
+        std::vector<int> host; // the notice's messages: opening (80) up to its going away
         bool leaves;           // ends at the main menu
     };
     const Case cases[] = {
@@ -273,25 +277,27 @@ TEST_F(NoticeTest, AnswersTellTheHost)
         {NoticeLayer::eNotice_Ok, eNationWord_enemyExit, "global/global_btn_smallok.png", 0, {80, 81, 81, 81}, true},
         {NoticeLayer::eNotice_Ok, eNationWord_enemyExit, "global/global_btn_smallok.png", 5, {80, 84, 81, 81, 81}, true},
     };
-    FakeTable& ui = openTable(eGameKind_Classic);
     for (const Case& c : cases) {
-        host::RecordingHost::shared().clearCalls();
-        m_log.clear();
+        FakeTable& ui = openTable(eGameKind_Classic);
         hGameControl::shareInstance()->m_nReview = c.review;
         ui.addChild(NoticeLayer::createWithNotice(c.type, c.message), 1000, 77);
         press(c.button);
         advance(0.6f);
         EXPECT_EQ(ui.getChildByTag(77), nullptr) << c.message << " " << c.button;
-        EXPECT_EQ(hostMessages(), c.host) << c.message << " " << c.button << " review " << c.review;
-        EXPECT_EQ(logged("main menu not built yet"), c.leaves) << c.message << " " << c.button;
+        std::vector<int> notice;
+        for (int code : hostMessages())
+            if (code == 57 || code == 64 || code == 80 || code == 81 || code == 84)
+                notice.push_back(code);
+        EXPECT_EQ(notice, c.host) << c.message << " " << c.button << " review " << c.review;
+        EXPECT_EQ(runningScreen() == "MainMenuScene", c.leaves) << c.message << " " << c.button;
     }
 
     // Accepting an invitation on the main menu stays there.
-    hGameControl::shareInstance()->m_tNowPlayGameKind = eGameKind_MainMenu;
-    m_log.clear();
+    FakeTable& ui = openTable(eGameKind_MainMenu);
     ui.addChild(NoticeLayer::createWithNotice(NoticeLayer::eNotice_OkClose, eNationWord_multiInvited), 1000, 77);
     press("global/global_btn_smallok.png");
-    EXPECT_FALSE(logged("main menu not built yet"));
+    frames(2);
+    EXPECT_EQ(runningScreen(), "FakeTable");
 }
 
 TEST_F(NoticeTest, WarningStripShowsItsMessageAndGoesAfterOneAndAHalfSeconds)

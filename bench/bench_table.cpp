@@ -1,0 +1,120 @@
+// The game table: one frame while a Classic deal sends all 104 cards out, and the settle step's layout pass
+// over ten long columns.
+#include "engine/AudioPlayer.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/RecordingAudioBackend.h"
+#include "engine/Scene.h"
+#include "engine/SharedRandom.h"
+#include "engine/headless/Screenshot.h"
+#include "records/hGameControl.h"
+#include "rules/SpiderGameScene.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+SpiderGameScene* openTable()
+{
+    static std::string dir = [] {
+        char pattern[] = "/tmp/bench_table_XXXXXX";
+        return std::string(mkdtemp(pattern)) + "/";
+    }();
+    engine::Log::setQuiet(true);
+    auto& files = engine::FileUtils::getInstance();
+    files.setSearchPaths({SPIDER_ASSETS_DIR});
+    files.setWritablePath(dir);
+    engine::AudioPlayer::getInstance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
+    engine::Director::getInstance().reset();
+    engine::SharedRandom::seed(7);
+    hGameControl::shareInstance()->m_tNowPlayGameKind = eGameKind_Classic;
+    engine::Director::getInstance().runWithScene(SpiderGameScene::scene());
+    SpiderGameScene* table = SpiderGameScene::existingInstance();
+    table->initGameInfo();
+    table->m_tGameLv = 3;
+    return table;
+}
+
+void closeTable()
+{
+    SpiderGameScene::releaseTable();
+    engine::Director::getInstance().reset();
+    engine::AudioPlayer::getInstance().clearHistory();
+}
+
+// The second frame of a deal: every card runs its deal action.
+void BM_TableDealFrame(benchmark::State& state)
+{
+    SpiderGameScene* table = openTable();
+    auto& director = engine::Director::getInstance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        table->resetGameInfo();
+        director.stepFrame(kFrame);
+        state.ResumeTiming();
+        director.stepFrame(kFrame);
+    }
+    closeTable();
+}
+BENCHMARK(BM_TableDealFrame)->Unit(benchmark::kMicrosecond);
+
+// Every frame of a deal to the clock start (81 frames), per frame, including the software drawing.
+void BM_TableDealFrameDrawn(benchmark::State& state)
+{
+    SpiderGameScene* table = openTable();
+    auto& director = engine::Director::getInstance();
+    engine::Screenshot shot;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        table->resetGameInfo();
+        state.ResumeTiming();
+        for (int i = 0; i < 81; ++i) {
+            director.stepFrame(kFrame);
+            shot.draw(*director.getRunningScene());
+        }
+        frames += 81;
+    }
+    state.SetItemsProcessed(frames); // items are frames
+    closeTable();
+}
+BENCHMARK(BM_TableDealFrameDrawn)->Unit(benchmark::kMillisecond);
+
+// posCheck laying out ten columns of ten cards (five face down under a mixed face-up stretch).
+void BM_PosCheckLayoutTenLongColumns(benchmark::State& state)
+{
+    SpiderGameScene* table = openTable();
+    std::vector<engine::RefPtr<CardRowInfo>> none;
+    std::array<engine::RefPtr<CardRowInfo>, 10> columns;
+    for (int c = 0; c < 10; ++c) {
+        columns[static_cast<size_t>(c)] = CardRowInfo::create();
+        for (int j = 0; j < 10; ++j) {
+            const int idx = c * 10 + j;
+            columns[static_cast<size_t>(c)]->addCardInfo(
+                CardInfo::createWithCardInfo(idx, CardInfo::suitFor(idx, 3), idx % 13, j >= 5).get());
+        }
+    }
+    table->removeGameInfo();
+    table->createCardSprites();
+    table->cardDeal(none, none, columns);
+    for (int i = 0; i < 120; ++i)
+        engine::Director::getInstance().stepFrame(kFrame);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (auto& column : table->m_CPosInfo->m_CFieldCell)
+            column->m_nLayoutCount = 0;
+        state.ResumeTiming();
+        table->posCheck(0);
+    }
+    closeTable();
+}
+BENCHMARK(BM_PosCheckLayoutTenLongColumns)->Unit(benchmark::kMicrosecond);
+
+} // namespace

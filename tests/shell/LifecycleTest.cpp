@@ -1,0 +1,95 @@
+#include "ShellFixture.h"
+
+#include "engine/actions/DelayTime.h"
+#include "host/hNetworkMessage.h"
+
+#include <filesystem>
+
+namespace {
+
+class LifecycleTest : public ShellFixture {
+protected:
+    // A Classic game of one suit, dealt and in play.
+    void startClassicGame()
+    {
+        launchToMainMenu();
+        run({"press menu/mainmenu_btn_classic.png", "frames 2", "press game/game_btn_lv1.png", "wait 6"});
+        ASSERT_NE(SpiderGameScene::existingInstance(), nullptr);
+        ASSERT_EQ(SpiderGameScene::existingInstance()->m_tGameOrder, eGameOrder_Play);
+    }
+    bool saved() const { return std::filesystem::exists(dataFile(hGameControl::kNowClassicFile)); }
+};
+
+TEST_F(LifecycleTest, BackgroundDuringClassicPlaySavesTheGameAndForegroundPausesIt)
+{
+    startClassicGame();
+    ASSERT_FALSE(saved());
+    m_delegate->applicationDidEnterBackground();
+    EXPECT_FALSE(engine::Director::getInstance().isAnimating());
+    EXPECT_TRUE(saved());
+    EXPECT_TRUE(std::filesystem::exists(dataFile(hGameControl::kUndoFile)));
+    // The saved board is the one on the table.
+    hGameControl::shareInstance()->loadPosInfo(eSaveKind_NowClassicMode);
+    ASSERT_TRUE(hGameControl::shareInstance()->m_CNowClassicPosInfo);
+
+    m_delegate->applicationWillEnterForeground();
+    EXPECT_TRUE(engine::Director::getInstance().isAnimating());
+    run({"wait 0.2"});
+    SpiderGameScene* table = SpiderGameScene::existingInstance();
+    EXPECT_EQ(table->m_tGameOrder, eGameOrder_Pause);
+    EXPECT_NE(table->getChildByTag(GameUI::kTagPausePopup), nullptr);
+
+    // Back again while paused: not in play, so nothing is written.
+    std::filesystem::remove(dataFile(hGameControl::kNowClassicFile));
+    m_delegate->applicationDidEnterBackground();
+    EXPECT_FALSE(saved());
+    m_delegate->applicationWillEnterForeground();
+    run({"wait 0.2"});
+    EXPECT_EQ(table->m_tGameOrder, eGameOrder_Pause);
+}
+
+TEST_F(LifecycleTest, BackgroundWhileACardIsInFlightKeepsTheOldSnapshot)
+{
+    startClassicGame();
+    SpiderGameScene* table = SpiderGameScene::existingInstance();
+    ASSERT_NE(table, nullptr);
+    table->m_CImgInfo[0][0]->m_CCardImg->runAction(engine::DelayTime::create(1.0f));
+    m_delegate->applicationDidEnterBackground();
+    EXPECT_FALSE(saved());
+    EXPECT_FALSE(std::filesystem::exists(dataFile(hGameControl::kUndoFile)));
+}
+
+TEST_F(LifecycleTest, ForegroundOnTheMenuOnlyRestartsTheLoop)
+{
+    launchToMainMenu();
+    m_delegate->applicationDidEnterBackground();
+    run({"wait 1"}); // stopped: nothing advances
+    m_delegate->applicationWillEnterForeground();
+    run({"wait 0.5"});
+    EXPECT_EQ(sceneName(), "MainMenuScene");
+    EXPECT_EQ(hGameControl::shareInstance()->m_tNowPlayGameKind, eGameKind_MainMenu);
+}
+
+TEST_F(LifecycleTest, ForegroundDuringAMatchLeavesTheTableUnlessWaiting)
+{
+    launchToMainMenu();
+    run({"host w", "frames 3"});
+    ASSERT_EQ(sceneName(), "SpiderGameScene");
+    SpiderGameScene* table = SpiderGameScene::existingInstance();
+    // The waiting panel keeps the player at the table.
+    if (!table->getChildByTag(GameUI::kTagStandbyPanel))
+        table->addChild(engine::Node::create(), 401, GameUI::kTagStandbyPanel);
+    m_delegate->applicationDidEnterBackground();
+    m_delegate->applicationWillEnterForeground();
+    EXPECT_FALSE(saved());
+    run({"wait 0.1"});
+    EXPECT_EQ(sceneName(), "SpiderGameScene");
+
+    table->removeChildByTag(GameUI::kTagStandbyPanel);
+    m_delegate->applicationDidEnterBackground();
+    m_delegate->applicationWillEnterForeground();
+    run({"wait 0.1"});
+    EXPECT_EQ(sceneName(), "MainMenuScene");
+}
+
+} // namespace
