@@ -1,19 +1,23 @@
 #include "app/Application.h"
 
 #include "app/HostSetup.h"
-#include "engine/AudioPlayer.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
 #include "engine/SharedRandom.h"
+#include "shell/AppDelegate.h"
 
 namespace app {
 
 Application::Application(AppOptions options) : m_options(std::move(options)) {}
 
-Application::~Application() = default;
+Application::~Application()
+{
+    // The screens go before the process-wide objects they use.
+    engine::Director::getInstance().reset();
+    m_delegate.reset();
+}
 
 bool Application::setUp()
 {
@@ -43,31 +47,29 @@ bool Application::setUp()
 
 void Application::launch()
 {
-    if (m_launched)
+    if (m_delegate)
         return;
-    m_launched = true;
-    // FIXME: the start-up screens are not built yet; the game opens on an empty screen.
-    engine::Director::getInstance().runWithScene(engine::Scene::create());
+    m_delegate = std::make_unique<AppDelegate>();
+    m_delegate->setFrameSize(480, 800);
+    m_delegate->applicationDidFinishLaunching();
 }
 
 void Application::enterBackground()
 {
-    engine::Director::getInstance().stopAnimation();
-    engine::AudioPlayer::getInstance().pauseBackgroundMusic();
+    if (m_delegate)
+        m_delegate->applicationDidEnterBackground();
 }
 
 void Application::enterForeground()
 {
-    engine::Director::getInstance().startAnimation();
-    engine::AudioPlayer::getInstance().resumeBackgroundMusic();
+    if (m_delegate)
+        m_delegate->applicationWillEnterForeground();
 }
 
 void Application::screenSizeChanged(int widthPixels, int heightPixels)
 {
-    // The design space is stretched to any window; only the log needs to know.
-    if (widthPixels <= 0 || heightPixels <= 0)
-        return;
-    engine::logf("screen size %d x %d", widthPixels, heightPixels);
+    if (m_delegate)
+        m_delegate->applicationScreenSizeChanged(widthPixels, heightPixels);
 }
 
 } // namespace app

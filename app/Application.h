@@ -2,6 +2,10 @@
 // Sets up the engine's services from the options and runs the game's lifecycle; shared by both front ends.
 #include "app/AppOptions.h"
 
+#include <memory>
+
+class AppDelegate;
+
 namespace app {
 
 class Application {
@@ -11,7 +15,7 @@ public:
 
     // Search path, writable directory, seed, log, content server, host and audio.
     bool setUp();
-    // What the phone does when the host has loaded the game: the first screen.
+    // What the phone does when the host has loaded the game: the game control object and the first screen.
     void launch();
     void enterBackground();
     void enterForeground();
@@ -23,7 +27,7 @@ public:
 
 private:
     AppOptions m_options;
-    bool m_launched = false;
+    std::unique_ptr<AppDelegate> m_delegate;
 };
 
 } // namespace app

@@ -11,6 +11,7 @@
 #include "shell/MainMenuScene.h"
 
 #include <cstdio>
+#include <utility>
 
 using engine::RefPtr;
 
@@ -71,6 +72,13 @@ bool OptionLayer::init()
 
     m_pHomeLeft = ButtonMaker::button("menu/option_btn_homeleft.png", eButton_HomeLeft, callback);
     m_pHomeRight = ButtonMaker::button("menu/option_btn_homeright.png", eButton_HomeRight, callback);
+    // The chosen side is disabled but must keep its pressed look.
+    for (auto [item, picture] : {std::pair{m_pHomeLeft.get(), "menu/option_btn_homeleft.png"},
+                                 std::pair{m_pHomeRight.get(), "menu/option_btn_homeright.png"}}) {
+        RefPtr<engine::Sprite> pressed = engine::Sprite::create(picture);
+        pressed->setColor(engine::Color3B::GRAY);
+        item->setDisabledImage(pressed);
+    }
     RefPtr<engine::Menu> home = engine::Menu::create({m_pHomeLeft, m_pHomeRight});
     home->alignItemsHorizontallyWithPadding(0.07f * W);
     home->setPosition(W / 2, 0.36f * H + 8);

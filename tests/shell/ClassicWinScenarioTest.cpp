@@ -4,6 +4,7 @@
 
 #include "app/TableCommands.h"
 #include "engine/PropertyList.h"
+#include "screens/ResultLayer.h"
 
 #include <filesystem>
 
@@ -15,6 +16,16 @@ protected:
     {
         std::filesystem::copy_file(std::string(SPIDER_SOURCE_DIR) + "/tests/shell/fixtures/near_won_classic.plist",
                                    dataFile(hGameControl::kNowClassicFile));
+    }
+    static int newBadges()
+    {
+        std::function<int(const Json::Value&)> count = [&](const Json::Value& node) {
+            int n = node["image"].asString() == "result/result_img_new.png" && node["visible"].asBool() ? 1 : 0;
+            for (const auto& child : node["children"])
+                n += count(child);
+            return n;
+        };
+        return count(app::StateDump::build()["nodes"]);
     }
     engine::Dictionary etc() const
     {
@@ -40,6 +51,7 @@ TEST_F(ClassicWinScenario, ASavedGameIsWonByADragAndTheResultLeadsBackToTheMenu)
     installNearWonGame();
     launchToMainMenu();
     winTheSavedGame();
+    ASSERT_FALSE(HasFatalFailure());
 
     hGameControl* control = hGameControl::shareInstance();
     // The first win is a record in every column; the saved game is gone.
@@ -48,21 +60,32 @@ TEST_F(ClassicWinScenario, ASavedGameIsWonByADragAndTheResultLeadsBackToTheMenu)
     EXPECT_EQ(control->m_nBestMove[0], 51);
     auto stored = etc();
     EXPECT_EQ(stored["eSaveKind_ClassicBestMove1"], "51");
-    EXPECT_FALSE(std::filesystem::exists(dataFile(hGameControl::kNowClassicFile)));
-    const int reviewAfterFirst = control->m_nReview;
-    EXPECT_GE(reviewAfterFirst, 1);
+    EXPECT_FALSE(control->isPosInfo(eSaveKind_NowClassicMode));
+    EXPECT_EQ(newBadges(), 3);
+    // The first win asks for a review, once.
+    engine::Node* result = SpiderGameScene::existingInstance()->getChildByTag(GameUI::kTagResultPopup);
+    ASSERT_NE(result->getChildByTag(ResultLayer::kTagReview), nullptr);
+    EXPECT_EQ(control->m_nReview, 4);
+    run({"press global/global_btn_cancle.png"});
+    EXPECT_EQ(result->getChildByTag(ResultLayer::kTagReview), nullptr);
 
-    run({"dump /tmp/shell_win_dump.json", "press result/result_btn_menu.png", "wait 1"});
+    run({"press result/result_btn_menu.png", "wait 1"});
     EXPECT_EQ(sceneName(), "MainMenuScene");
     EXPECT_EQ(control->m_tNowPlayGameKind, eGameKind_MainMenu);
 
     // The same game won again equals the records: nothing new is stored.
+    std::filesystem::remove(dataFile(hGameControl::kNowClassicFile));
     installNearWonGame();
+    control->loadPosInfo(eSaveKind_NowClassicMode);
     const auto before = etc();
     winTheSavedGame();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(newBadges(), 0);
     EXPECT_EQ(etc()["eSaveKind_ClassicBestMove1"], before.at("eSaveKind_ClassicBestMove1"));
     EXPECT_EQ(etc()["eSaveKind_ClassicBestScore1"], before.at("eSaveKind_ClassicBestScore1"));
-    EXPECT_GT(control->m_nReview, reviewAfterFirst);
+    EXPECT_EQ(control->m_nReview, 4);
+    EXPECT_EQ(SpiderGameScene::existingInstance()->getChildByTag(GameUI::kTagResultPopup)->getChildByTag(ResultLayer::kTagReview),
+              nullptr);
     run({"press result/result_btn_menu.png", "wait 1"});
     EXPECT_EQ(sceneName(), "MainMenuScene");
 }

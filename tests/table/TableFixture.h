@@ -160,7 +160,12 @@ protected:
         // The sprites are made as a new deal makes them.
         std::vector<engine::RefPtr<CardRowInfo>> cells, deck;
         std::array<engine::RefPtr<CardRowInfo>, 10> cols;
+        std::vector<bool> seen(104, false);
         auto card = [&](int idx, bool open) {
+            if (idx < 0 || idx > 103 || seen[static_cast<size_t>(idx)])
+                ADD_FAILURE() << "card " << idx << " twice or out of range in the test board";
+            else
+                seen[static_cast<size_t>(idx)] = true;
             return CardInfo::createWithCardInfo(idx, CardInfo::suitFor(idx, level), idx % 13, open);
         };
         for (size_t c = 0; c < 10; ++c) {
