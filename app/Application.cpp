@@ -6,6 +6,7 @@
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/SharedRandom.h"
+#include "rules/SpiderGameScene.h"
 #include "shell/AppDelegate.h"
 
 namespace app {
@@ -15,6 +16,7 @@ Application::Application(AppOptions options) : m_options(std::move(options)) {}
 Application::~Application()
 {
     // The screens go before the process-wide objects they use.
+    SpiderGameScene::releaseTable();
     engine::Director::getInstance().reset();
     m_delegate.reset();
 }

@@ -107,6 +107,7 @@ bool SpiderGameScene::init()
     m_pTouchListener->onTouchBegan = [this](engine::Touch* t, engine::Event*) { return onTouchBegan(t); };
     m_pTouchListener->onTouchMoved = [this](engine::Touch* t, engine::Event*) { onTouchMoved(t); };
     m_pTouchListener->onTouchEnded = [this](engine::Touch* t, engine::Event*) { onTouchEnded(t); };
+    m_pTouchListener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { onTouchCancelled(); };
     engine::Director::getInstance().getEventDispatcher().addListenerWithFixedPriority(m_pTouchListener,
                                                                                       kTouchPriority);
     setGameOrder(eGameOrder_Ready);
@@ -135,6 +136,7 @@ SpiderGameScene::~SpiderGameScene()
         m_pTouchListener->onTouchBegan = nullptr;
         m_pTouchListener->onTouchMoved = nullptr;
         m_pTouchListener->onTouchEnded = nullptr;
+        m_pTouchListener->onTouchCancelled = nullptr;
         engine::Director::getInstance().getEventDispatcher().removeEventListener(m_pTouchListener.get());
     }
     hGameControl* control = hGameControl::shareInstance();
@@ -675,6 +677,15 @@ void SpiderGameScene::onTouchEnded(engine::Touch* touch)
     if (m_aSelectImg)
         slideBack();
     clearSelection();
+}
+
+void SpiderGameScene::onTouchCancelled()
+{
+    // A held run must not outlive its touch: every later touch and button would be refused.
+    if (m_aSelectImg && !m_aSelectImg->empty() && !m_aSelectImg->front()->isDimmed())
+        slideBack();
+    clearSelection();
+    m_bDeckTouch = false;
 }
 
 void SpiderGameScene::clearSelection()

@@ -70,6 +70,8 @@ public:
     bool onTouchBegan(engine::Touch* touch);
     void onTouchMoved(engine::Touch* touch);
     void onTouchEnded(engine::Touch* touch);
+    // The system took the touch away: the held cards go back, nothing is played or charged.
+    void onTouchCancelled();
     static bool MenuForTouch(engine::Vec2 location, engine::Node* node);
     bool isFieldCellPaste();
     void setFieldCardAdd(int column);

@@ -101,7 +101,8 @@ bool StageSelectScene::init()
     addChild(backMenu, 3);
 
     addPicture(this, "stageselect/stageselect_img_toppannelstar.png", Vec2(W / 2 - 90, kBarY), 3);
-    RefPtr<engine::Sprite> slash = addPicture(this, "stageselect/stageselect_img_numslash.png", Vec2(W / 2, kBarY), 0);
+    // Drawn with the bar's own numbers: below the opaque bar the slash between them would be hidden.
+    RefPtr<engine::Sprite> slash = addPicture(this, "stageselect/stageselect_img_numslash.png", Vec2(W / 2, kBarY), 3);
     addYellowNumber(this, control->m_nTotalStar, slash->getPosition() + Vec2(-35, 0), kTagTotalStar);
     addYellowNumber(this, control->m_nStageCount * 3, slash->getPosition() + Vec2(35, 0), kTagStarsPossible);
 

@@ -2,11 +2,11 @@
 // the result counts up and stores the records, and its menu button returns to the main menu.
 #include "ShellFixture.h"
 
-#include "app/TableCommands.h"
 #include "engine/PropertyList.h"
 #include "screens/ResultLayer.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -38,11 +38,15 @@ protected:
              "press global/global_btn_smallno.png", "wait 4"});
         ASSERT_NE(SpiderGameScene::existingInstance(), nullptr);
         ASSERT_EQ(SpiderGameScene::existingInstance()->m_tGameOrder, eGameOrder_Play);
-        ASSERT_TRUE(app::dragTableCard(91, 0));
-        run({"wait 3"});
+        run({"dragcard 91 0"});
+        for (int frame = 0; frame < 180 && !SpiderGameScene::existingInstance()->getChildByTag(GameUI::kTagResultPopup); ++frame)
+            run({"frames 1"});
         ASSERT_EQ(SpiderGameScene::existingInstance()->m_tGameOrder, eGameOrder_End);
-        ASSERT_NE(SpiderGameScene::existingInstance()->getChildByTag(GameUI::kTagResultPopup), nullptr);
-        run({"wait 8"}); // the count runs to its end
+        auto* result = dynamic_cast<ResultLayer*>(SpiderGameScene::existingInstance()->getChildByTag(GameUI::kTagResultPopup));
+        ASSERT_NE(result, nullptr);
+        EXPECT_LT(result->m_nAniStep, ResultLayer::kStepDone); // still counting
+        run({"wait 8"});
+        EXPECT_EQ(result->m_nAniStep, ResultLayer::kStepDone);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "shell/OptionLayer.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -282,6 +283,20 @@ TEST_F(ShellFixture, ScreenSizeChangesOnlyForARealNewSize)
         EXPECT_EQ(m_delegate->frameWidth(), c.expectW);
         EXPECT_EQ(m_delegate->frameHeight(), c.expectH);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShellFixture, StageOpensStageSelectionWithoutMusic)
+{
+    launchToMainMenu();
+    clearHost();
+    run({"press menu/mainmenu_btn_stage.png", "frames 2"});
+    EXPECT_EQ(sceneName(), "StageSelectScene");
+    EXPECT_EQ(hGameControl::shareInstance()->m_tNowPlayGameKind, eGameKind_StageSelect);
+    EXPECT_EQ(analytics(), std::vector<std::string>{"screen/STAGE"});
 }
 
 } // namespace

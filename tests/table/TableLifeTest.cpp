@@ -2,6 +2,8 @@
 
 #include "host/hNetworkMessage.h"
 
+#include <filesystem>
+
 TEST_F(TableFixture, AStageDealFollowsItsRowAndIsKeptForReplay)
 {
     control()->m_nNowStage = 0;
@@ -63,4 +65,33 @@ TEST_F(TableFixture, OneTableAtATimeRegisteredWhileItLivesAndRebuiltFromScratch)
     EXPECT_TRUE(fresh->hintList().empty());
     EXPECT_EQ(fresh->imgFor(0), nullptr);
     EXPECT_EQ(fresh->m_nPlayMove, 0);
+}
+
+TEST_F(TableFixture, TheClassicGameIsSavedAtSecondsEndingInFiveOnlyWhilePlayedAndStill)
+{
+    const std::string saved = m_dir + hGameControl::kNowClassicFile;
+    auto exists = [&] { return std::filesystem::exists(saved); };
+    SpiderGameScene* t = openTable(eGameKind_Classic, 1, 4, false);
+    // The clock starts at 1.33 s and ticks each second after: second 5 falls at 6.33 s.
+    waitSeconds(6.2f);
+    ASSERT_EQ(t->m_nPlayTime, 4);
+    tapStock(); // its cards are still travelling at the tick
+    waitSeconds(0.3f);
+    EXPECT_EQ(t->m_nPlayTime, 5);
+    EXPECT_FALSE(exists());
+
+    waitSeconds(10.0f); // second 15, nothing moving
+    EXPECT_EQ(t->m_nPlayTime, 15);
+    ASSERT_TRUE(exists());
+    std::filesystem::remove(saved);
+
+    t->setGameOnStop();
+    waitSeconds(20.0f);
+    EXPECT_FALSE(exists());
+    EXPECT_EQ(t->m_nPlayTime, 15);
+    t->removeChildByTag(GameUI::kTagPausePopup);
+    t->setGameOrder(eGameOrder_Play);
+    waitSeconds(10.0f);
+    EXPECT_EQ(t->m_nPlayTime, 25);
+    EXPECT_TRUE(exists());
 }

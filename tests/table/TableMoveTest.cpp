@@ -102,6 +102,21 @@ TEST_F(TableFixture, DropsGoToTheLowestFittingColumnAndRefusedDropsSlideBackWith
     touch(engine::TouchPhase::Ended, home + engine::Vec2(8, 5));
     EXPECT_EQ(column(2).lastCardInfo()->m_nIdxNumber, 5);
     EXPECT_EQ(t->m_nPlayMove, 2);
+    settle();
+
+    // A touch the system cancels puts the held card back and leaves the table free for the next touch.
+    const engine::Vec2 place = img(5)->getCardPos();
+    const int shown = warnings();
+    touch(engine::TouchPhase::Began, place);
+    touch(engine::TouchPhase::Moved, place + engine::Vec2(0, -150));
+    touch(engine::TouchPhase::Cancelled, place + engine::Vec2(0, -150));
+    EXPECT_FALSE(t->hasTouchSelection());
+    waitSeconds(0.15f);
+    EXPECT_NEAR(img(5)->getCardPos().y, place.y, 1e-3);
+    EXPECT_EQ(t->m_nPlayMove, 2);
+    EXPECT_EQ(warnings(), shown);
+    EXPECT_TRUE(tapCard(5));
+    EXPECT_EQ(t->m_nPlayMove, 3);
 }
 
 TEST_F(TableFixture, ARunTravelsCardByCardAndOnlyItsLastCardSettles)
