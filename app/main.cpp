@@ -5,6 +5,7 @@
 #include "engine/sdl/SdlAudioBackend.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/AudioPlayer.h"
+#include "shell/AppDelegate.h"
 
 #include <cstdio>
 #include <string>
@@ -34,6 +35,8 @@ int runDesktop(app::Application& application)
     window.onEnterBackground = [&application] { application.enterBackground(); };
     window.onEnterForeground = [&application] { application.enterForeground(); };
     window.onResize = [&application](int width, int height) { application.screenSizeChanged(width, height); };
+    // The exit dialog's Yes closes the window.
+    AppDelegate::setEndHandler([&window] { window.quit(); });
     application.launch();
     window.run();
     // The mixer goes before the window shuts SDL down.
