@@ -1,4 +1,4 @@
-// Every result test fails on a picture the game could not load.
+// Every test program of the game fails on a picture the game could not load.
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>
