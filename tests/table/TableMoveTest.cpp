@@ -143,6 +143,20 @@ TEST_F(TableFixture, ARunTravelsCardByCardAndOnlyItsLastCardSettles)
         EXPECT_FALSE(img(idx)->isDimmed()) << idx;
     EXPECT_NEAR(img(8)->getCardPos().y - img(7)->getCardPos().y, 26, 1e-3);
     EXPECT_EQ(t->m_nPlayMove, 1);
+
+    // Undo turns the exposed card down first, then the run goes back onto it in order, for one move.
+    t->UndoButtonCallback();
+    EXPECT_EQ(t->m_nPlayMove, 2);
+    EXPECT_EQ(t->m_nPlayScore, 498);
+    settle();
+    ASSERT_EQ(column(0).count(), 4);
+    EXPECT_FALSE(column(0).getCardInfo(0)->m_bOpen);
+    EXPECT_FALSE(img(40)->m_bFlip);
+    for (int j = 1; j < 4; ++j)
+        EXPECT_EQ(column(0).getCardInfo(j)->m_nIdxNumber, 9 - j);
+    EXPECT_EQ(column(1).count(), 1);
+    EXPECT_TRUE(t->m_aUndoData.empty());
+    EXPECT_NEAR(img(8)->getCardPos().y, t->m_vFieldBasePos[0].y - 8, 1e-3);
 }
 
 TEST_F(TableFixture, TappingADimmedCardTogglesTheColumnsShortSpacingForFree)
