@@ -11,16 +11,12 @@
 #include "records/hSound.h"
 #include "rules/SpiderGameScene.h"
 #include "screens/ButtonMaker.h"
+#include "screens/StageSelectScene.h"
 #include "shell/GameExitLayer.h"
 #include "shell/GoogleSidebarLayer.h"
 #include "shell/NoticeLayer.h"
 #include "shell/OptionLayer.h"
 #include "shell/ReviewLayer.h"
-
-#if __has_include("screens/StageSelectScene.h")
-#include "screens/StageSelectScene.h"
-#define SPIDER_HAS_STAGE_SELECT 1
-#endif
 
 using engine::RefPtr;
 
@@ -167,12 +163,7 @@ void MainMenuScene::MenuCallback(engine::MenuItem* sender)
         control->m_tNowPlayGameKind = eGameKind_StageSelect;
         bridge()->analytics_ScreenName("STAGE");
         hSound::sharedInstand()->Sound_StopBg();
-#ifdef SPIDER_HAS_STAGE_SELECT
         engine::Director::getInstance().replaceScene(StageSelectScene::scene());
-#else
-        // FIXME: stage selection is not in the build yet.
-        engine::logf("stage selection is not built yet");
-#endif
         break;
     case eButton_Achieve:
         event("MAIN_ACHIEVEMENTS");
