@@ -49,6 +49,8 @@ hGameControl* hGameControl::shareInstance()
     return s_instance;
 }
 
+hGameControl* hGameControl::existingInstance() { return s_instance; }
+
 void hGameControl::destroyInstance()
 {
     if (!s_instance)

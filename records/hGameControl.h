@@ -55,6 +55,8 @@ public:
     // The first call builds the object, publishes it, then runs init(): calls made from inside init get the
     // object under construction.
     static hGameControl* shareInstance();
+    // The object if it exists; null before the first use and after destroyInstance (teardown must not re-create it).
+    static hGameControl* existingInstance();
     // Only the shell at process end, and tests that start over with other files.
     static void destroyInstance();
 

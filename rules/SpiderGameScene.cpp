@@ -139,8 +139,7 @@ SpiderGameScene::~SpiderGameScene()
         m_pTouchListener->onTouchCancelled = nullptr;
         engine::Director::getInstance().getEventDispatcher().removeEventListener(m_pTouchListener.get());
     }
-    hGameControl* control = hGameControl::shareInstance();
-    if (control->gameTable() == this)
+    if (hGameControl* control = hGameControl::existingInstance(); control && control->gameTable() == this)
         control->setGameTable(nullptr);
     if (hNetworkMessage* bridge = hNetworkMessage::existingInstance(); bridge && bridge->matchTable() == this)
         bridge->setMatchTable(nullptr);
