@@ -18,6 +18,8 @@
 #include "rules/PosInfo.h"
 #include "screens/GameUI.h"
 
+#include "tests/support/SceneWorldTest.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,26 +85,12 @@ private:
     FakeTable() = default;
 };
 
-class HudTest : public ::testing::Test {
+class HudTest : public SceneWorldTest {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/hud_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = std::string(pattern) + "/";
-        director().reset();
-        engine::FileUtils::getInstance().setWritablePath(m_dir);
-        host::Host::setCurrent(nullptr);
-        hNetworkMessage::destroyInstance();
-        hGameControl::destroyInstance();
-        hSound::destroyInstance();
-        auto backend = std::make_unique<engine::RecordingAudioBackend>();
-        engine::AudioPlayer::getInstance().setBackend(std::move(backend));
-        engine::AudioPlayer::getInstance().clearHistory();
-        engine::Log::setQuiet(true);
-        m_logHandle = engine::Log::addObserver([this](const std::string& line) { m_log.push_back(line); });
+        SceneWorldTest::SetUp();
         hNetworkMessage::SharedInstance();
-        host::RecordingHost::shared().clearCalls();
     }
 
     void TearDown() override
@@ -114,14 +102,7 @@ protected:
         director().reset();
         for (const std::string& line : m_log)
             EXPECT_EQ(line.find("missing picture"), std::string::npos) << line;
-        engine::Log::removeObserver(m_logHandle);
-        engine::Log::setQuiet(false);
-        hNetworkMessage::destroyInstance();
-        hGameControl::destroyInstance();
-        hSound::destroyInstance();
-        host::RecordingHost::shared().clearCalls();
-        std::error_code error;
-        std::filesystem::remove_all(m_dir, error);
+        SceneWorldTest::TearDown();
     }
 
     static engine::Director& director() { return engine::Director::getInstance(); }
@@ -237,9 +218,6 @@ protected:
 
     engine::RefPtr<engine::Scene> scene;
     engine::RefPtr<FakeTable> table;
-    std::string m_dir;
-    std::vector<std::string> m_log;
-    int m_logHandle = 0;
 };
 
 } // namespace hudtest

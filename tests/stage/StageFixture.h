@@ -15,6 +15,8 @@
 #include "records/hSound.h"
 #include "rules/SpiderGameScene.h"
 
+#include "tests/support/SceneWorldTest.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,42 +29,12 @@ namespace stagetest {
 
 constexpr float kFrame = 1.0f / 60;
 
-class StageTest : public ::testing::Test {
+class StageTest : public SceneWorldTest {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/stage_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = std::string(pattern) + "/";
-        director().reset();
-        engine::FileUtils::getInstance().setSearchPaths({SPIDER_ASSETS_DIR});
-        engine::FileUtils::getInstance().setWritablePath(m_dir);
-        host::Host::setCurrent(nullptr);
-        SpiderGameScene::releaseTable();
-        hNetworkMessage::destroyInstance();
-        hGameControl::destroyInstance();
-        hSound::destroyInstance();
-        engine::AudioPlayer::getInstance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
-        engine::AudioPlayer::getInstance().clearHistory();
-        engine::Log::setQuiet(true);
-        m_logHandle = engine::Log::addObserver([this](const std::string& line) { m_log.push_back(line); });
+        SceneWorldTest::SetUp();
         hNetworkMessage::SharedInstance();
-        host::RecordingHost::shared().clearCalls();
-    }
-
-    void TearDown() override
-    {
-        director().reset();
-        SpiderGameScene::releaseTable();
-        engine::Log::removeObserver(m_logHandle);
-        engine::Log::setQuiet(false);
-        hNetworkMessage::destroyInstance();
-        hGameControl::destroyInstance();
-        hSound::destroyInstance();
-        host::RecordingHost::shared().clearCalls();
-        engine::FileUtils::getInstance().setSearchPaths({SPIDER_ASSETS_DIR});
-        std::error_code error;
-        std::filesystem::remove_all(m_dir, error);
     }
 
     static engine::Director& director() { return engine::Director::getInstance(); }
@@ -138,9 +110,6 @@ protected:
         return engine::Vec2(box.midX(), box.origin.y + box.size.height / 2);
     }
 
-    std::string m_dir;
-    std::vector<std::string> m_log;
-    int m_logHandle = 0;
 };
 
 } // namespace stagetest

@@ -14,6 +14,8 @@
 #include "records/hSound.h"
 #include "rules/SpiderGameScene.h"
 
+#include "tests/support/SceneWorldTest.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,27 +24,11 @@
 #include <string>
 #include <vector>
 
-class TableFixture : public ::testing::Test {
+class TableFixture : public SceneWorldTest {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/table_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = std::string(pattern) + "/";
-        engine::Director::getInstance().reset();
-        auto& files = engine::FileUtils::getInstance();
-        files.setSearchPaths({SPIDER_ASSETS_DIR});
-        files.setWritablePath(m_dir);
-        hGameControl::destroyInstance();
-        hSound::destroyInstance();
-        hNetworkMessage::destroyInstance();
-        engine::AudioPlayer::getInstance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
-        engine::AudioPlayer::getInstance().clearHistory();
-        engine::Log::setQuiet(true);
-        m_logHandle = engine::Log::addObserver([this](const std::string& line) { m_log.push_back(line); });
-    }
+    void SetUp() override { SceneWorldTest::SetUp(); }
 
     void TearDown() override
     {
@@ -50,13 +36,7 @@ protected:
         engine::Director::getInstance().reset();
         for (const auto& line : m_log)
             EXPECT_EQ(line.find("missing picture"), std::string::npos) << line;
-        engine::Log::removeObserver(m_logHandle);
-        engine::Log::setQuiet(false);
-        hGameControl::destroyInstance();
-        hSound::destroyInstance();
-        hNetworkMessage::destroyInstance();
-        std::error_code error;
-        std::filesystem::remove_all(m_dir, error);
+        SceneWorldTest::TearDown();
     }
 
     // Opens the table for the mode as the menus do. A Classic level > 0 is chosen at once (when the level
@@ -189,8 +169,5 @@ protected:
             frames(1);
     }
 
-    std::string m_dir;
-    std::vector<std::string> m_log;
-    int m_logHandle = 0;
 
 };
