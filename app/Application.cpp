@@ -6,8 +6,9 @@
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/SharedRandom.h"
-#include "rules/SpiderGameScene.h"
 #include "shell/AppDelegate.h"
+#include "shell/ScreenRegistry.h"
+#include "table/SpiderGameScene.h"
 
 namespace app {
 
@@ -44,6 +45,8 @@ bool Application::setUp()
                              [] { return engine::HttpClient::getInstance().hasPending(); });
 
     HostSetup::install(m_options);
+    // Screens may be opened before the launch (tests and scripts do).
+    ScreenRegistry::registerScreens();
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/Application.h"
 #include "engine/Director.h"
-#include "rules/SpiderGameScene.h"
+#include "table/SpiderGameScene.h"
 
 #include <algorithm>
 #include <charconv>

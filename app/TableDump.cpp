@@ -1,6 +1,6 @@
 #include "app/TableDump.h"
 
-#include "rules/SpiderGameScene.h"
+#include "table/SpiderGameScene.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "records/hGameControl.h"
-#include "rules/SpiderGameScene.h"
 #include "screens/ResultLayer.h"
+#include "table/SpiderGameScene.h"
 
 #include <benchmark/benchmark.h>
 

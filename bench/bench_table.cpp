@@ -9,7 +9,7 @@
 #include "engine/SharedRandom.h"
 #include "engine/headless/Screenshot.h"
 #include "records/hGameControl.h"
-#include "rules/SpiderGameScene.h"
+#include "table/SpiderGameScene.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,14 +11,11 @@
 #include "host/hNetworkMessage.h"
 #include "records/hGameControl.h"
 #include "records/hSound.h"
-#include "rules/SpiderGameScene.h"
-#include "screens/ButtonMaker.h"
 #include "screens/MyCommaNumberLayer.h"
 #include "screens/PauseLayer.h"
 #include "screens/ResultPopup.h"
-#include "screens/StageSelectScene.h"
 #include "screens/StageTimePannelLayer.h"
-#include "shell/MainMenuScene.h"
+#include "widgets/ButtonMaker.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,8 +29,6 @@ constexpr const char* kDigitFont = "game/game_fnt_topnum.png";
 constexpr int kDigitWidth = 10;
 constexpr int kDigitHeight = 14;
 constexpr int kHostPopupClosed = 81;
-
-GameUI* s_table = nullptr;
 
 RefPtr<engine::LabelAtlas> digitLabel(const char* text)
 {
@@ -55,9 +50,9 @@ RefPtr<engine::Sprite> addPicture(engine::Node* parent, const char* picture, flo
 }
 } // namespace
 
-GameUI* GameUI::getTable() { return s_table; }
+GameUI* GameUI::getTable() { return dynamic_cast<GameUI*>(TableControl::current()); }
 
-GameUI::GameUI() { s_table = this; }
+GameUI::GameUI() = default;
 
 GameUI::~GameUI()
 {
@@ -66,8 +61,6 @@ GameUI::~GameUI()
         // The listener calls back into this object: it must not outlive it.
         engine::Director::getInstance().getEventDispatcher().removeEventListener(m_pKeyListener.get());
     }
-    if (s_table == this)
-        s_table = nullptr;
 }
 
 bool GameUI::init()
@@ -476,19 +469,4 @@ void GameUI::onKeyReleased(int, engine::Event*)
     if (getGameOrder() == eGameOrder_Play && isAnyCardSpriteMoving())
         return;
     openPausePopup();
-}
-
-// ---- Leaving the table ----
-
-// The table goes with its scene: the next game builds a new one.
-void GameUI::leaveToMainMenu()
-{
-    SpiderGameScene::releaseTable();
-    engine::Director::getInstance().replaceScene(MainMenuScene::scene());
-}
-
-void GameUI::leaveToStageSelect()
-{
-    SpiderGameScene::releaseTable();
-    engine::Director::getInstance().replaceScene(StageSelectScene::scene());
 }

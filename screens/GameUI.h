@@ -9,8 +9,9 @@
 #include "engine/Layer.h"
 #include "engine/MenuItem.h"
 #include "engine/Ref.h"
+#include "rules/GameOrder.h"
 #include "rules/StackGameData.h"
-#include "screens/GameOrder.h"
+#include "widgets/TableControl.h"
 
 #include <array>
 
@@ -21,7 +22,7 @@ class Event;
 class Sprite;
 }
 
-class GameUI : public engine::Layer {
+class GameUI : public engine::Layer, public TableControl {
 public:
     // Child tags of the display (other screens find their popups by these numbers).
     static constexpr int kTagPausePopup = 0;         // z 500
@@ -69,10 +70,10 @@ public:
     void setStageModeUI();
     void setMultiModeUI(); // FIXME: the multiplayer bar comes with the multiplayer issue; empty until then
     void standbyPannel();  // FIXME: the multiplayer waiting panel; empty until then
-    void setLvSelect();
+    void setLvSelect() override;
     void init_InfoPanel_Stage();
     void loadClassGameUI();
-    void reset_InfoPanel();
+    void reset_InfoPanel() override;
     void reset_InfoPanel_Classic();
     void reset_InfoPanel_Stage();
 
@@ -94,16 +95,12 @@ public:
     // Opens the pause popup as the pause button does (tag 0, z 500; Play becomes Pause).
     void openPausePopup();
     // Saves the undo stack and the live board as the unfinished Classic game.
-    void saveNowClassicGame();
-
-    // Flows that leave the table: the table is released and the screen replaced (next frame).
-    static void leaveToMainMenu();
-    static void leaveToStageSelect();
+    void saveNowClassicGame() override;
 
     // ---- Hooks the table implements ----
-    virtual _gameOrder getGameOrder() const = 0;
+    _gameOrder getGameOrder() const override = 0;
     // The table's state setter (it writes the change to the debug log).
-    virtual void setGameOrder(_gameOrder order) = 0;
+    void setGameOrder(_gameOrder order) override = 0;
     // Stores the state without the setter (the level choice and the clock start do so).
     virtual void storeGameOrder(_gameOrder order) = 0;
     virtual int getGameLv() const = 0;
@@ -114,10 +111,10 @@ public:
     virtual bool hasTouchSelection() const = 0;
     virtual void HintButtonCallback() = 0;
     virtual void UndoButtonCallback() = 0;
-    virtual void resetGameInfo() = 0;  // deal a new game at the current level
-    virtual void loadGameInfo() = 0;   // continue the saved Classic game
-    virtual void retryGameInfo() = 0;  // the same deal again
-    virtual void removeGameInfo() = 0; // drop the cards of the game on the table
+    void resetGameInfo() override = 0;  // deal a new game at the current level
+    void loadGameInfo() override = 0;   // continue the saved Classic game
+    void retryGameInfo() override = 0;  // the same deal again
+    void removeGameInfo() override = 0; // drop the cards of the game on the table
     // Forgets the pending hints (their sprites, tag 100, are removed by the caller).
     virtual void clearHintList() = 0;
     // The undo stack (newest last) and the live board, for the saves.
@@ -129,7 +126,9 @@ public:
     virtual void setStageTimePanelTime(int seconds);
     virtual void resetStageTimePanelStars();
 
-    engine::EventListenerKeyboard* getKeyListener() const { return m_pKeyListener.get(); }
+    engine::EventListenerKeyboard* getKeyListener() const override { return m_pKeyListener.get(); }
+    // A display alone owns nothing beyond its scene; the table drops its own reference here.
+    void releaseOwnership() override {}
 
     std::array<engine::RefPtr<engine::Sprite>, 10> m_pEmptyCell;
     std::array<engine::Vec2, 10> m_vFieldBasePos{};
@@ -138,6 +137,10 @@ public:
     int m_nPlayScore = kStartScore;
     int m_nMultiMyPnt = 0;
     int m_nMultiEnemyPnt = 0;
+    // A stage's time limit and its three- and two-star times (seconds).
+    int m_nStageTime = 0;
+    int m_nStar3Time = 0;
+    int m_nStar2Time = 0;
     engine::RefPtr<engine::EventListenerKeyboard> m_pKeyListener;
 
 protected:

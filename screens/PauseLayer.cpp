@@ -7,9 +7,9 @@
 #include "host/hNetworkMessage.h"
 #include "records/hGameControl.h"
 #include "records/hSound.h"
-#include "screens/ButtonMaker.h"
 #include "screens/GameUI.h"
-#include "shell/NoticeLayer.h"
+#include "widgets/ButtonMaker.h"
+#include "widgets/NoticeLayer.h"
 
 #include <vector>
 

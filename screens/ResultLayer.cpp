@@ -21,14 +21,12 @@
 #include "host/hNetworkMessage.h"
 #include "records/hGameControl.h"
 #include "records/hSound.h"
-#include "rules/SpiderGameScene.h"
-#include "screens/ButtonMaker.h"
 #include "screens/GameUI.h"
 #include "screens/MyCommaNumberLayer.h"
 #include "screens/MyTimeNumberLayer.h"
+#include "widgets/ButtonMaker.h"
 
-#include "shell/MainMenuScene.h"
-#include "shell/ReviewLayer.h"
+#include "widgets/ReviewLayer.h"
 
 #include <cstdio>
 #include <string>
@@ -376,7 +374,7 @@ bool ResultLayer::initWithStageMode(int time)
 {
     if (!engine::Layer::init())
         return false;
-    auto* table = dynamic_cast<SpiderGameScene*>(GameUI::getTable());
+    GameUI* table = GameUI::getTable();
     if (!table) {
         engine::logf("ResultLayer: no game table for a Stage result ");
         return false;
@@ -606,8 +604,7 @@ void ResultLayer::delayEventAction(engine::Node*, int kind)
     if (kind != eDelay_MainMenu)
         return;
     RefPtr<ResultLayer> keep(this);
-    engine::Director::getInstance().replaceScene(MainMenuScene::scene());
-    SpiderGameScene::releaseTable();
+    TableControl::leaveToMainMenu();
     removeFromParent();
 }
 

@@ -8,9 +8,9 @@
 #include "engine/Sprite.h"
 #include "records/hGameControl.h"
 #include "records/hSound.h"
-#include "rules/SpiderGameScene.h"
-#include "screens/ButtonMaker.h"
-#include "shell/ScrollMenu.h"
+#include "widgets/ButtonMaker.h"
+#include "widgets/Navigator.h"
+#include "widgets/ScrollMenu.h"
 
 #include <string>
 
@@ -104,7 +104,5 @@ void StageCardLayer::MenuCallback(engine::MenuItem*)
     control->m_tNowPlayGameKind = eGameKind_Stage;
     control->m_nNowStage = m_nStageNum - 1;
     engine::logf("stage %d chosen", m_nStageNum);
-    engine::Director::getInstance().replaceScene(SpiderGameScene::scene());
-    if (SpiderGameScene* table = SpiderGameScene::sharedInstand())
-        table->initGameInfo();
+    Navigator::open(ScreenName::GameTable);
 }

@@ -9,10 +9,10 @@
 #include "engine/Sprite.h"
 #include "records/hGameControl.h"
 #include "records/hSound.h"
-#include "screens/ButtonMaker.h"
 #include "screens/CustomTableViewCell.h"
 #include "screens/StageCardLayer.h"
-#include "shell/MainMenuScene.h"
+#include "widgets/ButtonMaker.h"
+#include "widgets/Navigator.h"
 
 #include <cstdio>
 
@@ -190,4 +190,4 @@ void StageSelectScene::onKeyReleased(int keyCode, engine::Event*)
         openMainMenu();
 }
 
-void StageSelectScene::openMainMenu() { engine::Director::getInstance().replaceScene(MainMenuScene::scene()); }
+void StageSelectScene::openMainMenu() { Navigator::open(ScreenName::MainMenu); }

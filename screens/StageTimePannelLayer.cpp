@@ -9,7 +9,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
-#include "rules/SpiderGameScene.h"
+#include "screens/GameUI.h"
 
 #include <cstdio>
 
@@ -26,7 +26,7 @@ constexpr float kTickSeconds = 0.2f;
 
 StageTimePannelLayer::Times tableTimes()
 {
-    SpiderGameScene* table = SpiderGameScene::existingInstance();
+    GameUI* table = GameUI::getTable();
     if (!table) {
         engine::logf("StageTimePannelLayer: no game table to read the stage times from");
         return {};

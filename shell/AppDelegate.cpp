@@ -9,9 +9,10 @@
 #include "host/hNetworkMessage.h"
 #include "records/hGameControl.h"
 #include "records/hSound.h"
-#include "rules/SpiderGameScene.h"
 #include "shell/IntroScene.h"
 #include "shell/MainMenuScene.h"
+#include "shell/ScreenRegistry.h"
+#include "table/SpiderGameScene.h"
 
 namespace {
 std::function<void()> s_endHandler;
@@ -40,6 +41,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     director.setAnimationInterval(1.0f / 60.0f);
     hGameControl::shareInstance();
     hNetworkMessage::SharedInstance();
+    ScreenRegistry::registerScreens();
     MainMenuScene::installInvitePopup();
 
     // FIXME: the agreement and GDPR screens come with the consent screens; their managers never ask yet.

@@ -6,9 +6,9 @@
 #include "promo/MoreManager.h"
 #include "records/hGameControl.h"
 #include "records/hSound.h"
-#include "screens/ButtonMaker.h"
 #include "shell/AppDelegate.h"
-#include "shell/MainMenuScene.h"
+#include "widgets/ButtonMaker.h"
+#include "widgets/Navigator.h"
 
 using engine::RefPtr;
 
@@ -64,7 +64,7 @@ void GameExitLayer::ButtonCallback(engine::MenuItem* sender)
     if (id == eButton_More) {
         if (MoreManager::getInstance()->isMoreViewOk()) {
             m_bMoreGame = true;
-            MainMenuScene::openMoreGamesScreen();
+            Navigator::open(ScreenName::MoreGames);
         } else {
             hNetworkMessage::SharedInstance()->analytics_Event("MAINMENU", "SELECT", "MAIN_MOREGAME");
             hNetworkMessage::SharedInstance()->JniMessage(101, 0);

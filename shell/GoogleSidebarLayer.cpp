@@ -8,7 +8,7 @@
 #include "engine/actions/MoveTo.h"
 #include "host/hNetworkMessage.h"
 #include "records/hSound.h"
-#include "screens/ButtonMaker.h"
+#include "widgets/ButtonMaker.h"
 
 using engine::RefPtr;
 

@@ -7,7 +7,7 @@
 #include "engine/Sprite.h"
 #include "host/hNetworkMessage.h"
 #include "promo/MoreManager.h"
-#include "shell/MainMenuScene.h"
+#include "widgets/Navigator.h"
 
 using engine::RefPtr;
 
@@ -62,7 +62,7 @@ void IntroScene::timer(float)
         return;
     m_bLeft = true;
     if (MoreManager::getInstance()->isMoreViewOk())
-        MainMenuScene::openMoreGamesScreen();
+        Navigator::open(ScreenName::MoreGames);
     else
-        engine::Director::getInstance().replaceScene(MainMenuScene::scene());
+        Navigator::open(ScreenName::MainMenu);
 }

@@ -9,14 +9,13 @@
 #include "promo/MoreManager.h"
 #include "records/hGameControl.h"
 #include "records/hSound.h"
-#include "rules/SpiderGameScene.h"
-#include "screens/ButtonMaker.h"
-#include "screens/StageSelectScene.h"
 #include "shell/GameExitLayer.h"
 #include "shell/GoogleSidebarLayer.h"
-#include "shell/NoticeLayer.h"
 #include "shell/OptionLayer.h"
-#include "shell/ReviewLayer.h"
+#include "widgets/ButtonMaker.h"
+#include "widgets/Navigator.h"
+#include "widgets/NoticeLayer.h"
+#include "widgets/ReviewLayer.h"
 
 using engine::RefPtr;
 
@@ -33,8 +32,7 @@ void event(const char* label) { bridge()->analytics_Event("MAINMENU", "SELECT", 
 void openTable(_gameKind kind)
 {
     hGameControl::shareInstance()->m_tNowPlayGameKind = kind;
-    engine::Director::getInstance().replaceScene(SpiderGameScene::scene());
-    SpiderGameScene::sharedInstand()->initGameInfo();
+    Navigator::open(ScreenName::GameTable);
 }
 } // namespace
 
@@ -163,7 +161,7 @@ void MainMenuScene::MenuCallback(engine::MenuItem* sender)
         control->m_tNowPlayGameKind = eGameKind_StageSelect;
         bridge()->analytics_ScreenName("STAGE");
         hSound::sharedInstand()->Sound_StopBg();
-        engine::Director::getInstance().replaceScene(StageSelectScene::scene());
+        Navigator::open(ScreenName::StageSelect);
         break;
     case eButton_Achieve:
         event("MAIN_ACHIEVEMENTS");
@@ -214,17 +212,11 @@ void MainMenuScene::marketButtonCallback(engine::MenuItem*)
 void MainMenuScene::openMoreGames()
 {
     if (MoreManager::getInstance()->isMoreViewOk()) {
-        openMoreGamesScreen();
+        Navigator::open(ScreenName::MoreGames);
         return;
     }
     event("MAIN_MOREGAME");
     host(101);
-}
-
-void MainMenuScene::openMoreGamesScreen()
-{
-    // FIXME: the more-games screen is not built yet; its manager never reports a catalogue, so this is unused.
-    engine::logf("more-games screen is not built yet");
 }
 
 void MainMenuScene::JniMegCheckFun(float)

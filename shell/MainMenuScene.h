@@ -47,8 +47,6 @@ public:
 
     GoogleSidebarLayer* sidebar() const { return m_pSidebar.get(); }
 
-    // Shared with the intro and the exit dialog.
-    static void openMoreGamesScreen();
     // The bridge's invitation popup: a notice on the running screen.
     static void installInvitePopup();
 

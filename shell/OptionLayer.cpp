@@ -7,8 +7,8 @@
 #include "host/hNetworkMessage.h"
 #include "records/hGameControl.h"
 #include "records/hSound.h"
-#include "screens/ButtonMaker.h"
 #include "shell/MainMenuScene.h"
+#include "widgets/ButtonMaker.h"
 
 #include <cstdio>
 #include <utility>

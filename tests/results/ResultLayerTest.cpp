@@ -19,10 +19,10 @@
 #include "rules/CardInfo.h"
 #include "rules/CardRowInfo.h"
 #include "rules/PosInfo.h"
-#include "rules/SpiderGameScene.h"
 #include "screens/MyCommaNumberLayer.h"
 #include "screens/MyTimeNumberLayer.h"
 #include "screens/ResultLayer.h"
+#include "table/SpiderGameScene.h"
 
 #include <gtest/gtest.h>
 

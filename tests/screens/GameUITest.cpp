@@ -6,7 +6,7 @@
 #include "screens/PauseLayer.h"
 #include "screens/ResultPopup.h"
 #include "screens/StageTimePannelLayer.h"
-#include "shell/NoticeLayer.h"
+#include "widgets/NoticeLayer.h"
 
 using namespace hudtest;
 

@@ -4,8 +4,8 @@
 #include "engine/LayerColor.h"
 #include "engine/PropertyList.h"
 #include "screens/PauseLayer.h"
-#include "shell/NoticeLayer.h"
-#include "shell/WarningLayer.h"
+#include "widgets/NoticeLayer.h"
+#include "widgets/WarningLayer.h"
 
 using namespace hudtest;
 

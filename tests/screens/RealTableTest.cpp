@@ -2,8 +2,8 @@
 #include "HudFixture.h"
 
 #include "engine/SharedRandom.h"
-#include "rules/SpiderGameScene.h"
-#include "shell/NoticeLayer.h"
+#include "table/SpiderGameScene.h"
+#include "widgets/NoticeLayer.h"
 
 using namespace hudtest;
 

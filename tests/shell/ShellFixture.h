@@ -10,8 +10,8 @@
 #include "engine/Scene.h"
 #include "host/recording/RecordingHost.h"
 #include "records/hGameControl.h"
-#include "rules/SpiderGameScene.h"
 #include "shell/AppDelegate.h"
+#include "table/SpiderGameScene.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>

@@ -1,8 +1,8 @@
 // The scroll-aware menu: a release farther than 5 units from the press on either axis is a scroll.
 #include "engine/MenuItemSprite.h"
 #include "engine/Sprite.h"
-#include "shell/ScrollMenu.h"
 #include "tests/stage/StageFixture.h"
+#include "widgets/ScrollMenu.h"
 
 using engine::Vec2;
 

@@ -13,7 +13,7 @@
 #include "records/StageClearInfo.h"
 #include "records/hGameControl.h"
 #include "records/hSound.h"
-#include "rules/SpiderGameScene.h"
+#include "table/SpiderGameScene.h"
 
 #include "tests/support/SceneWorldTest.h"
 

@@ -10,7 +10,8 @@
 #include "host/recording/RecordingHost.h"
 #include "records/hGameControl.h"
 #include "records/hSound.h"
-#include "rules/SpiderGameScene.h"
+#include "shell/ScreenRegistry.h"
+#include "table/SpiderGameScene.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +40,7 @@ void SceneWorldTest::SetUp()
     files.setWritablePath(m_dir);
     host::Host::setCurrent(nullptr);
     releaseProcessWideObjects();
+    ScreenRegistry::registerScreens();
     engine::AudioPlayer::getInstance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
     engine::AudioPlayer::getInstance().clearHistory();
     host::RecordingHost::shared().clearCalls();

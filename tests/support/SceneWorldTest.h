@@ -1,6 +1,7 @@
 #pragma once
 // A test that runs screens on the engine's director starts from a fresh world: an empty writable folder, the
-// built-in pictures, silent recorded audio, fresh process-wide game objects and a quiet log kept in m_log.
+// built-in pictures, silent recorded audio, fresh process-wide game objects, the screens
+// registered with the screen seam as at start-up, and a quiet log kept in m_log.
 #include <gtest/gtest.h>
 
 #include <string>

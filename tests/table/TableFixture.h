@@ -12,7 +12,7 @@
 #include "host/hNetworkMessage.h"
 #include "records/hGameControl.h"
 #include "records/hSound.h"
-#include "rules/SpiderGameScene.h"
+#include "table/SpiderGameScene.h"
 
 #include "tests/support/SceneWorldTest.h"
 

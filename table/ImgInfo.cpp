@@ -1,4 +1,4 @@
-#include "rules/ImgInfo.h"
+#include "table/ImgInfo.h"
 
 #include "rules/BoardEdit.h"
 #include "rules/PosInfo.h"

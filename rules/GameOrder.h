@@ -1,5 +1,5 @@
 #pragma once
-// The game table's state. The heads-up display reads it and stores some values itself, so it lives beside it.
+// The game table's state: where a game stands between its level choice and its end.
 enum _gameOrder : int {
     eGameOrder_None = 0,
     eGameOrder_LevelSelect = 1,

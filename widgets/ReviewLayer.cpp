@@ -1,11 +1,11 @@
-#include "shell/ReviewLayer.h"
+#include "widgets/ReviewLayer.h"
 
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "host/hNetworkMessage.h"
 #include "records/hGameControl.h"
 #include "records/hSound.h"
-#include "screens/ButtonMaker.h"
+#include "widgets/ButtonMaker.h"
 
 using engine::RefPtr;
 

@@ -1,5 +1,6 @@
-#include "shell/NoticeLayer.h"
+#include "widgets/NoticeLayer.h"
 
+#include "engine/EventListenerKeyboard.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
@@ -9,8 +10,8 @@
 #include "host/hNetworkMessage.h"
 #include "records/hGameControl.h"
 #include "records/hSound.h"
-#include "screens/ButtonMaker.h"
-#include "screens/GameUI.h"
+#include "widgets/ButtonMaker.h"
+#include "widgets/TableControl.h"
 
 using engine::RefPtr;
 
@@ -89,7 +90,7 @@ bool NoticeLayer::initWithNotice(int noticeType, _nationWord message)
 
 void NoticeLayer::resumeTable()
 {
-    GameUI* table = GameUI::getTable();
+    TableControl* table = TableControl::current();
     if (table && table->getGameOrder() == eGameOrder_Pause)
         table->setGameOrder(eGameOrder_Play);
 }
@@ -112,7 +113,7 @@ void NoticeLayer::ButtonCallback(engine::MenuItem* sender)
         return;
     RefPtr<NoticeLayer> keep(this);
     hGameControl* control = hGameControl::shareInstance();
-    GameUI* table = GameUI::getTable();
+    TableControl* table = TableControl::current();
     const int id = sender->getId();
 
     switch (m_tMessage) {
@@ -130,7 +131,7 @@ void NoticeLayer::ButtonCallback(engine::MenuItem* sender)
         if (id == eButton_Ok) {
             host(kHostPopupClosed);
             if (control->m_tNowPlayGameKind != eGameKind_MainMenu)
-                GameUI::leaveToMainMenu();
+                TableControl::leaveToMainMenu();
             host(kHostInviteAccepted);
         } else if (id == eButton_Close) {
             host(kHostPopupClosed);
@@ -219,8 +220,8 @@ void NoticeLayer::delayEventAction(engine::Node*, int kind)
     RefPtr<NoticeLayer> keep(this);
     host(kHostPopupClosed);
     if (kind == eDelay_MainMenu)
-        GameUI::leaveToMainMenu();
+        TableControl::leaveToMainMenu();
     else if (kind == eDelay_StageSelect)
-        GameUI::leaveToStageSelect();
+        TableControl::leaveToStageSelect();
     removeFromParent();
 }

@@ -1,4 +1,4 @@
-#include "screens/ButtonMaker.h"
+#include "widgets/ButtonMaker.h"
 
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"

@@ -1,4 +1,4 @@
-#include "shell/WarningLayer.h"
+#include "widgets/WarningLayer.h"
 
 #include "engine/Label.h"
 #include "engine/LayerColor.h"

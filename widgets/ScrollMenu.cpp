@@ -1,4 +1,4 @@
-#include "shell/ScrollMenu.h"
+#include "widgets/ScrollMenu.h"
 
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Log.h"

@@ -1,4 +1,4 @@
-#include "rules/SpiderGameScene.h"
+#include "table/SpiderGameScene.h"
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -29,9 +29,8 @@
 #include "rules/StockRules.h"
 #include "rules/UndoRules.h"
 #include "screens/ResultLayer.h"
-#include "shell/MainMenuScene.h"
-#include "shell/NoticeLayer.h"
-#include "shell/WarningLayer.h"
+#include "widgets/NoticeLayer.h"
+#include "widgets/WarningLayer.h"
 
 #include <algorithm>
 
@@ -929,8 +928,7 @@ void SpiderGameScene::sceneChangeDelay1()
 
 void SpiderGameScene::sceneChangeDelay2(float)
 {
-    engine::Director::getInstance().replaceScene(MainMenuScene::scene());
-    releaseTable();
+    TableControl::leaveToMainMenu();
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -8,11 +8,11 @@
 #include "records/GameTableState.h"
 #include "rules/BoardLook.h"
 #include "rules/CardStep.h"
-#include "rules/ImgInfo.h"
 #include "rules/PosInfo.h"
 #include "rules/StackGameData.h"
 #include "rules/TableLayout.h"
 #include "screens/GameUI.h"
+#include "table/ImgInfo.h"
 
 #include <array>
 #include <optional>
@@ -40,6 +40,7 @@ public:
     static engine::RefPtr<engine::Scene> scene();
     // Drops the table's own reference: the table goes once its scene lets it go.
     static void releaseTable();
+    void releaseOwnership() override { releaseTable(); }
 
     ~SpiderGameScene() override;
     const char* typeName() const override { return "SpiderGameScene"; }
@@ -111,9 +112,6 @@ public:
     _gameOrder m_tGameOrder = eGameOrder_Create;
     engine::RefPtr<PosInfo> m_CPosInfo;
     std::array<std::array<engine::RefPtr<ImgInfo>, kRanks>, kRows> m_CImgInfo;
-    int m_nStageTime = 0;
-    int m_nStar3Time = 0;
-    int m_nStar2Time = 0;
     int m_tGameLv = 1;
     bool m_bTouchMove = false;
     bool m_bDeckTouch = false;
