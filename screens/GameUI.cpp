@@ -287,7 +287,8 @@ void GameUI::resetScore_Multi()
 
 void GameUI::addFlag(const std::string& nation, float x, float y, int tag)
 {
-    removeChildByTag(tag);
+    if (getChildByTag(tag))
+        removeChildByTag(tag);
     std::string picture = "flag/" + nation + ".png";
     if (nation.empty() || !engine::FileUtils::isSafeFileName(nation + ".png")
         || !engine::FileUtils::getInstance().isFileExist(picture))
