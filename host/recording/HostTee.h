@@ -26,6 +26,8 @@ public:
     std::string gdpr_getCountry() override;
     void gdpr_openUrl(const std::string& url) override;
 
+    Host& recorder() const { return m_recorder; }
+
 private:
     Host& m_acting;
     Host& m_recorder;
