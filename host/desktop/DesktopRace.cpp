@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "host/MatchTable.h"
 #include "host/hNetworkMessage.h"
+#include "records/hGameControl.h"
 
 namespace host {
 
@@ -14,7 +15,15 @@ constexpr int kCodeScore = 54;
 constexpr int kCodeRematch = 56;
 constexpr int kCodeLeave = 57;
 constexpr int kCodeWaitTimeout = 66;
+constexpr int kGameOrderReady = 3;
 constexpr int kGameOrderPlay = 5;
+
+int tableOrder()
+{
+    hNetworkMessage* bridge = hNetworkMessage::existingInstance();
+    const MatchTable* table = bridge ? bridge->matchTable() : nullptr;
+    return table ? table->currentGameOrder() : 0;
+}
 
 } // namespace
 
@@ -54,14 +63,21 @@ void DesktopRace::stop()
     m_link.shutdown();
 }
 
-void DesktopRace::poll() { m_link.poll(); }
-
-char DesktopRace::leaveLetter() const
+void DesktopRace::poll()
 {
-    hNetworkMessage* bridge = hNetworkMessage::existingInstance();
-    const MatchTable* table = bridge ? bridge->matchTable() : nullptr;
-    return table && table->currentGameOrder() == kGameOrderPlay ? 'z' : 'e';
+    // The rival went before the table opened: the match-ready it was told must not open a table now.
+    if (m_bCancelReady) {
+        m_bCancelReady = false;
+        hNetworkMessage* bridge = hNetworkMessage::SharedInstance();
+        if (bridge->m_bMultiReady) {
+            engine::logf("race: the rival left before the match opened");
+            bridge->m_bMultiReady = false;
+        }
+    }
+    m_link.poll();
 }
+
+char DesktopRace::leaveLetter() const { return tableOrder() == kGameOrderPlay ? 'z' : 'e'; }
 
 bool DesktopRace::handle(int code, int value)
 {
@@ -103,9 +119,23 @@ void DesktopRace::startIfBothWait()
 
 void DesktopRace::onConnected()
 {
-    m_bMeWaiting = m_bRivalWaiting = m_bRivalKnown = false;
+    m_bRivalWaiting = m_bRivalKnown = false;
+    m_bCancelReady = false;
+    // A table still waiting from an earlier rival waits for this one.
+    hNetworkMessage* bridge = hNetworkMessage::existingInstance();
+    m_bMeWaiting = bridge && bridge->matchTable() && tableOrder() == kGameOrderReady
+                   && hGameControl::shareInstance()->m_tNowPlayGameKind == eGameKind_Multi;
     m_link.send(RaceMessage::hello(m_settings.playerName, m_settings.nation));
+    if (m_bMeWaiting)
+        m_link.send(RaceMessage::waiting());
     m_answer('w', 0);
+}
+
+void DesktopRace::rivalGone()
+{
+    m_bMeWaiting = m_bRivalWaiting = false;
+    m_answer(leaveLetter(), 0);
+    m_bCancelReady = true;
 }
 
 void DesktopRace::onReceived(const RaceMessage& message)
@@ -133,17 +163,12 @@ void DesktopRace::onReceived(const RaceMessage& message)
         m_answer('r', 0);
         return;
     case RaceMessage::Type::Leave:
-        m_bMeWaiting = m_bRivalWaiting = false;
-        m_answer(leaveLetter(), 0);
+        rivalGone();
         m_link.dropRival("it left");
         return;
     }
 }
 
-void DesktopRace::onLost()
-{
-    m_bMeWaiting = m_bRivalWaiting = false;
-    m_answer(leaveLetter(), 0);
-}
+void DesktopRace::onLost() { rivalGone(); }
 
 } // namespace host

@@ -51,6 +51,7 @@ private:
     void onConnected();
     void onReceived(const RaceMessage& message);
     void onLost();
+    void rivalGone();
     void startIfBothWait();
     char leaveLetter() const;
 
@@ -62,6 +63,7 @@ private:
     bool m_bMeWaiting = false;
     bool m_bRivalWaiting = false;
     bool m_bRivalKnown = false;
+    bool m_bCancelReady = false;
 };
 
 } // namespace host
