@@ -1,5 +1,7 @@
 #include "app/AppOptions.h"
 
+#include "host/desktop/RaceLink.h"
+
 #include <charconv>
 
 namespace app {
@@ -48,6 +50,7 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
         } else if (arg == "--host-country") {
             if (!value(options.hostCountry))
                 return std::nullopt;
+            options.hostCountryGiven = true;
         } else if (arg == "--host-package") {
             if (!value(options.hostPackage))
                 return std::nullopt;
@@ -57,10 +60,34 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
         } else if (arg == "--log") {
             if (!value(options.logFile))
                 return std::nullopt;
+        } else if (arg == "--race-listen") {
+            if (!value(text))
+                return std::nullopt;
+            unsigned port = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
+            if (ec != std::errc() || end != text.data() + text.size() || port == 0 || port > 65535) {
+                error = "--race-listen needs a port from 1 to 65535, not '" + text + "'";
+                return std::nullopt;
+            }
+            options.raceListenPort = static_cast<uint16_t>(port);
+        } else if (arg == "--race-join") {
+            if (!value(text))
+                return std::nullopt;
+            if (!host::RaceLink::parseAddress(text, options.raceJoinHost, options.raceJoinPort)) {
+                error = "--race-join needs HOST:PORT, not '" + text + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--player-name") {
+            if (!value(options.playerName))
+                return std::nullopt;
         } else {
             error = "unknown option " + arg;
             return std::nullopt;
         }
+    }
+    if (options.raceListenPort != 0 && !options.raceJoinHost.empty()) {
+        error = "--race-listen and --race-join cannot be used together";
+        return std::nullopt;
     }
     if (options.headless && options.scriptPath.empty() && !options.help) {
         error = "--headless needs --script FILE";
@@ -85,6 +112,9 @@ std::string AppOptions::usage()
            "  --host-package NAME     application package name reported by the host\n"
            "  --content-server URL    base address of the content server\n"
            "  --log FILE              also write the debug log to FILE\n"
+           "  --race-listen PORT      race a friend: wait for one rival on this UDP port\n"
+           "  --race-join HOST:PORT   race a friend: connect to a copy started with --race-listen\n"
+           "  --player-name NAME      the name your rival sees (default: your login name)\n"
            "  --help                  show this text\n";
 }
 

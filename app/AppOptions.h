@@ -16,9 +16,17 @@ struct AppOptions {
     std::optional<uint32_t> seed;
     std::string hostLanguage = "en";
     std::string hostCountry = "us";
+    bool hostCountryGiven = false;
     std::string hostPackage = "com.velmora.Tarnwell";
     std::string contentServer;
     std::string logFile;
+    // A race over the network: listen on a port, or join HOST:PORT; the name the rival sees.
+    uint16_t raceListenPort = 0;
+    std::string raceJoinHost;
+    uint16_t raceJoinPort = 0;
+    std::string playerName;
+
+    bool isRacing() const { return raceListenPort != 0 || !raceJoinHost.empty(); }
 
     // Parses argv; on a bad argument returns null and fills error.
     static std::optional<AppOptions> parse(const std::vector<std::string>& args, std::string& error);

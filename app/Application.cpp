@@ -17,6 +17,8 @@ Application::Application(AppOptions options) : m_options(std::move(options)) {}
 
 Application::~Application()
 {
+    // A race rival hears that we left while the loop can still send it.
+    HostSetup::shutdown();
     // The screens go before the process-wide objects they use.
     SpiderGameScene::releaseTable();
     engine::Director::getInstance().reset();

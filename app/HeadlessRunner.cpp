@@ -13,6 +13,8 @@
 #include "engine/headless/Screenshot.h"
 
 #include <charconv>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -46,7 +48,11 @@ bool parseInt(const std::string& text, int& out)
 
 } // namespace
 
-HeadlessRunner::HeadlessRunner(Application& application) : m_application(application) { registerCommands(); }
+HeadlessRunner::HeadlessRunner(Application& application) : m_application(application)
+{
+    registerCommands();
+    m_bRealTime = application.options().isRacing();
+}
 
 bool HeadlessRunner::fail(const std::string& why)
 {
@@ -57,8 +63,23 @@ bool HeadlessRunner::fail(const std::string& why)
 void HeadlessRunner::advanceFrames(int frames)
 {
     auto& director = engine::Director::getInstance();
-    for (int i = 0; i < frames; ++i)
+    for (int i = 0; i < frames; ++i) {
         director.stepFrame(Application::kFrameInterval);
+        if (m_bRealTime)
+            waitForNextFrame();
+    }
+}
+
+void HeadlessRunner::waitForNextFrame()
+{
+    using clock = std::chrono::steady_clock;
+    const double now = std::chrono::duration<double>(clock::now().time_since_epoch()).count();
+    // A late frame does not make the next ones hurry.
+    if (m_nextFrameAt == 0 || now - m_nextFrameAt > 0.25)
+        m_nextFrameAt = now;
+    m_nextFrameAt += Application::kFrameInterval;
+    if (m_nextFrameAt > now)
+        std::this_thread::sleep_for(std::chrono::duration<double>(m_nextFrameAt - now));
 }
 
 void HeadlessRunner::touchAt(int phase, float x, float y)

@@ -19,6 +19,8 @@ public:
     const std::string& error() const { return m_error; }
 
     void advanceFrames(int frames);
+    // Real time: each frame waits for its moment on the wall clock (a race's rival is another process).
+    void setRealTime(bool on) { m_bRealTime = on; }
 
 private:
     using Arguments = std::vector<std::string>;
@@ -26,11 +28,14 @@ private:
     void registerCommands();
     bool fail(const std::string& why);
     void touchAt(int phase, float x, float y);
+    void waitForNextFrame();
 
     Application& m_application;
     std::map<std::string, Command> m_commands;
     std::string m_failure;
     std::string m_error;
+    bool m_bRealTime = false;
+    double m_nextFrameAt = 0;
 };
 
 } // namespace app

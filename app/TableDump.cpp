@@ -1,5 +1,7 @@
 #include "app/TableDump.h"
 
+#include "records/hGameControl.h"
+#include "screens/ResultLayer.h"
 #include "table/SpiderGameScene.h"
 
 namespace {
@@ -71,5 +73,9 @@ Json::Value tableDump()
         if (table->getChildByTag(tag))
             popups.append(tag);
     out["popups"] = popups;
+    const auto* result = dynamic_cast<const ResultLayer*>(table->getChildByTag(GameUI::kTagResultPopup));
+    const bool multi = result && hGameControl::shareInstance()->m_tNowPlayGameKind == eGameKind_Multi;
+    out["multiResult"] = multi ? Json::Value(static_cast<int>(result->m_tGameResult)) : Json::Value();
+    out["multiClock"] = table->m_nPlayTime;
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include "host/Host.h"
 #include "host/hNetworkMessage.h"
+#include "host/recording/HostTee.h"
 #include "host/recording/RecordingHost.h"
 
 namespace host {
@@ -45,7 +46,10 @@ Json::Value bridgeDump()
 
 Json::Value hostCallsDump()
 {
-    if (auto* recording = dynamic_cast<RecordingHost*>(&Host::current()))
+    Host* current = &Host::current();
+    if (auto* tee = dynamic_cast<HostTee*>(current))
+        current = &tee->recorder();
+    if (auto* recording = dynamic_cast<RecordingHost*>(current))
         return recording->callsJson();
     return Json::Value(Json::arrayValue);
 }

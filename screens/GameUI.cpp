@@ -2,17 +2,28 @@
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Label.h"
 #include "engine/LabelAtlas.h"
+#include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/RotateBy.h"
+#include "engine/actions/Sequence.h"
+#include "engine/FileUtils.h"
+#include "host/GameResult.h"
 #include "host/hNetworkMessage.h"
 #include "records/hGameControl.h"
 #include "records/hSound.h"
 #include "screens/MyCommaNumberLayer.h"
 #include "screens/PauseLayer.h"
+#include "screens/ResultLayer.h"
 #include "screens/ResultPopup.h"
 #include "screens/StageTimePannelLayer.h"
 #include "widgets/ButtonMaker.h"
@@ -29,6 +40,10 @@ constexpr const char* kDigitFont = "game/game_fnt_topnum.png";
 constexpr int kDigitWidth = 10;
 constexpr int kDigitHeight = 14;
 constexpr int kHostPopupClosed = 81;
+constexpr int kHostMultiWaiting = 53;
+constexpr int kHostMultiTimeout = 66;
+constexpr const char* kGaugeBack = "game/game_img_multigaugebg.png";
+constexpr const char* kGaugeLit = "game/game_img_multigauge.png";
 
 RefPtr<engine::LabelAtlas> digitLabel(const char* text)
 {
@@ -182,9 +197,154 @@ void GameUI::setStageModeUI()
     addChild(pause);
 }
 
-void GameUI::setMultiModeUI() {}
+void GameUI::setMultiModeUI()
+{
+    const float y0 = kBarY;
+    addPicture(this, "game/game_img_topbarbg.png", W / 2, y0);
+    RefPtr<engine::Label> me = engine::Label::createWithSystemFont("Me", "Helvetica", 16);
+    me->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    me->setColor(engine::Color3B::WHITE);
+    me->setPosition(0.05f * W, y0);
+    addChild(me);
 
-void GameUI::standbyPannel() {}
+    addPicture(this, "game/game_img_timemulti.png", W / 2, y0);
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", kMultiSeconds);
+    RefPtr<engine::LabelAtlas> countdown = digitLabel(text);
+    countdown->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    countdown->setPosition(W / 2 + 20, y0);
+    addChild(countdown, 0, kTagMultiCountdown);
+
+    const MultiPlayerInfo* enemy = hNetworkMessage::SharedInstance()->m_CEnemyInfo.get();
+    RefPtr<engine::Label> name = engine::Label::createWithSystemFont(enemy ? enemy->m_CName : "", "Helvetica", 11,
+                                                                     engine::Size(40, 40),
+                                                                     engine::TextHAlignment::Center,
+                                                                     engine::TextVAlignment::Top);
+    name->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    name->setColor(engine::Color3B::WHITE);
+    name->setScaleX(0.9f);
+    name->setPosition(0.95f * W, y0 - 3);
+    addChild(name, 0, kTagEnemyName);
+
+    initScore_Multi();
+    setButVision(false);
+}
+
+void GameUI::initScore_Multi()
+{
+    const float y0 = kBarY;
+    for (int i = 0; i < kGaugeSegments; ++i) {
+        for (bool own : {true, false}) {
+            RefPtr<engine::Sprite> back = engine::Sprite::create(kGaugeBack);
+            const float s = back->getContentSize().width;
+            const float x = own ? 0.16f * W + (s - 2) * float(i) : 0.84f * W - (s - 2) * float(i);
+            back->setPosition(x, y0);
+            addChild(back);
+            RefPtr<engine::Sprite> lit = engine::Sprite::create(kGaugeLit);
+            lit->setPosition(x, y0);
+            addChild(lit, 0, (own ? kTagMyGauge : kTagEnemyGauge) + i);
+        }
+    }
+}
+
+void GameUI::walkGauge(int firstTag, int n, void (GameUI::*again)(engine::Node*, int))
+{
+    auto fade = [this, n, again](engine::Node* segment, RefPtr<engine::FiniteTimeAction> change) {
+        segment->runAction(engine::Sequence::create(
+            {change, engine::CallFunc::createWithSender([this, n, again](engine::Node* sender) {
+                 (this->*again)(sender, n);
+             })}));
+    };
+    for (int k = kGaugeSegments - 1; k >= std::max(n, 0); --k) {
+        engine::Node* segment = getChildByTag(firstTag + k);
+        if (segment && segment->getOpacity() == 255) {
+            fade(segment, engine::FadeOut::create(kGaugeStepTime));
+            return;
+        }
+    }
+    for (int k = 0; k < std::min(n, kGaugeSegments); ++k) {
+        engine::Node* segment = getChildByTag(firstTag + k);
+        if (segment && segment->getOpacity() == 0) {
+            fade(segment, engine::FadeIn::create(kGaugeStepTime));
+            return;
+        }
+    }
+}
+
+void GameUI::setMeScore_Multi(engine::Node*, int n) { walkGauge(kTagMyGauge, n, &GameUI::setMeScore_Multi); }
+
+void GameUI::setEnemyScore_Multi(engine::Node*, int n)
+{
+    walkGauge(kTagEnemyGauge, n, &GameUI::setEnemyScore_Multi);
+}
+
+void GameUI::resetScore_Multi()
+{
+    // Each gauge walks down on its own chain: one segment per step on either side.
+    setMeScore_Multi(nullptr, 0);
+    setEnemyScore_Multi(nullptr, 0);
+}
+
+void GameUI::addFlag(const std::string& nation, float x, float y, int tag)
+{
+    if (getChildByTag(tag))
+        removeChildByTag(tag);
+    std::string picture = "flag/" + nation + ".png";
+    if (nation.empty() || !engine::FileUtils::isSafeFileName(nation + ".png")
+        || !engine::FileUtils::getInstance().isFileExist(picture))
+        picture = "flag/none.png";
+    RefPtr<engine::Sprite> flag = engine::Sprite::create(picture);
+    flag->setPosition(x, y);
+    flag->setScale(0.7f);
+    flag->setOpacity(0);
+    addChild(flag, 0, tag);
+    flag->runAction(engine::FadeIn::create(0.5f));
+}
+
+void GameUI::setEnemyInfo()
+{
+    hNetworkMessage* bridge = hNetworkMessage::SharedInstance();
+    if (!bridge->m_CEnemyInfo || !bridge->m_CMeInfo)
+        return;
+    const float y = 0.87f * H + 2;
+    addFlag(bridge->m_CMeInfo->m_CNation, 0.12f * W - 3, y, kTagMyFlag);
+    addFlag(bridge->m_CEnemyInfo->m_CNation, 0.88f * W + 3, y, kTagEnemyFlag);
+    // The bar was built before the name arrived.
+    if (auto* name = dynamic_cast<engine::Label*>(getChildByTag(kTagEnemyName)))
+        name->setString(bridge->m_CEnemyInfo->m_CName);
+}
+
+void GameUI::standbyPannel()
+{
+    setGameOrder(eGameOrder_Ready);
+    hNetworkMessage::SharedInstance()->JniMessage(kHostMultiWaiting, 0);
+    while (getChildByTag(kTagStandbyPanel))
+        removeChildByTag(kTagStandbyPanel);
+
+    RefPtr<engine::LayerColor> band = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), W, 60);
+    band->setPosition(0, H / 2 - 30);
+    addChild(band, kZStandbyPanel, kTagStandbyPanel);
+    const char* waiting = hGameControl::getNationWord(eNationWord_enemyWaiting);
+    RefPtr<engine::Label> label = engine::Label::createWithSystemFont(waiting ? waiting : "", "Helvetica", 22);
+    label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    label->setColor(engine::Color3B(255, 255, 255));
+    label->setPosition(W / 2, H / 2);
+    addChild(label, kZStandbyPanel, kTagStandbyPanel);
+    RefPtr<engine::Sprite> loading = engine::Sprite::create("game/game_img_loading.png");
+    loading->setPosition(label->getPositionX() + label->getContentSize().width / 2 + 30, H / 2);
+    addChild(loading, kZStandbyPanel, kTagStandbyPanel);
+    loading->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.1f, -30)));
+
+    scheduleOnce("delayTimeOver", [this](float dt) { delayTimeOver(dt); }, kStandbyTimeout);
+    setButVision(false);
+    m_nPlayTime = kMultiSeconds;
+}
+
+void GameUI::delayTimeOver(float)
+{
+    if (getGameOrder() != eGameOrder_End)
+        hNetworkMessage::SharedInstance()->JniMessage(kHostMultiTimeout, 0);
+}
 
 void GameUI::setLvSelect()
 {
@@ -332,7 +492,25 @@ void GameUI::setScore_Classic(int score)
     showScoreValue(score);
 }
 
-void GameUI::setTimer_Multi(int) {}
+void GameUI::setTimer_Multi(int seconds)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", std::max(seconds, 0));
+    setLabelText(getChildByTag(kTagMultiCountdown), text);
+    if (seconds > 0)
+        return;
+    unschedule("timerSchedule");
+    _gameResult result = eGameResult_Win;
+    if (m_nMultiEnemyPnt == m_nMultiMyPnt)
+        result = eGameResult_Draw;
+    else if (m_nMultiEnemyPnt > m_nMultiMyPnt)
+        result = eGameResult_Lose;
+    stopAllActions();
+    if (getChildByTag(kTagResultPopup))
+        return;
+    if (RefPtr<ResultLayer> popup = ResultLayer::createWithMultiGameMode(result, m_nMultiMyPnt, m_nMultiEnemyPnt))
+        addChild(popup, kZResultPopup, kTagResultPopup);
+}
 
 void GameUI::setButVision(bool on)
 {

@@ -14,6 +14,7 @@
 #include "widgets/TableControl.h"
 
 #include <array>
+#include <string>
 
 class PosInfo;
 
@@ -43,6 +44,9 @@ public:
     static constexpr int kTagQuestionNotice = 213;   // z 500
     static constexpr int kTagMyGauge = 250;          // 250..257
     static constexpr int kTagEnemyGauge = 260;       // 260..267
+    static constexpr int kTagEnemyName = 270;        // the opponent's name in the Multi bar
+    static constexpr int kTagMyFlag = 271;
+    static constexpr int kTagEnemyFlag = 272;
     static constexpr int kZPausePopup = 500;
     static constexpr int kZResultPopup = 502;
     static constexpr int kZContinueNotice = 501;
@@ -57,6 +61,9 @@ public:
     static constexpr int kClockLimit = 5999;        // the shown clock stops at 99:59
     static constexpr int kStartScore = 500;
     static constexpr int kMultiSeconds = 300;
+    static constexpr int kGaugeSegments = 8;
+    static constexpr float kGaugeStepTime = 0.2f;
+    static constexpr float kStandbyTimeout = 20.0f;
 
     // The display of the table that exists now, or null. Popups reach the table through it.
     static GameUI* getTable();
@@ -68,8 +75,11 @@ public:
     void setGameUI();
     void setClassGameUI();
     void setStageModeUI();
-    void setMultiModeUI(); // FIXME: the multiplayer bar comes with the multiplayer issue; empty until then
-    void standbyPannel();  // FIXME: the multiplayer waiting panel; empty until then
+    void setMultiModeUI();
+    void initScore_Multi();
+    // The waiting panel (tag 212): state Ready, host message 53, and the 20 s timeout.
+    void standbyPannel();
+    void delayTimeOver(float dt);
     void setLvSelect() override;
     void init_InfoPanel_Stage();
     void loadClassGameUI();
@@ -81,7 +91,14 @@ public:
     void setTimer_Classic(int seconds);
     void setMove_Classic(int moves);
     void setScore_Classic(int score);
-    void setTimer_Multi(int seconds); // FIXME: the multiplayer countdown; empty until the multiplayer issue
+    // Shows the countdown; at 0 the match ends on the two scores.
+    void setTimer_Multi(int seconds);
+    // Walk a gauge to n lit segments, one segment per 0.2 s (the sender is ignored).
+    void setMeScore_Multi(engine::Node* sender, int n);
+    void setEnemyScore_Multi(engine::Node* sender, int n);
+    void resetScore_Multi();
+    // Both flags (and the opponent's name) once the opponent's data has arrived.
+    void setEnemyInfo();
     void setButVision(bool on);
 
     // ---- Clock ----
@@ -156,4 +173,6 @@ private:
     void showClassicValues();
     void showStageNumber();
     int gameKind() const;
+    void walkGauge(int firstTag, int n, void (GameUI::*again)(engine::Node*, int));
+    void addFlag(const std::string& nation, float x, float y, int tag);
 };

@@ -1,6 +1,7 @@
 #include "screens/ResultLayer.h"
 
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/LabelAtlas.h"
 #include "engine/LayerColor.h"
 #include "engine/Log.h"
@@ -28,6 +29,7 @@
 
 #include "widgets/ReviewLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -40,6 +42,7 @@ constexpr float W = 480.0f;
 constexpr float H = 800.0f;
 
 constexpr int kHostMultiLeave = 57;
+constexpr int kHostMultiRematch = 56;
 constexpr int kHostPopupClosed = 81;
 constexpr int kHostFullAd = 84;
 constexpr int kHostShare = 92;
@@ -139,7 +142,7 @@ void ResultLayer::addShareButton(Vec2 position)
         {engine::MoveBy::create(0.7f, Vec2(0, -15)), engine::MoveBy::create(0.7f, Vec2(0, 15))})));
 }
 
-void ResultLayer::addButtonRow(const int* ids, const char* const* pictures, int count, Vec2 position)
+void ResultLayer::addButtonRow(const int* ids, const char* const* pictures, int count, Vec2 position, float gap)
 {
     std::vector<RefPtr<engine::MenuItem>> items;
     for (int i = 0; i < count; ++i) {
@@ -150,7 +153,7 @@ void ResultLayer::addButtonRow(const int* ids, const char* const* pictures, int 
         items.push_back(item);
     }
     RefPtr<engine::Menu> menu = engine::Menu::create(items);
-    menu->alignItemsHorizontallyWithPadding(8);
+    menu->alignItemsHorizontallyWithPadding(gap);
     menu->setPosition(position);
     addChild(menu, kZButtons);
 }
@@ -539,6 +542,151 @@ void ResultLayer::delayStageMenu()
     addButtonRow(ids, pictures, hasNext ? 3 : 2, Vec2(W / 2, 0.2f * H));
 }
 
+// ---- Multiplayer ----
+
+RefPtr<ResultLayer> ResultLayer::createWithMultiGameMode(_gameResult result, int mine, int theirs)
+{
+    RefPtr<ResultLayer> layer(new ResultLayer());
+    if (!layer->initWithMultiGameMode(result, mine, theirs))
+        return nullptr;
+    return layer;
+}
+
+bool ResultLayer::initWithMultiGameMode(_gameResult result, int mine, int theirs)
+{
+    if (!engine::Layer::init())
+        return false;
+    if (GameUI* table = GameUI::getTable())
+        table->setGameOrder(eGameOrder_End);
+    m_tGameResult = result;
+    // Outside data: a count past the gauge would light segments that do not exist.
+    mine = std::clamp(mine, 0, 8);
+    theirs = std::clamp(theirs, 0, 8);
+    addVeil(120);
+
+    auto picture = [this](const char* name, Vec2 at) {
+        RefPtr<engine::Sprite> sprite = engine::Sprite::create(name);
+        sprite->setPosition(at);
+        addChild(sprite);
+        return sprite;
+    };
+    picture("result/result_img_multibg.png", Vec2(W / 2, 0.48f * H));
+    picture("result/result_text_vs.png", Vec2(W / 2, 0.48f * H));
+    const Vec2 ownBalloon(W / 2 - 105, 0.555f * H);
+    const Vec2 enemyBalloon(W / 2 + 105, 0.555f * H);
+    picture("result/result_img_speechballoon.png", ownBalloon);
+    picture("result/result_img_speechballoon.png", enemyBalloon)->setFlippedX(true);
+    const Vec2 ownFigure(ownBalloon.x, 0.47f * H);
+    const Vec2 enemyFigure(enemyBalloon.x, 0.47f * H);
+    picture("result/result_img_peopleshadow.png", ownFigure);
+    picture("result/result_img_peopleshadow.png", enemyFigure);
+
+    auto name = [this](const std::string& text, float size, Vec2 at) {
+        RefPtr<engine::Label> label = engine::Label::createWithSystemFont(text, "Helvetica", size);
+        label->setAnchorPoint(Vec2(0.5f, 0.5f));
+        label->setColor(engine::Color3B::WHITE);
+        label->setPosition(at);
+        addChild(label);
+    };
+    name("Me", 19, ownFigure + Vec2(0, -30));
+    const MultiPlayerInfo* enemy = bridge()->m_CEnemyInfo.get();
+    name(enemy ? enemy->m_CName : "", 14, enemyFigure + Vec2(0, -30));
+
+    const float s = engine::Sprite::create("game/game_img_multigaugebg.png")->getContentSize().width;
+    for (int k = 0; k < 8; ++k) {
+        const Vec2 offset((s + 1) * float(k - 3) - 10, -68);
+        picture("game/game_img_multigaugebg.png", ownFigure + offset)->setTag(kTagMyGauge + k);
+        picture("game/game_img_multigaugebg.png", enemyFigure + offset)->setTag(kTagEnemyGauge + k);
+    }
+
+    hGameControl* records = control();
+    const char* big = nullptr;
+    const char* ownSmall = nullptr;
+    const char* enemySmall = nullptr;
+    switch (result) {
+    case eGameResult_Win:
+    case eGameResult_EnemyExit:
+        hSound::sharedInstand()->Sound_Effect("sound/08.ogg");
+        records->etcGameData_Save(eSaveKind_MultiWinCount, records->m_nMultiWinCount + 1);
+        records->etcGameData_Save(eSaveKind_MultiPoint, records->m_nMultiPoint + 2);
+        bridge()->setAchievementRecode(eAchieveType_MultiWin, records->m_nMultiWinCount);
+        bridge()->setLeaderBoardRecode(eAchievementType_MultiPoint, records->m_nMultiPoint);
+        big = "result/result_text_win.png";
+        ownSmall = "result/result_text_smallwin.png";
+        enemySmall = "result/result_text_smalllose.png";
+        break;
+    case eGameResult_Lose:
+        hSound::sharedInstand()->Sound_Effect("sound/09.ogg");
+        big = "result/result_text_lose.png";
+        ownSmall = "result/result_text_smalllose.png";
+        enemySmall = "result/result_text_smallwin.png";
+        break;
+    case eGameResult_Draw:
+        hSound::sharedInstand()->Sound_Effect("sound/11.ogg");
+        records->etcGameData_Save(eSaveKind_MultiPoint, records->m_nMultiPoint + 1);
+        bridge()->setLeaderBoardRecode(eAchievementType_MultiPoint, records->m_nMultiPoint);
+        big = "result/result_text_draw.png";
+        ownSmall = enemySmall = "result/result_text_smalldraw.png";
+        break;
+    default:
+        engine::logf("ResultLayer: unknown match result %d ", static_cast<int>(result));
+        break;
+    }
+    if (big) {
+        picture(big, Vec2(W / 2, 0.7f * H));
+        picture(ownSmall, ownBalloon + Vec2(0, 9));
+        picture(enemySmall, enemyBalloon + Vec2(0, 9));
+    }
+    bridge()->pushSavedGame(eSavedGameKind_Result);
+
+    for (int i = 0; i < std::max(mine, theirs); ++i) {
+        std::vector<RefPtr<engine::FiniteTimeAction>> lights;
+        auto light = [this](int tag) {
+            return engine::CallFunc::createWithValue([this](engine::Node* sender, int t) { multiGauge(sender, t); },
+                                                     tag);
+        };
+        if (i < mine)
+            lights.push_back(light(kTagMyGauge + i));
+        if (i < theirs)
+            lights.push_back(light(kTagEnemyGauge + i));
+        lights.insert(lights.begin(), engine::DelayTime::create(kGaugeInterval * float(i)));
+        runAction(engine::Sequence::create(std::move(lights)));
+    }
+    const float buttonsAt = float(std::max(mine, theirs)) * kGaugeInterval + kMenuDelay;
+    runAction(engine::Sequence::create({engine::DelayTime::create(buttonsAt), call([this] { delayMultiMenu(); })}));
+
+    if (result == eGameResult_Win && records->m_nReview <= 2)
+        saveReview(3);
+    return true;
+}
+
+void ResultLayer::multiGauge(engine::Node*, int tag)
+{
+    engine::Node* slot = getChildByTag(tag);
+    if (!slot)
+        return;
+    RefPtr<engine::Sprite> lit = engine::Sprite::create("game/game_img_multigauge.png");
+    lit->setPosition(slot->getPosition());
+    lit->setScale(2);
+    lit->setOpacity(50);
+    addChild(lit);
+    lit->runAction(engine::Spawn::create({engine::ScaleTo::create(kGaugeInterval, 1.0f),
+                                          engine::FadeTo::create(kGaugeInterval, 255)}));
+}
+
+void ResultLayer::delayMultiMenu()
+{
+    if (m_tGameResult == eGameResult_EnemyExit) {
+        const int ids[] = {eButton_MainMenu};
+        const char* const pictures[] = {"result/result_btn_menu.png"};
+        addButtonRow(ids, pictures, 1, Vec2(W / 2, 0.26f * H), 160);
+        return;
+    }
+    const int ids[] = {eButton_MainMenu, eButton_Rematch};
+    const char* const pictures[] = {"result/result_btn_menu.png", "result/result_btn_retry.png"};
+    addButtonRow(ids, pictures, 2, Vec2(W / 2, 0.26f * H), 160);
+}
+
 // ---- Buttons and leaving ----
 
 void ResultLayer::buttonCallback(engine::MenuItem* sender)
@@ -559,7 +707,15 @@ void ResultLayer::buttonCallback(engine::MenuItem* sender)
         removeFromParent();
         break;
     case eButton_Rematch:
-        engine::logf("ResultLayer: rematch is the multiplayer result's button ");
+        if (records->m_tNowPlayGameKind != eGameKind_Multi) {
+            engine::logf("ResultLayer: rematch is the multiplayer result's button ");
+            break;
+        }
+        bridge()->JniMessage(kHostPopupClosed, 0);
+        if (table)
+            table->reset_InfoPanel();
+        bridge()->JniMessage(kHostMultiRematch, 0);
+        removeFromParent();
         break;
     case eButton_MainMenu:
         runAction(engine::Sequence::create(

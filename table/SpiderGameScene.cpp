@@ -201,8 +201,8 @@ void SpiderGameScene::initGameInfo()
     hGameControl* control = hGameControl::shareInstance();
     switch (control->m_tNowPlayGameKind) {
     case eGameKind_Multi:
-        // FIXME: the match's message pump comes with the multiplayer issue; the deal waits for it.
-        engine::logf("initGameInfo: multiplayer match handling not built yet ");
+        // The deal waits for the host's start message.
+        schedule("networkUpdate", [this](float dt) { networkUpdate(dt); });
         break;
     case eGameKind_Stage:
         resetGameInfo();
@@ -366,8 +366,7 @@ void SpiderGameScene::cardDeal(const std::vector<RefPtr<CardRowInfo>>& cells,
     OpeningDealResult deal = OpeningDeal::deal(*m_CPosInfo, cells, piles, columns);
     animateSteps(deal.steps);
     if (currentKind() == eGameKind_Multi) {
-        // FIXME: the match start check (every 0.1 s) comes with the multiplayer issue.
-        engine::logf("cardDeal: multiplayer start check not built yet ");
+        schedule("multiStartCheck", [this](float dt) { multiStartCheck(dt); }, 0.1f);
         return;
     }
     scheduleOnce("posCheck", [this](float dt) { posCheck(dt); }, deal.settleDelay);
@@ -469,11 +468,8 @@ void SpiderGameScene::posCheck(float)
     case SettleAction::RunRemoved:
         m_nPlayScore += ScoreRules::kRunBonus;
         setScore_Classic(m_nPlayScore);
-        if (currentKind() == eGameKind_Multi) {
-            m_nMultiMyPnt = settle.cell + 1;
-            // FIXME: the own run gauge (setMeScore_Multi) comes with the multiplayer bar.
-            hNetworkMessage::SharedInstance()->JniGooglePlayMsg(54, m_nMultiMyPnt);
-        }
+        if (currentKind() == eGameKind_Multi)
+            reportOwnScore(false);
         animateSteps(settle.steps);
         break;
     case SettleAction::CardTurned:
@@ -509,9 +505,7 @@ void SpiderGameScene::addResultPopup()
     RefPtr<engine::Node> popup;
     switch (currentKind()) {
     case eGameKind_Multi:
-        // FIXME: the multiplayer result comes with the multiplayer issue; a bare layer holds its place and tag.
-        engine::logf("multiplayer result not built yet: win %d : %d ", m_nMultiMyPnt, m_nMultiEnemyPnt);
-        popup = engine::Layer::create();
+        popup = ResultLayer::createWithMultiGameMode(eGameResult_Win, m_nMultiMyPnt, m_nMultiEnemyPnt);
         break;
     case eGameKind_Stage:
         popup = ResultLayer::createWithStageMode(m_nPlayTime);
@@ -806,9 +800,7 @@ void SpiderGameScene::UndoCardMove(float)
         setScore_Classic(m_nPlayScore);
         break;
     case eGameKind_Multi:
-        m_nMultiMyPnt = RunRules::filledCells(*m_CPosInfo);
-        // FIXME: the own run gauge (setMeScore_Multi) comes with the multiplayer bar.
-        hNetworkMessage::SharedInstance()->JniMessage(54, m_nMultiMyPnt);
+        reportOwnScore(true);
         break;
     default:
         break;
@@ -917,6 +909,103 @@ void SpiderGameScene::HintCardDeckChoice(const std::vector<int>& piles)
             }),
         }));
     }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Match
+
+void SpiderGameScene::reportOwnScore(bool fromUndo)
+{
+    // The score is the filled cells, whichever run was just added or taken back.
+    m_nMultiMyPnt = RunRules::filledCells(*m_CPosInfo);
+    setMeScore_Multi(nullptr, m_nMultiMyPnt);
+    hNetworkMessage* bridge = hNetworkMessage::SharedInstance();
+    if (fromUndo)
+        bridge->JniMessage(54, m_nMultiMyPnt);
+    else
+        bridge->JniGooglePlayMsg(54, m_nMultiMyPnt);
+}
+
+void SpiderGameScene::addMultiResult(_gameResult result)
+{
+    if (getChildByTag(kTagResultPopup))
+        return;
+    if (auto popup = ResultLayer::createWithMultiGameMode(result, m_nMultiMyPnt, m_nMultiEnemyPnt))
+        addChild(popup, kZResultPopup, kTagResultPopup);
+}
+
+void SpiderGameScene::showEnemyExitNotice()
+{
+    if (getChildByTag(kTagEnemyExitNotice))
+        return;
+    if (auto notice = NoticeLayer::createWithNotice(NoticeLayer::eNotice_Ok, eNationWord_enemyExit))
+        addChild(notice, kZResultPopup, kTagEnemyExitNotice);
+}
+
+void SpiderGameScene::networkUpdate(float)
+{
+    hNetworkMessage* bridge = hNetworkMessage::SharedInstance();
+    auto& queue = bridge->m_aMessageStack;
+    if (queue.empty())
+        return;
+    RefPtr<MessageStack> message = queue.front();
+    engine::logf("message->m_nMessageKind = %d, %d", message->m_nMessageKind, message->m_nMessageValue);
+    auto removeHead = [&queue] { queue.erase(queue.begin()); };
+    RefPtr<SpiderGameScene> keep(this);
+
+    switch (message->m_nMessageKind) {
+    case eMessageKind_Start:
+        if (m_tGameOrder == eGameOrder_Ready) {
+            while (getChildByTag(kTagStandbyPanel))
+                removeChildByTag(kTagStandbyPanel);
+            unschedule("delayTimeOver");
+            schedule("timerSchedule", [this](float dt) { timerSchedule(dt); }, 1.0f);
+            removeHead();
+            resetGameInfo();
+            resetScore_Multi();
+            setButVision(true);
+        } else if (m_tGameOrder == eGameOrder_Deal) {
+            removeHead();
+        }
+        return;
+    case eMessageKind_EnemyInfo:
+        setEnemyInfo();
+        removeHead();
+        return;
+    case eMessageKind_EnemyScore:
+        if (m_tGameOrder == eGameOrder_End)
+            return;
+        m_nMultiEnemyPnt = message->m_nMessageValue;
+        setEnemyScore_Multi(nullptr, m_nMultiEnemyPnt);
+        removeHead();
+        if (m_nMultiEnemyPnt == PosInfo::kHomeCount) {
+            stopAllActions();
+            addMultiResult(eGameResult_Lose);
+        }
+        return;
+    case eMessageKind_EnemyExitPlay:
+        stopAllActions();
+        setGameOrder(eGameOrder_End);
+        addMultiResult(eGameResult_EnemyExit);
+        break;
+    case eMessageKind_Disconnect:
+        stopAllActions();
+        setGameOrder(eGameOrder_Pause);
+        break;
+    default:
+        return;
+    }
+    showEnemyExitNotice();
+    queue.clear();
+}
+
+void SpiderGameScene::multiStartCheck(float)
+{
+    if (isAnyCardSpriteMoving())
+        return;
+    unschedule("multiStartCheck");
+    scheduleOnce("posCheck", [this](float dt) { posCheck(dt); }, 0.25f);
+    scheduleOnce("startTimer", [this](float dt) { startTimer(dt); }, 0.25f);
 }
 
 // ---------------------------------------------------------------------------------------------------------

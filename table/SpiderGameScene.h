@@ -4,6 +4,7 @@
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
+#include "host/GameResult.h"
 #include "host/MatchTable.h"
 #include "records/GameTableState.h"
 #include "rules/BoardLook.h"
@@ -88,6 +89,13 @@ public:
     void clearHintList() override { m_aHintCardInfo.clear(); }
     void disCardRePos(int column);
 
+    // ---- Match ----
+    static constexpr int kTagEnemyExitNotice = 210;
+    // The per-frame message pump of a match: at most one record a frame.
+    void networkUpdate(float dt);
+    // Waits for the deal's cards to land, then starts the match clock.
+    void multiStartCheck(float dt);
+
     // ---- Pause and leaving ----
     void setGameOnStop() override;
     void setGameOnStopDelayTime(float dt);
@@ -148,6 +156,9 @@ private:
     void addWarning(int warning);
     void addContinueNotice();
     void addResultPopup();
+    void addMultiResult(_gameResult result);
+    void showEnemyExitNotice();
+    void reportOwnScore(bool fromUndo);
     void playEffect(const char* path) const;
     engine::Vec2 spritePoint(int cardIdx) const;
     void takeBackRunCount();

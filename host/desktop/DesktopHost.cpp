@@ -96,6 +96,7 @@ DesktopHost::DesktopHost(Settings settings) : m_settings(std::move(settings))
 
 DesktopHost::~DesktopHost()
 {
+    stopRace();
     if (m_nFrameService)
         engine::Director::getInstance().removeFrameService(m_nFrameService);
     if (&Host::current() == this)
@@ -119,6 +120,26 @@ void DesktopHost::install()
     if (m_nFrameService)
         director.removeFrameService(m_nFrameService);
     m_nFrameService = director.addFrameService([this] { deliverAnswers(); }, [this] { return hasPendingAnswers(); });
+    m_bInstalled = true;
+    if (m_race && !m_race->isActive() && !m_race->start())
+        showToast("The race link could not be opened", 4.0f);
+}
+
+bool DesktopHost::setRace(DesktopRace::Settings settings)
+{
+    m_race = std::make_unique<DesktopRace>(
+        std::move(settings), [this](char letter, int parameter) { answer(letter, parameter); },
+        [this](const std::string& text) { showToast(text); });
+    if (!m_bInstalled)
+        return true;
+    return m_race->start();
+}
+
+void DesktopHost::stopRace()
+{
+    if (m_race)
+        m_race->stop();
+    m_race.reset();
 }
 
 void DesktopHost::answer(char letter, int parameter)
@@ -145,6 +166,8 @@ void DesktopHost::reapChildren()
 
 void DesktopHost::doJniMessage(int code, int value, int value2)
 {
+    if (m_race && m_race->handle(code, value))
+        return;
     switch (code) {
     case 40:
         setSignedIn(true);
@@ -184,7 +207,7 @@ void DesktopHost::doJniMessage(int code, int value, int value2)
         break;
     case 53:
     case 66:
-        showToast("Multiplayer is not available on the desktop");
+        showToast("To race a friend, start with --race-listen PORT or --race-join HOST:PORT");
         break;
     case 54:
     case 56:
@@ -212,6 +235,8 @@ void DesktopHost::doJniMessageInt(int code, int value, int value2)
         postScore(code, value);
         return;
     }
+    if (m_race && m_race->handle(code, value))
+        return;
     engine::logf("desktop host: score message %d %d %d", code, value, value2);
 }
 

@@ -2,10 +2,12 @@
 // The host on a desktop: toasts drawn over the game, a local profile for sign-in, achievements, leaderboards
 // and cloud copies kept in files of the writable directory, web pages opened with the desktop's URL opener.
 #include "host/Host.h"
+#include "host/desktop/DesktopRace.h"
 
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <sys/types.h>
@@ -71,6 +73,15 @@ public:
     bool hasPendingAnswers() const { return !m_answers.empty(); }
     void deliverAnswers();
 
+    // The race over the network that answers the match codes; without one, multiplayer is not offered.
+    // The race opens its link when the host is installed (or at once, if it already is).
+    bool setRace(DesktopRace::Settings settings);
+    DesktopRace* race() const { return m_race.get(); }
+    // Says goodbye to a rival and closes the link (the program is closing).
+    void stopRace();
+    // Queues a host letter for the next frame.
+    void answer(char letter, int parameter);
+
     bool isSignedIn() const { return m_bSignedIn; }
     const std::set<int>& achievements() const { return m_achievements; }
     const std::map<int, int>& leaderboards() const { return m_leaderboards; }
@@ -78,7 +89,6 @@ public:
     std::string leaderboardsText() const;
 
 private:
-    void answer(char letter, int parameter);
     void setSignedIn(bool signedIn);
     void unlockAchievement(int achievement);
     void postScore(int board, int score);
@@ -99,6 +109,8 @@ private:
     bool m_bSignedIn = false;
     bool m_bLoaded = false;
     int m_nFrameService = 0;
+    bool m_bInstalled = false;
+    std::unique_ptr<DesktopRace> m_race;
 };
 
 } // namespace host

@@ -125,3 +125,37 @@ TEST(AppOptionsTest, ParsesEveryFlagAndRefusesBadOnes)
 }
 
 } // namespace
+
+// A match driven by host letters from a script: waiting, the opponent, the start, scores, and the outcomes a
+// script can reach without playing (the won game is played through touches in the table tests).
+TEST_F(HeadlessRunnerTest, AScriptedMatchReachesEachOutcomeWithItsRecords)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> end;
+        int result, wins, points;
+        const char* leave; // the button that goes back to the main menu
+    };
+    const Case cases[] = {
+        {"loss", {"host p 3", "frames 2", "host p 8", "frames 2"}, 2, 0, 0, "result/result_btn_menu.png"},
+        {"opponent left", {"host p 2", "frames 2", "host z", "frames 2"}, 1, 1, 2, "global/global_btn_smallok.png"},
+        {"draw at the bell", {"wait 300"}, 3, 1, 3, "result/result_btn_menu.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines{"wait 4", "host w", "frames 2", "enemyname Rival", "menation fr",
+                                       "enemynation de", "frames 2", "host s", "wait 2"};
+        lines.insert(lines.end(), c.end.begin(), c.end.end());
+        ASSERT_EQ(m_runner->runLines(lines), 0) << m_runner->error();
+        const Json::Value dump = app::StateDump::build();
+        EXPECT_EQ(dump["table"]["multiResult"].asInt(), c.result);
+        EXPECT_EQ(dump["table"]["gameOrder"].asInt(), 7);
+        EXPECT_EQ(dump["control"]["multiWin"].asInt(), c.wins);
+        EXPECT_EQ(dump["control"]["multiPoint"].asInt(), c.points);
+        EXPECT_EQ(dump["bridge"]["enemy"]["name"].asString(), "Rival");
+        // Back to the main menu for the next match.
+        ASSERT_EQ(m_runner->runLines({"wait 4", std::string("press ") + c.leave, "wait 2"}), 0)
+            << m_runner->error();
+        EXPECT_EQ(app::StateDump::build()["scene"].asString(), "MainMenuScene");
+    }
+}

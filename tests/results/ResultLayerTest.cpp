@@ -594,3 +594,94 @@ TEST_F(ResultTest, ClassicWinFromASavedGameThroughTheResultToTheMainMenu)
 }
 
 } // namespace
+
+// ---- Multiplayer ----
+
+namespace {
+
+// The lit gauge sprites (no tag) over the dark segments, by side: x left of the middle is the own gauge.
+std::pair<int, int> litSegments(const ResultLayer* result)
+{
+    int mine = 0, theirs = 0;
+    for (const auto& child : result->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+        if (!sprite || sprite->getImageName() != "game/game_img_multigauge.png")
+            continue;
+        (sprite->getPositionX() < 240 ? mine : theirs) += 1;
+    }
+    return {mine, theirs};
+}
+
+} // namespace
+
+TEST_F(ResultTest, MultiOutcomesSoundRecordAndReport)
+{
+    struct Case {
+        const char* name;
+        _gameResult result;
+        int mine, theirs;
+        const char* sound;
+        int wins, points; // after the result, from 9 wins and 20 points
+        bool reported;
+        bool rematch;
+    };
+    const Case cases[] = {
+        {"win", eGameResult_Win, 8, 5, "sound/08.ogg", 10, 22, true, true},
+        {"opponent left", eGameResult_EnemyExit, 2, 3, "sound/08.ogg", 10, 22, true, false},
+        {"loss", eGameResult_Lose, 3, 8, "sound/09.ogg", 9, 20, false, true},
+        {"draw", eGameResult_Draw, 4, 4, "sound/11.ogg", 9, 21, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stop();
+        start();
+        control().etcGameData_Save(eSaveKind_MultiWinCount, 9);
+        control().etcGameData_Save(eSaveKind_MultiPoint, 20);
+        SpiderGameScene* table = openTable(eGameKind_Multi, 1);
+        host::RecordingHost::shared().clearCalls();
+        ResultLayer* result = showResult(ResultLayer::createWithMultiGameMode(c.result, c.mine, c.theirs));
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(table->getGameOrder(), eGameOrder_End);
+        EXPECT_EQ(engine::AudioPlayer::getInstance().effectsPlayed().back(), c.sound);
+        // Saved at once, in the file.
+        hGameControl::destroyInstance();
+        EXPECT_EQ(control().m_nMultiWinCount, c.wins);
+        EXPECT_EQ(control().m_nMultiPoint, c.points);
+        const bool winReported = !hostCalls("doJniMessage", 78).empty(); // 10 wins reaches the first one
+        EXPECT_EQ(winReported, c.wins == 10);
+        const auto boards = hostCalls("doJniMessageInt", 77);
+        EXPECT_EQ(boards.size(), c.reported ? 1u : 0u);
+        if (!boards.empty()) {
+            EXPECT_EQ(boards[0].arguments[1], host::RecordingHost::Argument(c.points));
+        }
+
+        // Gauges 0.3 s apart on both sides; the buttons after max(mine, theirs) x 0.3 + 0.5 s.
+        const int most = std::max(c.mine, c.theirs);
+        const float buttonsAt = static_cast<float>(most) * 0.3f + 0.5f;
+        frames(1);
+        EXPECT_EQ(litSegments(result), std::make_pair(std::min(c.mine, 1), std::min(c.theirs, 1)));
+        wait(0.3f);
+        EXPECT_EQ(litSegments(result), std::make_pair(std::min(c.mine, 2), std::min(c.theirs, 2)));
+        wait(buttonsAt - 0.4f);
+        EXPECT_FALSE(buttonShown(kMenuButton));
+        wait(0.2f);
+        EXPECT_EQ(litSegments(result), std::make_pair(c.mine, c.theirs));
+        EXPECT_TRUE(buttonShown(kMenuButton));
+        EXPECT_EQ(buttonShown(kRetryButton), c.rematch);
+        stop();
+        start();
+    }
+}
+
+TEST_F(ResultTest, MultiWinStepsTheReviewCounterAndTheMenuButtonLeaves)
+{
+    control().etcGameData_Save(eSaveKind_Review, 2);
+    openTable(eGameKind_Multi, 1);
+    showResult(ResultLayer::createWithMultiGameMode(eGameResult_Win, 0, 0));
+    EXPECT_EQ(control().m_nReview, 3);
+    wait(0.6f);
+    press(kMenuButton);
+    EXPECT_EQ(jniCount(57), 1u);
+    wait(0.6f);
+    EXPECT_EQ(control().m_tNowPlayGameKind, eGameKind_MainMenu);
+}

@@ -349,3 +349,50 @@ TEST_F(GameUITest, StageDisplayShowsTheStageNumberAndCountsTheClockUp)
 }
 
 } // namespace
+
+// ---- Multiplayer bar ----
+
+namespace {
+
+std::vector<int> gaugeOpacities(const GameUI& hud, int firstTag)
+{
+    std::vector<int> out;
+    for (int k = 0; k < GameUI::kGaugeSegments; ++k) {
+        const engine::Node* segment = hud.getChildByTag(firstTag + k);
+        out.push_back(segment ? segment->getOpacity() : -1);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(HudTest, MultiGaugeWalksOneSegmentPerStep)
+{
+    FakeTable& hud = openTable(eGameKind_Multi);
+    EXPECT_EQ(hud.getGameOrder(), eGameOrder_Ready);
+    hud.resetScore_Multi();
+    advance(8 * 0.2f + 0.1f);
+    const std::vector<int> empty(8, 0);
+    ASSERT_EQ(gaugeOpacities(hud, GameUI::kTagMyGauge), empty);
+    ASSERT_EQ(gaugeOpacities(hud, GameUI::kTagEnemyGauge), empty);
+
+    // Three: 0, 1, 2 light one after another, 0.2 s apart.
+    hud.setMeScore_Multi(nullptr, 3);
+    std::vector<int> lit;
+    for (int step = 0; step < 4; ++step) {
+        advance(0.2f);
+        int count = 0;
+        for (int o : gaugeOpacities(hud, GameUI::kTagMyGauge))
+            count += o == 255;
+        lit.push_back(count);
+    }
+    EXPECT_EQ(lit, (std::vector<int>{1, 2, 3, 3}));
+    // Back to one: 2 dims, then 1.
+    hud.setMeScore_Multi(nullptr, 1);
+    advance(0.2f);
+    EXPECT_EQ(gaugeOpacities(hud, GameUI::kTagMyGauge), (std::vector<int>{255, 255, 0, 0, 0, 0, 0, 0}));
+    advance(0.2f);
+    EXPECT_EQ(gaugeOpacities(hud, GameUI::kTagMyGauge), (std::vector<int>{255, 0, 0, 0, 0, 0, 0, 0}));
+    // The opponent's side is its own.
+    EXPECT_EQ(gaugeOpacities(hud, GameUI::kTagEnemyGauge), empty);
+}

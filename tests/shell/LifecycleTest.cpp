@@ -85,7 +85,8 @@ TEST_F(LifecycleTest, ForegroundDuringAMatchLeavesTheTableUnlessWaiting)
     run({"wait 0.1"});
     EXPECT_EQ(sceneName(), "SpiderGameScene");
 
-    table->removeChildByTag(GameUI::kTagStandbyPanel);
+    while (table->getChildByTag(GameUI::kTagStandbyPanel))
+        table->removeChildByTag(GameUI::kTagStandbyPanel);
     m_delegate->applicationDidEnterBackground();
     m_delegate->applicationWillEnterForeground();
     run({"wait 0.1"});

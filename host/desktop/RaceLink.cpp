@@ -1,0 +1,271 @@
+#include "host/desktop/RaceLink.h"
+
+#include "engine/Log.h"
+
+#include <enet/enet.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+
+namespace host {
+
+namespace {
+
+constexpr enet_uint32 kTimeoutMinimumMs = 3000;
+constexpr enet_uint32 kTimeoutMaximumMs = 6000;
+constexpr double kRetrySeconds = 1.0;
+
+bool initialiseEnet()
+{
+    static const bool ready = [] {
+        if (enet_initialize() != 0)
+            return false;
+        std::atexit(enet_deinitialize);
+        return true;
+    }();
+    return ready;
+}
+
+double nowSeconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+RaceLink::RaceLink(Events events) : m_events(std::move(events)) {}
+
+RaceLink::~RaceLink() { destroy(); }
+
+void RaceLink::destroy()
+{
+    if (m_peer)
+        enet_peer_reset(m_peer);
+    m_peer = nullptr;
+    m_connected = false;
+    m_leaving = false;
+    if (m_host)
+        enet_host_destroy(m_host);
+    m_host = nullptr;
+    m_listening = false;
+}
+
+bool RaceLink::parseAddress(const std::string& text, std::string& hostName, uint16_t& port)
+{
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size())
+        return false;
+    std::string name = text.substr(0, colon);
+    if (name.front() == '[' && name.back() == ']')
+        name = name.substr(1, name.size() - 2);
+    const char* first = text.data() + colon + 1;
+    const char* last = text.data() + text.size();
+    unsigned value = 0;
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last || value == 0 || value > 65535 || name.empty())
+        return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) <= ' ')
+            return false;
+    hostName = name;
+    port = static_cast<uint16_t>(value);
+    return true;
+}
+
+bool RaceLink::listen(uint16_t port)
+{
+    if (!initialiseEnet()) {
+        engine::logf("race: the network library did not start");
+        return false;
+    }
+    destroy();
+    ENetAddress address{};
+    address.host = ENET_HOST_ANY;
+    address.port = port;
+    // One peer slot: a second rival finds no room while the first is connected.
+    m_host = enet_host_create(&address, 1, 1, 0, 0);
+    if (!m_host) {
+        engine::logf("race: cannot listen on port %u", static_cast<unsigned>(port));
+        return false;
+    }
+    m_listening = true;
+    engine::logf("race: listening on port %u", static_cast<unsigned>(boundPort()));
+    return true;
+}
+
+bool RaceLink::join(const std::string& hostName, uint16_t port)
+{
+    if (!initialiseEnet()) {
+        engine::logf("race: the network library did not start");
+        return false;
+    }
+    destroy();
+    m_host = enet_host_create(nullptr, 1, 1, 0, 0);
+    if (!m_host) {
+        engine::logf("race: cannot open a network socket");
+        return false;
+    }
+    m_joinHost = hostName;
+    m_joinPort = port;
+    connectAgain();
+    return true;
+}
+
+void RaceLink::connectAgain()
+{
+    ENetAddress address{};
+    if (enet_address_set_host(&address, m_joinHost.c_str()) != 0) {
+        engine::logf("race: cannot resolve %s", m_joinHost.c_str());
+        m_retryAt = nowSeconds() + kRetrySeconds;
+        return;
+    }
+    address.port = m_joinPort;
+    m_peer = enet_host_connect(m_host, &address, 1, kHandshake);
+    if (!m_peer) {
+        engine::logf("race: cannot start connecting to %s:%u", m_joinHost.c_str(), static_cast<unsigned>(m_joinPort));
+        m_retryAt = nowSeconds() + kRetrySeconds;
+        return;
+    }
+    enet_peer_timeout(m_peer, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
+    m_retryAt = 0;
+}
+
+uint16_t RaceLink::boundPort() const { return m_host ? m_host->address.port : 0; }
+
+void RaceLink::poll()
+{
+    if (!m_host)
+        return;
+    // A joiner that never reached its listener keeps trying, so the two copies may start in any order.
+    if (!m_listening && !m_peer && !m_everConnected && m_retryAt > 0 && nowSeconds() >= m_retryAt)
+        connectAgain();
+    ENetEvent event;
+    while (m_host && enet_host_service(m_host, &event, 0) > 0) {
+        switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            if (event.data != kHandshake && m_listening) {
+                engine::logf("race: a peer with the wrong handshake was turned away");
+                enet_peer_disconnect_now(event.peer, 0);
+                break;
+            }
+            if (m_peer && event.peer != m_peer) {
+                engine::logf("race: a second rival was turned away");
+                enet_peer_disconnect_now(event.peer, 0);
+                break;
+            }
+            m_peer = event.peer;
+            enet_peer_timeout(m_peer, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
+            m_connected = true;
+            m_everConnected = true;
+            engine::logf("race: connected");
+            if (m_events.connected)
+                m_events.connected();
+            break;
+        case ENET_EVENT_TYPE_RECEIVE: {
+            std::string why;
+            auto message = event.peer == m_peer && m_connected
+                               ? RaceMessage::decode(event.packet->data, event.packet->dataLength, why)
+                               : std::nullopt;
+            enet_packet_destroy(event.packet);
+            if (event.peer != m_peer || !m_connected)
+                break;
+            if (!message) {
+                engine::logf("race: bad message from the rival (%s); link closed", why.c_str());
+                dropRival("bad message");
+                if (m_events.lost)
+                    m_events.lost();
+                break;
+            }
+            if (m_events.received)
+                m_events.received(*message);
+            break;
+        }
+        case ENET_EVENT_TYPE_DISCONNECT:
+            if (event.peer != m_peer)
+                break;
+            m_peer = nullptr;
+            if (m_leaving) {
+                m_leaving = false;
+                break;
+            }
+            if (!m_connected) {
+                // A join that found nobody listening: try again shortly.
+                m_retryAt = nowSeconds() + kRetrySeconds;
+                break;
+            }
+            m_connected = false;
+            engine::logf("race: the rival is gone");
+            if (m_events.lost)
+                m_events.lost();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool RaceLink::send(const RaceMessage& message)
+{
+    if (!isConnected())
+        return false;
+    const std::vector<uint8_t> bytes = message.encode();
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (!packet || enet_peer_send(m_peer, 0, packet) != 0) {
+        if (packet)
+            enet_packet_destroy(packet);
+        engine::logf("race: a message could not be sent");
+        return false;
+    }
+    enet_host_flush(m_host);
+    return true;
+}
+
+void RaceLink::leaveRival()
+{
+    if (!isConnected())
+        return;
+    enet_peer_disconnect_later(m_peer, 0);
+    enet_host_flush(m_host);
+    m_connected = false;
+    m_leaving = true;
+}
+
+void RaceLink::dropRival(const char* why)
+{
+    if (!m_peer)
+        return;
+    engine::logf("race: dropping the rival (%s)", why);
+    enet_peer_disconnect_now(m_peer, 0);
+    m_peer = nullptr;
+    m_connected = false;
+    m_leaving = false;
+}
+
+void RaceLink::shutdown(int timeoutMs)
+{
+    if (!m_host)
+        return;
+    if (m_peer && m_connected) {
+        enet_peer_disconnect_later(m_peer, 0);
+        const double until = nowSeconds() + timeoutMs / 1000.0;
+        ENetEvent event;
+        while (nowSeconds() < until) {
+            const int got = enet_host_service(m_host, &event, 10);
+            if (got < 0)
+                break;
+            if (got == 0)
+                continue;
+            if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                enet_packet_destroy(event.packet);
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT && event.peer == m_peer)
+                break;
+        }
+        m_peer = nullptr;
+        m_connected = false;
+    }
+    destroy();
+}
+
+} // namespace host

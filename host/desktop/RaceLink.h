@@ -1,0 +1,69 @@
+#pragma once
+// The network link between two racing desktops, over ENet (reliable, ordered packets on UDP, with connection
+// and time-out detection). A listening link accepts one rival at a time; a joining link connects to one,
+// retrying until the listener is up. Everything happens in poll(), on the caller's thread.
+#include "host/desktop/RaceMessage.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+typedef struct _ENetHost ENetHost;
+typedef struct _ENetPeer ENetPeer;
+
+namespace host {
+
+class RaceLink {
+public:
+    struct Events {
+        std::function<void()> connected;
+        std::function<void(const RaceMessage&)> received;
+        std::function<void()> lost; // the rival left, timed out or broke the protocol
+    };
+
+    // The connect request carries this word; a peer that sends another is not one of us.
+    static constexpr uint32_t kHandshake = 0x53505231; // "SPR1"
+
+    explicit RaceLink(Events events);
+    ~RaceLink(); // closes the link at once (call shutdown first for a goodbye)
+    RaceLink(const RaceLink&) = delete;
+    RaceLink& operator=(const RaceLink&) = delete;
+
+    bool listen(uint16_t port);
+    bool join(const std::string& hostName, uint16_t port);
+    // "HOST:PORT" (HOST may be a name, an IPv4 address, or [IPv6]); false on anything else.
+    static bool parseAddress(const std::string& text, std::string& hostName, uint16_t& port);
+
+    // Handles everything that arrived; never waits.
+    void poll();
+    bool send(const RaceMessage& message);
+    // Drops the rival now, without the lost event (a listener goes on listening).
+    void dropRival(const char* why);
+    // Says goodbye to the rival once what is queued has gone; no lost event follows. A listener goes on
+    // listening for the next rival.
+    void leaveRival();
+    // Sends what is queued and says goodbye, waiting at most timeoutMs for it to leave.
+    void shutdown(int timeoutMs = 300);
+
+    bool isConnected() const { return m_peer != nullptr && m_connected; }
+    bool isListening() const { return m_listening; }
+    bool isActive() const { return m_host != nullptr; }
+    uint16_t boundPort() const;
+
+private:
+    void connectAgain();
+    void destroy();
+
+    Events m_events;
+    ENetHost* m_host = nullptr;
+    ENetPeer* m_peer = nullptr;
+    bool m_connected = false;
+    bool m_listening = false;
+    bool m_everConnected = false;
+    bool m_leaving = false;
+    std::string m_joinHost;
+    uint16_t m_joinPort = 0;
+    double m_retryAt = 0;
+};
+
+} // namespace host

@@ -1,0 +1,143 @@
+// Two links on loopback in one process, and a raw peer that speaks out of turn.
+#include "engine/Log.h"
+#include "host/desktop/RaceLink.h"
+#include "tests/race/RawPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using host::RaceLink;
+using host::RaceMessage;
+
+namespace {
+
+struct Side {
+    int connected = 0;
+    int lost = 0;
+    std::vector<RaceMessage> received;
+    RaceLink link{RaceLink::Events{[this] { ++connected; }, [this](const RaceMessage& m) { received.push_back(m); },
+                                   [this] { ++lost; }}};
+};
+
+// Polls until done() or about five seconds.
+bool pollUntil(const std::function<void()>& poll, const std::function<bool()>& done)
+{
+    for (int i = 0; i < 500 && !done(); ++i) {
+        poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+uint16_t testPort() { return static_cast<uint16_t>(20000 + ::getpid() % 20000); }
+
+class RaceLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::Log::setQuiet(true);
+        ASSERT_TRUE(m_listener.link.listen(testPort()));
+    }
+    void TearDown() override { engine::Log::setQuiet(false); }
+    Side m_listener;
+};
+
+} // namespace
+
+TEST_F(RaceLinkTest, TwoLinksConnectTradeMessagesAndSeeALeave)
+{
+    Side joiner;
+    ASSERT_TRUE(joiner.link.join("127.0.0.1", m_listener.link.boundPort()));
+    auto both = [&] {
+        m_listener.link.poll();
+        joiner.link.poll();
+    };
+    ASSERT_TRUE(pollUntil(both, [&] { return m_listener.connected == 1 && joiner.connected == 1; }));
+    EXPECT_TRUE(joiner.link.send(RaceMessage::hello("Bob", "de")));
+    EXPECT_TRUE(joiner.link.send(RaceMessage::score(3)));
+    EXPECT_TRUE(m_listener.link.send(RaceMessage::rematch()));
+    ASSERT_TRUE(pollUntil(both, [&] { return m_listener.received.size() == 2 && joiner.received.size() == 1; }));
+    EXPECT_EQ(m_listener.received[0].name(), "Bob");
+    EXPECT_EQ(m_listener.received[1].runs(), 3);
+    EXPECT_EQ(joiner.received[0].type(), RaceMessage::Type::Rematch);
+
+    // A second rival finds no room.
+    {
+        RawPeer second(m_listener.link.boundPort(), RaceLink::kHandshake);
+        for (int i = 0; i < 50; ++i) {
+            both();
+            second.service();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_FALSE(second.connected);
+        EXPECT_EQ(m_listener.connected, 1);
+    }
+
+    // Closing the program says goodbye: the listener loses its rival and waits for the next.
+    joiner.link.shutdown();
+    ASSERT_TRUE(pollUntil(both, [&] { return m_listener.lost == 1; }));
+    EXPECT_TRUE(m_listener.link.isListening());
+    Side next;
+    ASSERT_TRUE(next.link.join("127.0.0.1", m_listener.link.boundPort()));
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            m_listener.link.poll();
+            next.link.poll();
+        },
+        [&] { return m_listener.connected == 2 && next.connected == 1; }));
+}
+
+TEST_F(RaceLinkTest, ARivalThatSendsGarbageIsDroppedNeverTrusted)
+{
+    const std::vector<std::vector<uint8_t>> garbage = {
+        {1, 3, 200},              // a score out of range
+        {7, 7, 7, 7},             // another protocol
+        {1, 1, 250, 'x'},         // a name longer than the packet
+        {},                       // nothing at all
+    };
+    int round = 0;
+    for (const auto& bytes : garbage) {
+        SCOPED_TRACE(round++);
+        RawPeer rival(m_listener.link.boundPort(), RaceLink::kHandshake);
+        const int lostBefore = m_listener.lost;
+        auto both = [&] {
+            m_listener.link.poll();
+            rival.service();
+        };
+        ASSERT_TRUE(pollUntil(both, [&] { return rival.connected && m_listener.link.isConnected(); }));
+        rival.send(bytes);
+        ASSERT_TRUE(pollUntil(both, [&] { return m_listener.lost == lostBefore + 1; }));
+        EXPECT_FALSE(m_listener.link.isConnected());
+        EXPECT_TRUE(m_listener.received.empty());
+        ASSERT_TRUE(pollUntil(both, [&] { return rival.disconnected; }));
+    }
+}
+
+TEST_F(RaceLinkTest, APeerWithAnotherHandshakeIsTurnedAway)
+{
+    RawPeer stranger(m_listener.link.boundPort(), 0x12345678);
+    auto both = [&] {
+        m_listener.link.poll();
+        stranger.service();
+    };
+    ASSERT_TRUE(pollUntil(both, [&] { return stranger.disconnected; }));
+    EXPECT_EQ(m_listener.connected, 0);
+}
+
+TEST(RaceLinkAddress, HostAndPortAreParsed)
+{
+    std::string hostName;
+    uint16_t port = 0;
+    EXPECT_TRUE(RaceLink::parseAddress("127.0.0.1:4000", hostName, port));
+    EXPECT_EQ(hostName, "127.0.0.1");
+    EXPECT_EQ(port, 4000);
+    EXPECT_TRUE(RaceLink::parseAddress("[::1]:5", hostName, port));
+    EXPECT_EQ(hostName, "::1");
+    for (const char* bad : {"", "host", ":4000", "host:", "host:0", "host:65536", "host:12x", "a b:4000"})
+        EXPECT_FALSE(RaceLink::parseAddress(bad, hostName, port)) << bad;
+}
