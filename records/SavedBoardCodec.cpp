@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "records/RecordFiles.h"
+#include "rules/BoardEdit.h"
 
 #include <algorithm>
 #include <bitset>
@@ -187,6 +188,52 @@ engine::RefPtr<PosInfo> SavedBoardCodec::readBoard(const engine::Dictionary& dic
         return nullptr;
     }
     return board;
+}
+
+bool SavedBoardCodec::holdsEveryCard(const PosInfo& board)
+{
+    std::bitset<104> seen;
+    size_t cards = 0;
+    auto count = [&](const CardRowInfo* row) {
+        if (!row)
+            return true;
+        for (const auto& card : row->m_aCardInfo) {
+            if (!card || card->m_nIdxNumber < 0 || card->m_nIdxNumber > 103 || seen[static_cast<size_t>(card->m_nIdxNumber)])
+                return false;
+            seen[static_cast<size_t>(card->m_nIdxNumber)] = true;
+            ++cards;
+        }
+        return true;
+    };
+    for (const auto& column : board.m_CFieldCell)
+        if (!count(column.get()))
+            return false;
+    for (const auto& pile : board.m_aDeckCell)
+        if (!count(pile.get()))
+            return false;
+    for (const auto& cell : board.m_aHomeCell) {
+        if (cell && cell->count() != 0 && cell->count() != 13)
+            return false;
+        if (!count(cell.get()))
+            return false;
+    }
+    return cards == 104;
+}
+
+bool SavedBoardCodec::historyFits(const StackGameDataArray& steps, const PosInfo& board)
+{
+    if (steps.empty() || !steps.back())
+        return true;
+    for (const auto& record : steps.back()->m_aBCardPostionInfo) {
+        const PosData* pos = record ? record->m_CPosData.get() : nullptr;
+        // Turn records and run-removal markers name no place.
+        if (!pos || record->m_CCardInfo->m_nIdxNumber < 0 || pos->m_nPosX < 0 || pos->m_nPosY < 0)
+            continue;
+        const CardInfo* there = BoardEdit::cardAt(board, pos);
+        if (!there || there->m_nIdxNumber != record->m_CCardInfo->m_nIdxNumber)
+            return false;
+    }
+    return true;
 }
 
 namespace {

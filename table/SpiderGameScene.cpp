@@ -17,6 +17,7 @@
 #include "engine/actions/Spawn.h"
 #include "host/hNetworkMessage.h"
 #include "records/hGameControl.h"
+#include "records/SavedBoardCodec.h"
 #include "records/hSound.h"
 #include "rules/BoardEdit.h"
 #include "rules/HintRules.h"
@@ -229,7 +230,8 @@ void SpiderGameScene::resetGameInfo()
     case eGameKind_Classic:
         cardShuffle(RandomLayout::classicDescription(m_tGameLv));
         control->savePosInfo(eSaveKind_RetryClassicMode, m_CPosInfo.get());
-        hGameControl::removeUndoInfo();
+        // The new deal replaces the unfinished game: its board and history go together, now.
+        control->forgetNowClassicGame();
         break;
     case eGameKind_Stage: {
         int stage = control->m_nNowStage;
@@ -238,8 +240,8 @@ void SpiderGameScene::resetGameInfo()
             return;
         }
         cardShuffle(control->m_aStageInfo[static_cast<size_t>(stage)]);
+        // The saved Classic game and its history are not this game's: they stay.
         control->savePosInfo(eSaveKind_RetryStageMode, m_CPosInfo.get());
-        hGameControl::removeUndoInfo();
         break;
     }
     case eGameKind_Multi:
@@ -255,23 +257,36 @@ void SpiderGameScene::resetGameInfo()
 
 void SpiderGameScene::retryGameInfo()
 {
-    removeGameInfo();
     hGameControl* control = hGameControl::shareInstance();
     const _gameKind kind = control->m_tNowPlayGameKind;
     if (kind == eGameKind_Multi) {
+        removeGameInfo();
         standbyPannel();
         return;
     }
-    if (kind != eGameKind_Classic && kind != eGameKind_Stage)
-        return;
-    PosInfo* snapshot = kind == eGameKind_Classic ? control->m_CRetryClassicPosInfo.get()
-                                                  : control->m_CRetryStagePosInfo.get();
-    if (!snapshot) {
-        engine::logf("retryGameInfo: no stored deal to replay ");
+    if (kind != eGameKind_Classic && kind != eGameKind_Stage) {
+        removeGameInfo();
         return;
     }
+    // Kept alive: saving the replayed deal below copies into this very slot.
+    RefPtr<PosInfo> snapshot = kind == eGameKind_Classic ? control->m_CRetryClassicPosInfo : control->m_CRetryStagePosInfo;
+    if (!snapshot || !SavedBoardCodec::holdsEveryCard(*snapshot)) {
+        // Never an empty table: a fresh deal of the same level or stage instead.
+        engine::logf("retryGameInfo: no stored deal to replay; dealing a new one ");
+        resetGameInfo();
+        return;
+    }
+    removeGameInfo();
     createCardSprites();
     cardDeal(snapshot->m_aHomeCell, snapshot->m_aDeckCell, snapshot->m_CFieldCell);
+    // The replayed deal is the retry deal on disk too (a win empties the Classic file), and it replaces the
+    // unfinished game as a new deal does.
+    if (kind == eGameKind_Classic) {
+        control->savePosInfo(eSaveKind_RetryClassicMode, m_CPosInfo.get());
+        control->forgetNowClassicGame();
+    } else {
+        control->savePosInfo(eSaveKind_RetryStageMode, m_CPosInfo.get());
+    }
 }
 
 void SpiderGameScene::loadGameInfo()
@@ -289,7 +304,7 @@ void SpiderGameScene::loadGameInfo()
     m_tGameLv = control->m_nSaveLv;
     createCardSprites();
     cardDeal(saved->m_aHomeCell, saved->m_aDeckCell, saved->m_CFieldCell);
-    if (auto steps = hGameControl::loadUndoInfo()) {
+    if (auto steps = control->loadNowClassicUndo()) {
         for (const auto& step : *steps) {
             if (step)
                 m_aUndoData.push_back(StackGameData::createWithUndoData(&step->m_aACardPostionInfo,
@@ -306,7 +321,9 @@ void SpiderGameScene::removeGameInfo()
     m_aUndoData.clear();
     removeHintSprites();
     m_aHintCardInfo.clear();
+    // Every timer the cleared game's deal set: a pending clock start would put an empty table in play.
     unschedule("posCheck");
+    unschedule("startTimer");
     unschedule("UndoCardMove");
     m_CPosInfo->resetPosInfo();
     m_look = BoardLook();
