@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "records/RecordFiles.h"
 #include "rules/BoardEdit.h"
+#include "rules/UndoRules.h"
 
 #include <algorithm>
 #include <bitset>
@@ -224,13 +225,23 @@ bool SavedBoardCodec::historyFits(const StackGameDataArray& steps, const PosInfo
 {
     if (steps.empty() || !steps.back())
         return true;
-    for (const auto& record : steps.back()->m_aBCardPostionInfo) {
+    const CardMoveInfoArray& after = steps.back()->m_aBCardPostionInfo;
+    // A run removal keeps the run's column place in both arrays (closed by a marker): its cards now lie in a
+    // completed-run cell.
+    const bool runRemoval = std::any_of(after.begin(), after.end(), [](const auto& r) { return UndoRules::isMarker(r.get()); });
+    for (const auto& record : after) {
         const PosData* pos = record ? record->m_CPosData.get() : nullptr;
-        // Turn records and run-removal markers name no place.
-        if (!pos || record->m_CCardInfo->m_nIdxNumber < 0 || pos->m_nPosX < 0 || pos->m_nPosY < 0)
+        const int idx = record ? record->m_CCardInfo->m_nIdxNumber : -1;
+        // Turn records and markers name no place.
+        if (!pos || idx < 0 || pos->m_nPosX < 0 || pos->m_nPosY < 0)
             continue;
+        if (runRemoval) {
+            if (BoardEdit::locate(board, idx)->m_tPosKind != ePosData_Home)
+                return false;
+            continue;
+        }
         const CardInfo* there = BoardEdit::cardAt(board, pos);
-        if (!there || there->m_nIdxNumber != record->m_CCardInfo->m_nIdxNumber)
+        if (!there || there->m_nIdxNumber != idx)
             return false;
     }
     return true;

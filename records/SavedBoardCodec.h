@@ -17,7 +17,8 @@ public:
     // A playable board holds all 104 cards once each, in the columns, the stock and completed-run cells of 13.
     static bool holdsEveryCard(const PosInfo& board);
     // The history belongs to the board when its newest step ends where the board is: every card its
-    // after-records place lies at that place. An empty history fits every board.
+    // after-records place lies at that place (a removed run's cards in a completed-run cell). An empty history
+    // fits every board.
     static bool historyFits(const StackGameDataArray& steps, const PosInfo& board);
 
     // "m_aACardPostionInfo[s][g]" / "m_aBCardPostionInfo[s][g]" pairs, eight numbers each.
