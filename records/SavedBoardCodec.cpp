@@ -191,7 +191,7 @@ engine::RefPtr<PosInfo> SavedBoardCodec::readBoard(const engine::Dictionary& dic
     return board;
 }
 
-bool SavedBoardCodec::holdsEveryCard(const PosInfo& board)
+bool SavedBoardCodec::holdsEveryCard(const PosInfo& board, int level)
 {
     std::bitset<104> seen;
     size_t cards = 0;
@@ -200,6 +200,8 @@ bool SavedBoardCodec::holdsEveryCard(const PosInfo& board)
             return true;
         for (const auto& card : row->m_aCardInfo) {
             if (!card || card->m_nIdxNumber < 0 || card->m_nIdxNumber > 103 || seen[static_cast<size_t>(card->m_nIdxNumber)])
+                return false;
+            if (level > 0 && card->m_nColor != CardInfo::suitFor(card->m_nIdxNumber, level))
                 return false;
             seen[static_cast<size_t>(card->m_nIdxNumber)] = true;
             ++cards;

@@ -229,9 +229,10 @@ void SpiderGameScene::resetGameInfo()
     switch (control->m_tNowPlayGameKind) {
     case eGameKind_Classic:
         cardShuffle(RandomLayout::classicDescription(m_tGameLv));
-        control->savePosInfo(eSaveKind_RetryClassicMode, m_CPosInfo.get());
-        // The new deal replaces the unfinished game: its board and history go together, now.
+        // The new deal replaces the unfinished game: its board and history go together, now, and before the
+        // retry deal changes (a crash in between must not leave the old game with the new game's deal).
         control->forgetNowClassicGame();
+        control->savePosInfo(eSaveKind_RetryClassicMode, m_CPosInfo.get());
         break;
     case eGameKind_Stage: {
         int stage = control->m_nNowStage;
@@ -270,7 +271,8 @@ void SpiderGameScene::retryGameInfo()
     }
     // Kept alive: saving the replayed deal below copies into this very slot.
     RefPtr<PosInfo> snapshot = kind == eGameKind_Classic ? control->m_CRetryClassicPosInfo : control->m_CRetryStagePosInfo;
-    if (!snapshot || !SavedBoardCodec::holdsEveryCard(*snapshot)) {
+    // A Classic deal of another level would be drawn with this level's pictures under other rules.
+    if (!snapshot || !SavedBoardCodec::holdsEveryCard(*snapshot, kind == eGameKind_Classic ? m_tGameLv : 0)) {
         // Never an empty table: a fresh deal of the same level or stage instead.
         engine::logf("retryGameInfo: no stored deal to replay; dealing a new one ");
         resetGameInfo();
@@ -282,8 +284,8 @@ void SpiderGameScene::retryGameInfo()
     // The replayed deal is the retry deal on disk too (a win empties the Classic file), and it replaces the
     // unfinished game as a new deal does.
     if (kind == eGameKind_Classic) {
-        control->savePosInfo(eSaveKind_RetryClassicMode, m_CPosInfo.get());
         control->forgetNowClassicGame();
+        control->savePosInfo(eSaveKind_RetryClassicMode, m_CPosInfo.get());
     } else {
         control->savePosInfo(eSaveKind_RetryStageMode, m_CPosInfo.get());
     }

@@ -3,6 +3,9 @@
 #include "app/MenuItemFinder.h"
 #include "app/TableDump.h"
 #include "engine/FileUtils.h"
+#include "engine/PropertyList.h"
+#include "records/SavedBoardCodec.h"
+#include "tests/support/FullBoard.h"
 
 namespace {
 
@@ -155,6 +158,11 @@ TEST_F(TableFixture, RetryWritesTheReplayedDealAndNeverDealsAnEmptyTable)
     waitSeconds(1.5f);
     EXPECT_EQ(t->m_tGameOrder, eGameOrder_Play);
     EXPECT_EQ(fileOf(m_dir, hGameControl::kRetryClassicFile).size(), 104u);
+
+    // Nor is a stored deal of another level: it would be drawn in this level's suits.
+    control()->m_CRetryClassicPosInfo = fullClassicBoard(1, 9);
+    t->retryGameInfo();
+    EXPECT_TRUE(SavedBoardCodec::holdsEveryCard(board(), 2));
 }
 
 // "New game" from the pause popup opened during the opening deal: the deal's clock start goes with it.
