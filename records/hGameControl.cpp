@@ -113,7 +113,7 @@ void hGameControl::etcGameData_Load()
     auto file = RecordFiles::readOrSetAside(writablePath(kEtcFile));
     if (file.state != RecordFiles::State::Readable)
         return;
-    m_bEtcFileRead = true;
+    m_bEtcFileKnown = true;
     const auto& d = file.dictionary;
     auto readInt = [&](const std::string& name, auto&& apply) {
         auto it = d.find(name);
@@ -155,7 +155,7 @@ void hGameControl::etcGameData_Save(_saveGameDataKind kind, int value)
     engine::Dictionary& d = file.dictionary;
     // A file lost or damaged after it was read (a bad cloud copy, say) would otherwise be rewritten with this
     // one key: every record would be gone at the next start. Memory holds them all.
-    if (file.state != RecordFiles::State::Readable && (file.setAside || m_bEtcFileRead)) {
+    if (file.state != RecordFiles::State::Readable && (file.setAside || m_bEtcFileKnown)) {
         engine::logf("%s: rewriting every setting and record from memory", kEtcFile);
         putEtcValues(d);
     }
@@ -187,7 +187,8 @@ void hGameControl::etcGameData_Save(_saveGameDataKind kind, int value)
     }
     if (const char* format = levelKeyFormat(kind))
         d[formatKey(format, level)] = number(value);
-    RecordFiles::write(d, path);
+    if (RecordFiles::write(d, path))
+        m_bEtcFileKnown = true;
 }
 
 void hGameControl::putEtcValues(engine::Dictionary& d) const

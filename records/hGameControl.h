@@ -149,6 +149,6 @@ private:
     void putEtcValues(engine::Dictionary& d) const;
 
     GameTableState* m_pGameTable = nullptr;
-    bool m_bEtcFileRead = false; // the settings file was read once: losing it later must not lose the values
+    bool m_bEtcFileKnown = false; // the settings file was read or written in this run: losing it must not lose a value
     UndoDictionaryCache m_undoCache;
 };

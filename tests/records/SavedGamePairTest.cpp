@@ -193,4 +193,17 @@ TEST_F(SavedGamePair, ASettingsFileLostDuringARunIsRewrittenFromMemory)
     EXPECT_EQ(control().m_nMultiPoint, 9);
     EXPECT_FALSE(control().m_bEmptyDeal);
     EXPECT_EQ(control().m_nReview, 2);
+
+    // The same when the run itself made the file.
+    std::filesystem::remove(path(hGameControl::kEtcFile));
+    restart();
+    FakeTable table;
+    control().setGameTable(&table);
+    control().etcGameData_Save(eSaveKind_ClassicBestScore, 777);
+    install("not_a_plist.txt", hGameControl::kEtcFile);
+    control().etcGameData_Load();
+    control().etcGameData_Save(eSaveKind_Review, 1);
+    control().setGameTable(nullptr);
+    restart();
+    EXPECT_EQ(control().m_nBestScore[0], 777);
 }
