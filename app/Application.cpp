@@ -77,6 +77,12 @@ void Application::enterForeground()
         m_delegate->applicationWillEnterForeground();
 }
 
+void Application::terminate()
+{
+    if (m_delegate)
+        m_delegate->applicationWillTerminate();
+}
+
 void Application::screenSizeChanged(int widthPixels, int heightPixels)
 {
     if (m_delegate)

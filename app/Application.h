@@ -25,6 +25,8 @@ public:
     void launch();
     void enterBackground();
     void enterForeground();
+    // The program ends: the window closed, SIGTERM or SIGINT, or the exit dialog's Yes.
+    void terminate();
     void screenSizeChanged(int widthPixels, int heightPixels);
 
     const AppOptions& options() const { return m_options; }

@@ -38,7 +38,10 @@ int runDesktop(app::Application& application)
     // The exit dialog's Yes closes the window.
     AppDelegate::setEndHandler([&window] { window.quit(); });
     application.launch();
+    // Closing the window, SIGTERM and SIGINT (which SDL turns into a quit event) and the exit dialog all end
+    // the loop here.
     window.run();
+    application.terminate();
     // The mixer goes before the window shuts SDL down.
     engine::AudioPlayer::getInstance().setBackend(nullptr);
     return 0;

@@ -1,4 +1,5 @@
-// The autosave runs on the main thread inside a clock tick: undo history plus board, for a long game.
+// The autosave runs on the main thread inside a clock tick: undo history plus board as one committed pair,
+// for a long game.
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "records/GameTableState.h"
@@ -99,8 +100,7 @@ void BM_AutosaveLongGameCold(benchmark::State& state)
         state.PauseTiming();
         hGameControl::removeUndoInfo();
         state.ResumeTiming();
-        s.control->saveUndoInfo(&s.steps);
-        s.control->savePosInfo(eSaveKind_NowClassicMode, s.board.get());
+        s.control->saveNowClassicGame(&s.steps, s.board.get());
     }
 }
 BENCHMARK(BM_AutosaveLongGameCold)->Unit(benchmark::kMillisecond);
@@ -118,8 +118,7 @@ void BM_AutosaveLongGameInPlay(benchmark::State& state)
             s.steps.push_back(StackGameData::createWithUndoData(
                 &fresh[static_cast<size_t>(i)]->m_aACardPostionInfo, &fresh[static_cast<size_t>(i)]->m_aBCardPostionInfo));
         state.ResumeTiming();
-        s.control->saveUndoInfo(&s.steps);
-        s.control->savePosInfo(eSaveKind_NowClassicMode, s.board.get());
+        s.control->saveNowClassicGame(&s.steps, s.board.get());
     }
 }
 BENCHMARK(BM_AutosaveLongGameInPlay)->Unit(benchmark::kMillisecond);

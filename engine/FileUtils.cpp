@@ -1,5 +1,6 @@
 #include "engine/FileUtils.h"
 
+#include "engine/KillPoint.h"
 #include "engine/Log.h"
 
 #include <atomic>
@@ -242,14 +243,19 @@ bool FileUtils::writeStringToFile(const std::string& contents, const std::string
     if (!writeAll(fd, contents)) {
         failure = "write";
         error = errno;
-    } else if (::fsync(fd) != 0) {
-        failure = "fsync";
-        error = errno;
+    } else {
+        KillPoint::reach(); // a half-done temporary file is left behind
+        if (::fsync(fd) != 0) {
+            failure = "fsync";
+            error = errno;
+        }
     }
     if (::close(fd) != 0 && !failure) {
         failure = "close";
         error = errno;
     }
+    if (!failure)
+        KillPoint::reach(); // written, not yet in place
     if (!failure && ::rename(temp.c_str(), full.c_str()) != 0) {
         failure = "rename";
         error = errno;
@@ -259,7 +265,24 @@ bool FileUtils::writeStringToFile(const std::string& contents, const std::string
         logf("cannot write %s (%s): %s", full.c_str(), failure, std::strerror(error));
         return false;
     }
+    KillPoint::reach(); // in place, the folder not yet synced
     syncFolder(folder);
+    return true;
+}
+
+bool FileUtils::renameFile(const std::string& from, const std::string& to)
+{
+    std::string source = resolveWritable(from);
+    std::string target = resolveWritable(to);
+    if (source.empty() || target.empty())
+        return false;
+    if (::rename(source.c_str(), target.c_str()) != 0) {
+        if (errno != ENOENT)
+            logf("cannot rename %s to %s: %s", source.c_str(), target.c_str(), std::strerror(errno));
+        return false;
+    }
+    KillPoint::reach();
+    syncFolder(folderOf(target));
     return true;
 }
 

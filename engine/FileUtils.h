@@ -28,6 +28,9 @@ public:
     std::optional<std::string> getStringFromFile(const std::string& path) const; // whole file; null if unreadable
     // Writes through a temporary file in the same folder and renames it over the old one.
     bool writeStringToFile(const std::string& contents, const std::string& path);
+    // Renames within the writable directory, replacing `to`, and makes the change durable. False (quietly when
+    // `from` does not exist) when it fails.
+    bool renameFile(const std::string& from, const std::string& to);
 
     // True for a relative name with no "..", "." or empty segment and no backslash or NUL: safe to join to a
     // folder when it came from outside (a download's file name, a stored name).

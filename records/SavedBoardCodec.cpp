@@ -2,6 +2,8 @@
 
 #include "engine/Log.h"
 #include "records/RecordFiles.h"
+#include "rules/BoardEdit.h"
+#include "rules/UndoRules.h"
 
 #include <algorithm>
 #include <bitset>
@@ -187,6 +189,64 @@ engine::RefPtr<PosInfo> SavedBoardCodec::readBoard(const engine::Dictionary& dic
         return nullptr;
     }
     return board;
+}
+
+bool SavedBoardCodec::holdsEveryCard(const PosInfo& board, int level)
+{
+    std::bitset<104> seen;
+    size_t cards = 0;
+    auto count = [&](const CardRowInfo* row) {
+        if (!row)
+            return true;
+        for (const auto& card : row->m_aCardInfo) {
+            if (!card || card->m_nIdxNumber < 0 || card->m_nIdxNumber > 103 || seen[static_cast<size_t>(card->m_nIdxNumber)])
+                return false;
+            if (level > 0 && card->m_nColor != CardInfo::suitFor(card->m_nIdxNumber, level))
+                return false;
+            seen[static_cast<size_t>(card->m_nIdxNumber)] = true;
+            ++cards;
+        }
+        return true;
+    };
+    for (const auto& column : board.m_CFieldCell)
+        if (!count(column.get()))
+            return false;
+    for (const auto& pile : board.m_aDeckCell)
+        if (!count(pile.get()))
+            return false;
+    for (const auto& cell : board.m_aHomeCell) {
+        if (cell && cell->count() != 0 && cell->count() != 13)
+            return false;
+        if (!count(cell.get()))
+            return false;
+    }
+    return cards == 104;
+}
+
+bool SavedBoardCodec::historyFits(const StackGameDataArray& steps, const PosInfo& board)
+{
+    if (steps.empty() || !steps.back())
+        return true;
+    const CardMoveInfoArray& after = steps.back()->m_aBCardPostionInfo;
+    // A run removal keeps the run's column place in both arrays (closed by a marker): its cards now lie in a
+    // completed-run cell.
+    const bool runRemoval = std::any_of(after.begin(), after.end(), [](const auto& r) { return UndoRules::isMarker(r.get()); });
+    for (const auto& record : after) {
+        const PosData* pos = record ? record->m_CPosData.get() : nullptr;
+        const int idx = record ? record->m_CCardInfo->m_nIdxNumber : -1;
+        // Turn records and markers name no place.
+        if (!pos || idx < 0 || pos->m_nPosX < 0 || pos->m_nPosY < 0)
+            continue;
+        if (runRemoval) {
+            if (BoardEdit::locate(board, idx)->m_tPosKind != ePosData_Home)
+                return false;
+            continue;
+        }
+        const CardInfo* there = BoardEdit::cardAt(board, pos);
+        if (!there || there->m_nIdxNumber != idx)
+            return false;
+    }
+    return true;
 }
 
 namespace {

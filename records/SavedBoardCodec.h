@@ -14,6 +14,13 @@ public:
     // Null, with a log line, when any card is malformed: identity outside 0..103, suit or rank not matching the
     // identity under one level (level 1..3, or 0 for whichever level fits), a card twice, a key out of range.
     static engine::RefPtr<PosInfo> readBoard(const engine::Dictionary& dictionary, int level);
+    // A playable board holds all 104 cards once each, in the columns, the stock and completed-run cells of 13;
+    // with a level 1..3, every card in its suit at that level too.
+    static bool holdsEveryCard(const PosInfo& board, int level = 0);
+    // The history belongs to the board when its newest step ends where the board is: every card its
+    // after-records place lies at that place (a removed run's cards in a completed-run cell). An empty history
+    // fits every board.
+    static bool historyFits(const StackGameDataArray& steps, const PosInfo& board);
 
     // "m_aACardPostionInfo[s][g]" / "m_aBCardPostionInfo[s][g]" pairs, eight numbers each.
     static void writeUndo(const StackGameDataArray& steps, engine::Dictionary& out);

@@ -6,6 +6,7 @@
 #include "records/NationWordTable.h"
 #include "records/SavedBoardCodec.h"
 #include "records/hSound.h"
+#include "rules/ScoreRules.h"
 
 #include <climits>
 #include <cstdio>
@@ -102,6 +103,7 @@ bool hGameControl::init()
     savedGame_Load();
     loadPosInfo(eSaveKind_RetryClassicMode);
     loadPosInfo(eSaveKind_RetryStageMode);
+    finishNowClassicSave();
     loadPosInfo(eSaveKind_NowClassicMode);
     return true;
 }
@@ -111,6 +113,7 @@ void hGameControl::etcGameData_Load()
     auto file = RecordFiles::readOrSetAside(writablePath(kEtcFile));
     if (file.state != RecordFiles::State::Readable)
         return;
+    m_bEtcFileKnown = true;
     const auto& d = file.dictionary;
     auto readInt = [&](const std::string& name, auto&& apply) {
         auto it = d.find(name);
@@ -150,6 +153,12 @@ void hGameControl::etcGameData_Save(_saveGameDataKind kind, int value)
     const std::string path = writablePath(kEtcFile);
     auto file = RecordFiles::readOrSetAside(path);
     engine::Dictionary& d = file.dictionary;
+    // A file lost or damaged after it was read (a bad cloud copy, say) would otherwise be rewritten with this
+    // one key: every record would be gone at the next start. Memory holds them all.
+    if (file.state != RecordFiles::State::Readable && (file.setAside || m_bEtcFileKnown)) {
+        engine::logf("%s: rewriting every setting and record from memory", kEtcFile);
+        putEtcValues(d);
+    }
     size_t e = static_cast<size_t>(level > 0 ? level - 1 : 0);
     switch (kind) {
     case eSaveKind_ClassicBestScore: m_nBestScore[e] = value; break;
@@ -178,7 +187,25 @@ void hGameControl::etcGameData_Save(_saveGameDataKind kind, int value)
     }
     if (const char* format = levelKeyFormat(kind))
         d[formatKey(format, level)] = number(value);
-    RecordFiles::write(d, path);
+    if (RecordFiles::write(d, path))
+        m_bEtcFileKnown = true;
+}
+
+void hGameControl::putEtcValues(engine::Dictionary& d) const
+{
+    for (int level = 1; level <= 3; ++level) {
+        size_t e = static_cast<size_t>(level - 1);
+        d[formatKey("eSaveKind_ClassicBestScore%d", level)] = number(m_nBestScore[e]);
+        d[formatKey("eSaveKind_ClassicBestTime%d", level)] = number(m_nBestTime[e]);
+        d[formatKey("eSaveKind_ClassicBestMove%d", level)] = number(m_nBestMove[e]);
+    }
+    d["eSaveKind_EmptyDeal"] = number(m_bEmptyDeal ? 1 : 0);
+    d["eSaveKind_HomecellPositon"] = number(m_nHomeCellPos);
+    d["eSaveKind_SoundOption"] = number(hSound::sharedInstand()->m_bSoundOn ? 1 : 0);
+    d["eSaveKind_Agree"] = number(m_bAgree ? 1 : 0);
+    d["eSaveKind_Review"] = number(m_nReview);
+    d["eSaveKind_MultiWinCount"] = number(m_nMultiWinCount);
+    d["eSaveKind_MultiPoint"] = number(m_nMultiPoint);
 }
 
 void hGameControl::savedGame_Load()
@@ -351,28 +378,42 @@ void hGameControl::savePosInfo(_saveGameDataKind kind, PosInfo* board)
         engine::logf("savePosInfo kind %d: no board", static_cast<int>(kind));
         return;
     }
+    if (!SavedBoardCodec::holdsEveryCard(*board)) {
+        engine::logf("savePosInfo kind %d: the board does not hold all 104 cards; the saved one stays", static_cast<int>(kind));
+        return;
+    }
     engine::Dictionary d;
-    SavedBoardCodec::writeBoard(*board, kind != eSaveKind_NowClassicMode, d);
     switch (kind) {
-    case eSaveKind_RetryClassicMode: installCopy(m_CRetryClassicPosInfo, board); break;
-    case eSaveKind_RetryStageMode: installCopy(m_CRetryStagePosInfo, board); break;
+    case eSaveKind_RetryClassicMode:
+    case eSaveKind_RetryStageMode:
+        SavedBoardCodec::writeBoard(*board, true, d);
+        installCopy(kind == eSaveKind_RetryClassicMode ? m_CRetryClassicPosInfo : m_CRetryStagePosInfo, board);
+        break;
     default:
-        if (m_pGameTable) {
-            m_nSaveTime = m_pGameTable->playSeconds();
-            m_nSaveMove = m_pGameTable->moveCount();
-            m_nSaveScore = m_pGameTable->score();
-            m_nSaveLv = m_pGameTable->gameLevel();
-        } else {
-            engine::logf("savePosInfo: no game table, keeping the saved clock, moves, score and level");
-        }
-        d["score"] = number(m_nSaveScore);
-        d["time"] = number(m_nSaveTime);
-        d["move"] = number(m_nSaveMove);
-        d["lv"] = number(m_nSaveLv);
-        installCopy(m_CNowClassicPosInfo, board);
+        d = nowClassicDictionary(*board);
         break;
     }
     RecordFiles::write(d, writablePath(file));
+}
+
+engine::Dictionary hGameControl::nowClassicDictionary(PosInfo& board)
+{
+    engine::Dictionary d;
+    SavedBoardCodec::writeBoard(board, false, d);
+    if (m_pGameTable) {
+        m_nSaveTime = m_pGameTable->playSeconds();
+        m_nSaveMove = m_pGameTable->moveCount();
+        m_nSaveScore = m_pGameTable->score();
+        m_nSaveLv = m_pGameTable->gameLevel();
+    } else {
+        engine::logf("savePosInfo: no game table, keeping the saved clock, moves, score and level");
+    }
+    d["score"] = number(m_nSaveScore);
+    d["time"] = number(m_nSaveTime);
+    d["move"] = number(m_nSaveMove);
+    d["lv"] = number(m_nSaveLv);
+    installCopy(m_CNowClassicPosInfo, &board);
+    return d;
 }
 
 void hGameControl::loadPosInfo(_saveGameDataKind kind)
@@ -387,7 +428,7 @@ void hGameControl::loadPosInfo(_saveGameDataKind kind)
 
     if (kind != eSaveKind_NowClassicMode) {
         auto board = SavedBoardCodec::readBoard(d, 0);
-        if (!board) {
+        if (!board || !SavedBoardCodec::holdsEveryCard(*board)) {
             engine::logf("%s rejected: the deal cannot be replayed", file);
             return;
         }
@@ -403,22 +444,24 @@ void hGameControl::loadPosInfo(_saveGameDataKind kind)
         return it == d.end() ? fallback : RecordFiles::parseInt(it->second);
     };
     // Absent clock, moves or level keep the values already held (the start values at launch).
-    int level = valueOr("lv", m_nSaveLv);
+    const int points = RecordFiles::parseInt(score->second);
+    const int seconds = valueOr("time", m_nSaveTime);
+    const int moves = valueOr("move", m_nSaveMove);
+    const int level = valueOr("lv", m_nSaveLv);
+    auto inRange = [](int value, int most) { return value >= 0 && value <= most; };
+    if (!inRange(points, ScoreRules::kMaxScore) || !inRange(seconds, ScoreRules::kCounterLimit)
+        || !inRange(moves, ScoreRules::kCounterLimit) || level < 1 || level > 3) {
+        engine::logf("%s rejected: score %d, time %d, move %d or lv %d out of range", file, points, seconds, moves, level);
+        return;
+    }
     auto board = SavedBoardCodec::readBoard(d, level);
-    if (!board) {
+    if (!board || !SavedBoardCodec::holdsEveryCard(*board)) {
         engine::logf("%s rejected: the unfinished game is not offered", file);
         return;
     }
-    // The history belongs to this board: a damaged one makes the game not resumable either.
-    auto undo = RecordFiles::read(writablePath(kUndoFile));
-    if (undo.state == RecordFiles::State::Unreadable
-        || (undo.state == RecordFiles::State::Readable && !SavedBoardCodec::readUndo(undo.dictionary))) {
-        engine::logf("%s rejected: its undo history cannot be read", file);
-        return;
-    }
-    m_nSaveScore = RecordFiles::parseInt(score->second);
-    m_nSaveTime = valueOr("time", m_nSaveTime);
-    m_nSaveMove = valueOr("move", m_nSaveMove);
+    m_nSaveScore = points;
+    m_nSaveTime = seconds;
+    m_nSaveMove = moves;
     m_nSaveLv = level;
     installCopy(m_CNowClassicPosInfo, board.get());
 }
@@ -450,15 +493,89 @@ void emptyIfReadable(const std::string& path)
 
 void hGameControl::removeDataFile()
 {
+    forgetNowClassicGame();
+    emptyIfReadable(writablePath(kRetryClassicFile));
+}
+
+void hGameControl::forgetNowClassicGame()
+{
     m_CNowClassicPosInfo.reset();
     m_nSaveTime = 0;
     m_nSaveMove = 0;
     m_nSaveScore = 500;
     m_nSaveLv = 1;
+    // The board first: a crash in between leaves a history with no board, which is never offered.
     emptyIfReadable(writablePath(kNowClassicFile));
-    emptyIfReadable(writablePath(kRetryClassicFile));
     emptyIfReadable(writablePath(kUndoFile));
     m_undoCache.clear();
+}
+
+void hGameControl::saveNowClassicGame(const StackGameDataArray* steps, PosInfo* board)
+{
+    if (!steps || !board)
+        return;
+    if (m_pGameTable && m_pGameTable->isAnyCardSpriteMoving())
+        return;
+    if (!SavedBoardCodec::holdsEveryCard(*board)) {
+        engine::logf("saveNowClassicGame: the board does not hold all 104 cards; the saved game stays");
+        return;
+    }
+    finishNowClassicSave();
+    auto& files = engine::FileUtils::getInstance();
+    const std::string undoNext = writablePath(kUndoNextFile);
+    const std::string boardNext = writablePath(kNowClassicNextFile);
+    const std::string commit = writablePath(kNowClassicCommitFile);
+    const engine::Dictionary boardDictionary = nowClassicDictionary(*board);
+    if (!RecordFiles::write(m_undoCache.update(*steps), undoNext) || !RecordFiles::write(boardDictionary, boardNext)
+        || !files.writeStringToFile("", commit)) {
+        // The pair on disk stays as it was.
+        files.removeFile(undoNext);
+        files.removeFile(boardNext);
+        return;
+    }
+    files.renameFile(undoNext, writablePath(kUndoFile));
+    files.renameFile(boardNext, writablePath(kNowClassicFile));
+    files.removeFile(commit);
+}
+
+void hGameControl::finishNowClassicSave()
+{
+    auto& files = engine::FileUtils::getInstance();
+    const std::string undoNext = writablePath(kUndoNextFile);
+    const std::string boardNext = writablePath(kNowClassicNextFile);
+    const std::string commit = writablePath(kNowClassicCommitFile);
+    if (!files.isFileExist(commit)) {
+        // Staged but never committed: the pair in place is the last whole save.
+        files.removeFile(undoNext);
+        files.removeFile(boardNext);
+        return;
+    }
+    engine::logf("finishing the interrupted save of the unfinished game");
+    // A half already renamed has no ".next" any more; renaming the other completes the pair.
+    files.renameFile(undoNext, writablePath(kUndoFile));
+    files.renameFile(boardNext, writablePath(kNowClassicFile));
+    files.removeFile(commit);
+}
+
+std::optional<StackGameDataArray> hGameControl::loadNowClassicUndo() const
+{
+    if (!m_CNowClassicPosInfo)
+        return std::nullopt;
+    auto read = RecordFiles::read(writablePath(kUndoFile));
+    if (read.state == RecordFiles::State::Missing)
+        return std::nullopt;
+    std::optional<StackGameDataArray> steps;
+    if (read.state == RecordFiles::State::Readable)
+        steps = SavedBoardCodec::readUndo(read.dictionary);
+    if (!steps) {
+        engine::logf("%s cannot be read: the saved game goes on without undo", kUndoFile);
+        return std::nullopt;
+    }
+    if (!SavedBoardCodec::historyFits(*steps, *m_CNowClassicPosInfo)) {
+        engine::logf("%s does not fit the saved board: the saved game goes on without undo", kUndoFile);
+        return std::nullopt;
+    }
+    return steps;
 }
 
 void hGameControl::saveUndoInfo(const StackGameDataArray* steps)

@@ -50,6 +50,10 @@ public:
     static constexpr const char* kRetryStageFile = "SaveKind_RetryStageMode.plist";
     static constexpr const char* kNowClassicFile = "SaveKind_NowClassicMode.plist";
     static constexpr const char* kUndoFile = "SaveUndo.plist";
+    // The staged halves of an unfinished-game save and the mark that commits them (see saveNowClassicGame).
+    static constexpr const char* kNowClassicNextFile = "SaveKind_NowClassicMode.plist.next";
+    static constexpr const char* kUndoNextFile = "SaveUndo.plist.next";
+    static constexpr const char* kNowClassicCommitFile = "SaveKind_NowClassicMode.commit";
     static constexpr const char* kStageTableAsset = "stageinfotxt/stagedata.txt";
 
     // The first call builds the object, publishes it, then runs init(): calls made from inside init get the
@@ -75,7 +79,8 @@ public:
     void loadStageResult();
     void saveStageResult(int stageIndex, int stars, int time);
 
-    // Board snapshots (kinds 10, 11, 12) and the undo history of the unfinished Classic game.
+    // Board snapshots (kinds 10, 11, 12) and the undo history of the unfinished Classic game. A board without
+    // its 104 cards is never saved nor loaded: it could not be played.
     void savePosInfo(_saveGameDataKind kind, PosInfo* board);
     void loadPosInfo(_saveGameDataKind kind);
     bool isPosInfo(_saveGameDataKind kind);
@@ -83,6 +88,17 @@ public:
     void saveUndoInfo(const StackGameDataArray* steps); // null writes nothing; skipped while cards move
     static std::optional<StackGameDataArray> loadUndoInfo(); // null when absent, unreadable or invalid
     static void removeUndoInfo();
+
+    // The unfinished Classic game, history and board as one pair. Both are staged as ".next" files, a commit
+    // mark is written, then both are renamed into place and the mark removed; the next start finishes a
+    // committed pair or drops an uncommitted one, so a crash leaves both old or both new. Skipped while cards
+    // move; refused for a board without its 104 cards.
+    void saveNowClassicGame(const StackGameDataArray* steps, PosInfo* board);
+    // Forgets the unfinished Classic game, board and history together; the retry deal stays.
+    void forgetNowClassicGame();
+    // The history of the unfinished game when it can be read and fits its board; otherwise none (logged), and
+    // the game goes on without undo.
+    std::optional<StackGameDataArray> loadNowClassicUndo() const;
 
     // Localized text of word in the host's language; null for a word without text. Static data.
     static const char* getNationWord(_nationWord word);
@@ -127,7 +143,12 @@ public:
 private:
     hGameControl() = default;
     void setStartValues();
+    // Copies the table's counters into the saved ones and builds the kind-12 file; the slot gets a copy.
+    engine::Dictionary nowClassicDictionary(PosInfo& board);
+    void finishNowClassicSave();
+    void putEtcValues(engine::Dictionary& d) const;
 
     GameTableState* m_pGameTable = nullptr;
+    bool m_bEtcFileKnown = false; // the settings file was read or written in this run: losing it must not lose a value
     UndoDictionaryCache m_undoCache;
 };

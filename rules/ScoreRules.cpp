@@ -2,6 +2,6 @@
 
 void ScoreRules::chargeMove(int& moves, int& score)
 {
-    ++moves;
+    moves = countUp(moves);
     score = floor(score - kMoveCost);
 }

@@ -21,6 +21,7 @@
 #include "host/hNetworkMessage.h"
 #include "records/hGameControl.h"
 #include "records/hSound.h"
+#include "rules/ScoreRules.h"
 #include "screens/MyCommaNumberLayer.h"
 #include "screens/PauseLayer.h"
 #include "screens/ResultLayer.h"
@@ -547,11 +548,11 @@ void GameUI::timerSchedule(float)
         break;
     case eGameKind_Stage:
         // No time-out: past the limit only the stars are lost.
-        ++m_nPlayTime;
+        m_nPlayTime = ScoreRules::countUp(m_nPlayTime);
         setStageTimePanelTime(m_nPlayTime);
         break;
     case eGameKind_Classic:
-        ++m_nPlayTime;
+        m_nPlayTime = ScoreRules::countUp(m_nPlayTime);
         setTimer_Classic(m_nPlayTime);
         break;
     default:
@@ -561,9 +562,7 @@ void GameUI::timerSchedule(float)
 
 void GameUI::saveNowClassicGame()
 {
-    hGameControl* control = hGameControl::shareInstance();
-    control->saveUndoInfo(getUndoData());
-    control->savePosInfo(eSaveKind_NowClassicMode, getLivePosInfo());
+    hGameControl::shareInstance()->saveNowClassicGame(getUndoData(), getLivePosInfo());
 }
 
 // ---- Input ----

@@ -57,16 +57,26 @@ void AppDelegate::applicationDidEnterBackground()
 {
     engine::Director::getInstance().stopAnimation();
     engine::AudioPlayer::getInstance().pauseBackgroundMusic();
+    saveClassicGame(false);
+}
 
-    hGameControl* control = hGameControl::shareInstance();
+void AppDelegate::applicationWillTerminate()
+{
+    engine::logf("application ends");
+    saveClassicGame(true);
+}
+
+void AppDelegate::saveClassicGame(bool alsoPaused)
+{
+    hGameControl* control = hGameControl::existingInstance();
     SpiderGameScene* table = SpiderGameScene::existingInstance();
-    if (control->m_tNowPlayGameKind != eGameKind_Classic || !table || table->m_tGameOrder != eGameOrder_Play)
+    if (!control || control->m_tNowPlayGameKind != eGameKind_Classic || !table)
         return;
-    // A card in flight has not settled: the board and undo history may disagree, so the old snapshot stays.
-    if (table->isAnyCardSpriteMoving())
+    const _gameOrder order = table->m_tGameOrder;
+    if (order != eGameOrder_Play && !(alsoPaused && order == eGameOrder_Pause))
         return;
-    control->saveUndoInfo(table->getUndoData());
-    control->savePosInfo(eSaveKind_NowClassicMode, table->getLivePosInfo());
+    // A card in flight has not settled: the old snapshot stays (the save itself skips then).
+    control->saveNowClassicGame(table->getUndoData(), table->getLivePosInfo());
 }
 
 void AppDelegate::applicationWillEnterForeground()

@@ -19,6 +19,9 @@ public:
     bool applicationDidFinishLaunching();
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
+    // The program is about to end (the window closed, SIGTERM or SIGINT, the exit dialog): an unfinished
+    // Classic game is saved as for the background, paused ones too.
+    void applicationWillTerminate();
     void applicationScreenSizeChanged(int width, int height);
 
     // The exit dialog's Yes. The front end says how it ends (the desktop closes its window); with no handler
@@ -27,6 +30,8 @@ public:
     static void endApplication();
 
 private:
+    static void saveClassicGame(bool alsoPaused);
+
     int m_nFrameWidth = 0;
     int m_nFrameHeight = 0;
 };

@@ -17,6 +17,7 @@
 #include "engine/actions/Spawn.h"
 #include "host/hNetworkMessage.h"
 #include "records/hGameControl.h"
+#include "records/SavedBoardCodec.h"
 #include "records/hSound.h"
 #include "rules/BoardEdit.h"
 #include "rules/HintRules.h"
@@ -228,8 +229,10 @@ void SpiderGameScene::resetGameInfo()
     switch (control->m_tNowPlayGameKind) {
     case eGameKind_Classic:
         cardShuffle(RandomLayout::classicDescription(m_tGameLv));
+        // The new deal replaces the unfinished game: its board and history go together, now, and before the
+        // retry deal changes (a crash in between must not leave the old game with the new game's deal).
+        control->forgetNowClassicGame();
         control->savePosInfo(eSaveKind_RetryClassicMode, m_CPosInfo.get());
-        hGameControl::removeUndoInfo();
         break;
     case eGameKind_Stage: {
         int stage = control->m_nNowStage;
@@ -238,8 +241,8 @@ void SpiderGameScene::resetGameInfo()
             return;
         }
         cardShuffle(control->m_aStageInfo[static_cast<size_t>(stage)]);
+        // The saved Classic game and its history are not this game's: they stay.
         control->savePosInfo(eSaveKind_RetryStageMode, m_CPosInfo.get());
-        hGameControl::removeUndoInfo();
         break;
     }
     case eGameKind_Multi:
@@ -255,23 +258,37 @@ void SpiderGameScene::resetGameInfo()
 
 void SpiderGameScene::retryGameInfo()
 {
-    removeGameInfo();
     hGameControl* control = hGameControl::shareInstance();
     const _gameKind kind = control->m_tNowPlayGameKind;
     if (kind == eGameKind_Multi) {
+        removeGameInfo();
         standbyPannel();
         return;
     }
-    if (kind != eGameKind_Classic && kind != eGameKind_Stage)
-        return;
-    PosInfo* snapshot = kind == eGameKind_Classic ? control->m_CRetryClassicPosInfo.get()
-                                                  : control->m_CRetryStagePosInfo.get();
-    if (!snapshot) {
-        engine::logf("retryGameInfo: no stored deal to replay ");
+    if (kind != eGameKind_Classic && kind != eGameKind_Stage) {
+        removeGameInfo();
         return;
     }
+    // Kept alive: saving the replayed deal below copies into this very slot.
+    RefPtr<PosInfo> snapshot = kind == eGameKind_Classic ? control->m_CRetryClassicPosInfo : control->m_CRetryStagePosInfo;
+    // A Classic deal of another level would be drawn with this level's pictures under other rules.
+    if (!snapshot || !SavedBoardCodec::holdsEveryCard(*snapshot, kind == eGameKind_Classic ? m_tGameLv : 0)) {
+        // Never an empty table: a fresh deal of the same level or stage instead.
+        engine::logf("retryGameInfo: no stored deal to replay; dealing a new one ");
+        resetGameInfo();
+        return;
+    }
+    removeGameInfo();
     createCardSprites();
     cardDeal(snapshot->m_aHomeCell, snapshot->m_aDeckCell, snapshot->m_CFieldCell);
+    // The replayed deal is the retry deal on disk too (a win empties the Classic file), and it replaces the
+    // unfinished game as a new deal does.
+    if (kind == eGameKind_Classic) {
+        control->forgetNowClassicGame();
+        control->savePosInfo(eSaveKind_RetryClassicMode, m_CPosInfo.get());
+    } else {
+        control->savePosInfo(eSaveKind_RetryStageMode, m_CPosInfo.get());
+    }
 }
 
 void SpiderGameScene::loadGameInfo()
@@ -289,7 +306,7 @@ void SpiderGameScene::loadGameInfo()
     m_tGameLv = control->m_nSaveLv;
     createCardSprites();
     cardDeal(saved->m_aHomeCell, saved->m_aDeckCell, saved->m_CFieldCell);
-    if (auto steps = hGameControl::loadUndoInfo()) {
+    if (auto steps = control->loadNowClassicUndo()) {
         for (const auto& step : *steps) {
             if (step)
                 m_aUndoData.push_back(StackGameData::createWithUndoData(&step->m_aACardPostionInfo,
@@ -306,7 +323,9 @@ void SpiderGameScene::removeGameInfo()
     m_aUndoData.clear();
     removeHintSprites();
     m_aHintCardInfo.clear();
+    // Every timer the cleared game's deal set: a pending clock start would put an empty table in play.
     unschedule("posCheck");
+    unschedule("startTimer");
     unschedule("UndoCardMove");
     m_CPosInfo->resetPosInfo();
     m_look = BoardLook();

@@ -133,6 +133,9 @@ void NoticeLayer::ButtonCallback(engine::MenuItem* sender)
     case eNationWord_multiInvited:
         if (id == eButton_Ok) {
             host(kHostPopupClosed);
+            // Leaving a Classic game for the match keeps it, as leaving for the menu does.
+            if (table && control->m_tNowPlayGameKind == eGameKind_Classic)
+                table->saveNowClassicGame();
             if (control->m_tNowPlayGameKind != eGameKind_MainMenu)
                 TableControl::leaveToMainMenu();
             host(kHostInviteAccepted);

@@ -1,20 +1,12 @@
 #include "RecordsFixture.h"
 
-#include "rules/RandomLayout.h"
+#include "tests/support/FullBoard.h"
 
 using BoardFiles = RecordsFixture;
 
 namespace {
 
-engine::RefPtr<PosInfo> classicBoard(int level)
-{
-    auto layout = RandomLayout::make(RandomLayout::classicDescription(level), [n = 0u]() mutable { return n += 2654435761u; });
-    auto board = PosInfo::create();
-    for (size_t c = 0; c < 10; ++c)
-        board->m_CFieldCell[c]->setCardRowInfo(layout.fieldColumns[c].get());
-    board->m_aDeckCell = layout.deckPiles;
-    return board;
-}
+engine::RefPtr<PosInfo> classicBoard(int level) { return fullClassicBoard(level); }
 
 std::vector<std::vector<std::string>> rowsOf(const PosInfo& board)
 {
@@ -129,7 +121,7 @@ TEST_F(BoardFiles, SnapshotsSurviveARestart)
 
 TEST_F(BoardFiles, HandWrittenUnfinishedGameLoads)
 {
-    install("now_classic_small.plist", hGameControl::kNowClassicFile);
+    install("now_classic_full.plist", hGameControl::kNowClassicFile);
     install("undo_small.plist", hGameControl::kUndoFile);
     auto& c = control();
     ASSERT_TRUE(c.m_CNowClassicPosInfo);
@@ -180,7 +172,11 @@ TEST_F(BoardFiles, UnfinishedGameNeedsScoreKey)
     EXPECT_TRUE(control().isPosInfo(eSaveKind_NowClassicMode));
 
     // "score" alone: the other numbers keep their start values.
-    writePlist(hGameControl::kNowClassicFile, { { "score", "430" }, { "m_CFieldCell[0][0]", "5,0,5,1" } });
+    d.erase("time");
+    d.erase("move");
+    d.erase("lv");
+    d["score"] = "430";
+    writePlist(hGameControl::kNowClassicFile, d);
     restart();
     ASSERT_TRUE(control().m_CNowClassicPosInfo);
     EXPECT_EQ(control().m_nSaveScore, 430);
@@ -216,8 +212,7 @@ TEST_F(BoardFiles, RemoveDataFileForgetsTheUnfinishedGame)
     EXPECT_FALSE(control().isPosInfo(eSaveKind_NowClassicMode));
     EXPECT_TRUE(logged("count = 0"));
     EXPECT_EQ(control().m_CNowClassicPosInfo, nullptr);
-    ASSERT_TRUE(control().m_CRetryClassicPosInfo); // an empty board until the next deal
-    EXPECT_EQ(rowsOf(*control().m_CRetryClassicPosInfo), rowsOf(*PosInfo::create()));
+    EXPECT_FALSE(control().m_CRetryClassicPosInfo); // an empty file is no deal to replay
     auto undo = hGameControl::loadUndoInfo();
     ASSERT_TRUE(undo);
     EXPECT_TRUE(undo->empty());

@@ -1,18 +1,19 @@
 #include "RecordsFixture.h"
 
 #include "records/SavedBoardCodec.h"
+#include "tests/support/FullBoard.h"
 
 using CorruptSaves = RecordsFixture;
 
 namespace {
 
-// A valid level-2 unfinished game of three cards, changed by each case below.
+// A valid level-2 unfinished game, changed by each case below.
 engine::Dictionary smallGame()
 {
-    return {
-        { "m_CFieldCell[0][0]", "0,0,0,0" }, { "m_CFieldCell[0][1]", "14,1,1,1" }, { "m_aDeckCell[0][0]", "27,0,1,0" },
-        { "score", "480" }, { "time", "95" }, { "move", "20" }, { "lv", "2" },
-    };
+    engine::Dictionary d;
+    SavedBoardCodec::writeBoard(*fullClassicBoard(2), false, d);
+    d.insert({ { "score", "480" }, { "time", "95" }, { "move", "20" }, { "lv", "2" } });
+    return d;
 }
 
 struct Case {
@@ -68,17 +69,23 @@ TEST_F(CorruptSaves, InvalidRetryBoardIsNotInstalled)
                 << file << ": " << k.what;
         }
     }
-    // Without a level, the suits must still fit one level for the whole board: rows 0 and 1 in suit 0 fit
-    // level 1, row 1 in suit 1 fits level 2, both at once fit none.
-    writePlist(hGameControl::kRetryClassicFile, { { "m_CFieldCell[0][0]", "13,0,0,1" }, { "m_CFieldCell[1][0]", "27,0,1,1" } });
+    // Without a level, the suits must still fit one level for the whole board: a one-suit deal fits level 1;
+    // card 13 (row 1) in suit 1 fits level 2 only, and both at once fit none.
+    engine::Dictionary retry;
+    SavedBoardCodec::writeBoard(*fullClassicBoard(1), true, retry);
+    writePlist(hGameControl::kRetryClassicFile, retry);
     restart();
     EXPECT_TRUE(control().m_CRetryClassicPosInfo);
-    writePlist(hGameControl::kRetryClassicFile, { { "m_CFieldCell[0][0]", "13,0,0,1" }, { "m_CFieldCell[1][0]", "40,1,1,1" } });
+    for (auto& [key, value] : retry)
+        if (value.rfind("13,", 0) == 0)
+            value = "13,1,0" + value.substr(value.size() - 2);
+    writePlist(hGameControl::kRetryClassicFile, retry);
     restart();
     EXPECT_FALSE(control().m_CRetryClassicPosInfo);
 }
 
-TEST_F(CorruptSaves, InvalidUndoHistoryIsRejectedWhole)
+// An invalid history is treated as absent: the board is still offered, with nothing to undo.
+TEST_F(CorruptSaves, InvalidUndoHistoryLeavesTheBoardWithoutUndo)
 {
     const Case badUndo[] = {
         { "identity above 103", "m_aBCardPostionInfo[0][0]", "110,0,6,1,11,0,2,1" },
@@ -90,21 +97,29 @@ TEST_F(CorruptSaves, InvalidUndoHistoryIsRejectedWhole)
     };
     writePlist(hGameControl::kNowClassicFile, smallGame());
     for (const auto& k : badUndo) {
-        engine::Dictionary undo{ { "m_aACardPostionInfo[0][0]", "27,0,1,0,0,0,0,0" },
-            { "m_aBCardPostionInfo[0][0]", "27,0,1,0,11,0,2,1" } };
-        ASSERT_TRUE(SavedBoardCodec::readUndo(undo)) << "base case";
+        // A turn step: it names no place, so it fits any board.
+        engine::Dictionary undo{ { "m_aACardPostionInfo[0][0]", "27,0,1,0,-1,-1,-1,0" },
+            { "m_aBCardPostionInfo[0][0]", "27,0,1,0,-1,-1,-1,0" } };
+        writePlist(hGameControl::kUndoFile, undo);
+        restart();
+        ASSERT_TRUE(control().loadNowClassicUndo()) << "base case";
         undo[k.key] = k.value;
         writePlist(hGameControl::kUndoFile, undo);
         restart();
+        m_log.clear();
         EXPECT_FALSE(hGameControl::loadUndoInfo()) << k.what;
-        EXPECT_EQ(control().m_CNowClassicPosInfo, nullptr) << k.what; // the game goes with its history
+        ASSERT_TRUE(control().m_CNowClassicPosInfo) << k.what; // still offered
+        EXPECT_FALSE(control().loadNowClassicUndo()) << k.what;
+        EXPECT_TRUE(logged("without undo")) << k.what;
     }
     install("not_a_plist.txt", hGameControl::kUndoFile);
     restart();
-    EXPECT_EQ(control().m_CNowClassicPosInfo, nullptr);
+    EXPECT_TRUE(control().m_CNowClassicPosInfo);
+    EXPECT_FALSE(control().loadNowClassicUndo());
     std::filesystem::remove(path(hGameControl::kUndoFile));
     restart();
     EXPECT_TRUE(control().m_CNowClassicPosInfo); // no history at all is a game with nothing to undo
+    EXPECT_FALSE(control().loadNowClassicUndo());
 }
 
 TEST_F(CorruptSaves, UnreadableBoardFileIsJustAbsent)

@@ -82,7 +82,7 @@ TEST_F(MessagesSound, SoundSwitch)
 TEST_F(MessagesSound, ControlDumpKeys)
 {
     install("results_three.plist", hGameControl::kResultFile);
-    install("now_classic_small.plist", hGameControl::kNowClassicFile);
+    install("now_classic_full.plist", hGameControl::kNowClassicFile);
     install("etc_older_build.plist", hGameControl::kEtcFile);
     control().m_tNowPlayGameKind = eGameKind_StageSelect;
     control().m_nNowStage = 2;

@@ -18,6 +18,7 @@
 #include "rules/PosInfo.h"
 #include "screens/GameUI.h"
 
+#include "tests/support/FullBoard.h"
 #include "tests/support/SceneWorldTest.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ public:
     bool holding = false;
     std::vector<std::string> calls;
     StackGameDataArray undo;
-    engine::RefPtr<PosInfo> board = PosInfo::create();
+    engine::RefPtr<PosInfo> board = fullClassicBoard(1); // a board the saves accept
 
 private:
     FakeTable() = default;

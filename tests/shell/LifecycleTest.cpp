@@ -94,3 +94,33 @@ TEST_F(LifecycleTest, ForegroundDuringAMatchLeavesTheTableUnlessWaiting)
 }
 
 } // namespace
+
+// Closing the window, SIGTERM, SIGINT and the exit dialog all end through applicationWillTerminate.
+TEST_F(LifecycleTest, EndingTheProgramSavesAnUnfinishedClassicGameEvenBeforeItsFirstAutosave)
+{
+    startClassicGame();
+    ASSERT_FALSE(saved());
+    m_delegate->applicationWillTerminate();
+    EXPECT_TRUE(saved());
+    EXPECT_TRUE(std::filesystem::exists(dataFile(hGameControl::kUndoFile)));
+
+    // Paused, the game is still unfinished.
+    run({"press game/game_btn_pause.png"});
+    ASSERT_EQ(SpiderGameScene::existingInstance()->m_tGameOrder, eGameOrder_Pause);
+    std::filesystem::remove(dataFile(hGameControl::kNowClassicFile));
+    m_delegate->applicationWillTerminate();
+    EXPECT_TRUE(saved());
+    hGameControl::destroyInstance();
+    EXPECT_TRUE(hGameControl::shareInstance()->m_CNowClassicPosInfo);
+}
+
+TEST_F(LifecycleTest, AcceptingAnInvitationDuringAClassicGameSavesIt)
+{
+    startClassicGame();
+    ASSERT_FALSE(saved());
+    run({"host i", "wait 0.2", "press global/global_btn_smallok.png", "frames 3"});
+    EXPECT_EQ(sceneName(), "MainMenuScene");
+    EXPECT_TRUE(saved());
+    hGameControl::destroyInstance();
+    EXPECT_TRUE(hGameControl::shareInstance()->m_CNowClassicPosInfo);
+}

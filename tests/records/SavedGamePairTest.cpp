@@ -1,0 +1,209 @@
+// The unfinished game and its history as one pair, and what a board and its counters must be to be offered.
+#include "RecordsFixture.h"
+
+#include "records/SavedBoardCodec.h"
+#include "rules/SettleRules.h"
+#include "rules/StockRules.h"
+#include "tests/support/FullBoard.h"
+
+#include <climits>
+
+using SavedGamePair = RecordsFixture;
+
+namespace {
+
+engine::Dictionary nowClassic(const PosInfo& board, int level = 1)
+{
+    engine::Dictionary d;
+    auto copy = PosInfo::create();
+    copy->setPosInfo(&board);
+    SavedBoardCodec::writeBoard(*copy, false, d);
+    d.insert({ { "score", "480" }, { "time", "95" }, { "move", "20" }, { "lv", std::to_string(level) } });
+    return d;
+}
+
+engine::Dictionary undoOf(const StackGameDataArray& steps)
+{
+    engine::Dictionary d;
+    SavedBoardCodec::writeUndo(steps, d);
+    return d;
+}
+
+} // namespace
+
+TEST_F(SavedGamePair, ABoardWithoutItsHundredAndFourCardsIsNeitherOfferedNorReplayed)
+{
+    auto full = fullClassicBoard(1);
+    const engine::Dictionary whole = nowClassic(*full);
+    struct Case {
+        const char* what;
+        std::function<void(engine::Dictionary&)> change;
+    };
+    const Case cases[] = {
+        { "one card", [](engine::Dictionary& d) { d = { { "m_CFieldCell[0][0]", "5,0,5,1" }, { "score", "480" } }; } },
+        { "only the score", [](engine::Dictionary& d) { d = { { "score", "480" } }; } },
+        { "a card missing", [](engine::Dictionary& d) { d.erase("m_aDeckCell[4][9]"); } },
+        { "a completed cell of one card", [](engine::Dictionary& d) {
+             d["m_aHomeCell[0][0]"] = d.at("m_aDeckCell[4][9]");
+             d.erase("m_aDeckCell[4][9]");
+         } },
+    };
+    ASSERT_TRUE((writePlist(hGameControl::kNowClassicFile, whole), control().m_CNowClassicPosInfo)) << "base case";
+    for (const auto& k : cases) {
+        engine::Dictionary d = whole;
+        k.change(d);
+        writePlist(hGameControl::kNowClassicFile, d);
+        engine::Dictionary retry = d;
+        for (auto* counter : { "score", "time", "move", "lv" })
+            retry.erase(counter);
+        writePlist(hGameControl::kRetryClassicFile, retry);
+        writePlist(hGameControl::kRetryStageFile, retry);
+        restart();
+        EXPECT_EQ(control().m_CNowClassicPosInfo, nullptr) << k.what;
+        EXPECT_EQ(control().m_CRetryClassicPosInfo, nullptr) << k.what;
+        EXPECT_EQ(control().m_CRetryStagePosInfo, nullptr) << k.what;
+    }
+
+    // Nor is one ever written: an empty table saves nothing over the unfinished game or the retry deal.
+    restart();
+    writePlist(hGameControl::kNowClassicFile, whole);
+    writePlist(hGameControl::kRetryClassicFile, {});
+    restart();
+    auto empty = PosInfo::create();
+    StackGameDataArray none;
+    control().saveNowClassicGame(&none, empty.get());
+    control().savePosInfo(eSaveKind_NowClassicMode, empty.get());
+    control().savePosInfo(eSaveKind_RetryClassicMode, empty.get());
+    EXPECT_EQ(plist(hGameControl::kNowClassicFile), whole);
+    EXPECT_TRUE(plist(hGameControl::kRetryClassicFile).empty());
+    EXPECT_TRUE(control().m_CNowClassicPosInfo);
+    EXPECT_FALSE(exists(hGameControl::kUndoFile));
+}
+
+TEST_F(SavedGamePair, CountersOutOfRangeAreRefused)
+{
+    auto full = fullClassicBoard(2);
+    const struct {
+        const char* key;
+        const char* value;
+        bool offered;
+    } cases[] = {
+        { "time", "2147483640", false }, { "time", "-100", false }, { "move", "2147483647", false },
+        { "move", "-1", false }, { "lv", "0", false }, { "score", "-5", false }, { "score", "1301", false },
+        { "time", "99999999", true }, { "score", "1300", true }, { "score", "0", true },
+    };
+    for (const auto& k : cases) {
+        auto d = nowClassic(*full, 2);
+        d[k.key] = k.value;
+        writePlist(hGameControl::kNowClassicFile, d);
+        restart();
+        EXPECT_EQ(control().m_CNowClassicPosInfo != nullptr, k.offered) << k.key << " " << k.value;
+        if (!k.offered) {
+            EXPECT_EQ(control().m_nSaveTime, 0) << k.key << " " << k.value; // nothing half-loaded
+        }
+    }
+}
+
+// A crash between the two files of one save leaves the history one save ahead of its board.
+TEST_F(SavedGamePair, AHistoryThatDoesNotFitItsBoardIsDroppedAndTheBoardOffered)
+{
+    auto before = fullClassicBoard(1);
+    auto after = PosInfo::create();
+    after->setPosInfo(before.get());
+    StackGameDataArray steps;
+    ASSERT_EQ(StockRules::deal(*after, true, steps).check, DealCheck::Ok);
+
+    writePlist(hGameControl::kNowClassicFile, nowClassic(*after));
+    writePlist(hGameControl::kUndoFile, undoOf(steps));
+    auto fits = control().loadNowClassicUndo();
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(fits->size(), 1u);
+
+    writePlist(hGameControl::kNowClassicFile, nowClassic(*before));
+    restart();
+    m_log.clear();
+    ASSERT_TRUE(control().m_CNowClassicPosInfo);
+    EXPECT_FALSE(control().loadNowClassicUndo());
+    EXPECT_TRUE(logged("does not fit the saved board"));
+
+    // A run removal names the run's column place in both arrays: it fits once the run lies in its cell.
+    auto run = PosInfo::create();
+    for (int rank = 12; rank >= 0; --rank)
+        run->m_CFieldCell[0]->addCardInfo(CardInfo::createWithCardInfo(rank, 0, rank, true).get());
+    auto unsettled = PosInfo::create();
+    unsettled->setPosInfo(run.get());
+    StackGameDataArray removal;
+    BoardLook look;
+    ASSERT_EQ(SettleRules::settle(*run, look, removal).action, SettleAction::RunRemoved);
+    EXPECT_TRUE(SavedBoardCodec::historyFits(removal, *run));
+    EXPECT_FALSE(SavedBoardCodec::historyFits(removal, *unsettled));
+}
+
+TEST_F(SavedGamePair, APairIsWrittenWholeAndAnInterruptedOneIsFinishedOrDropped)
+{
+    FakeTable table;
+    table.seconds = 40;
+    control().setGameTable(&table);
+    auto board = fullClassicBoard(1);
+    StackGameDataArray steps;
+    control().saveNowClassicGame(&steps, board.get());
+    const auto oldBoard = plist(hGameControl::kNowClassicFile);
+    const auto oldUndo = plist(hGameControl::kUndoFile);
+    EXPECT_EQ(oldBoard.at("time"), "40");
+    for (auto* staged : { hGameControl::kNowClassicNextFile, hGameControl::kUndoNextFile, hGameControl::kNowClassicCommitFile })
+        EXPECT_FALSE(exists(staged)) << staged;
+
+    // The next save, staged as a crash would leave it: before its commit mark it is dropped, after it finished.
+    ASSERT_EQ(StockRules::deal(*board, true, steps).check, DealCheck::Ok);
+    const auto newBoard = nowClassic(*board);
+    const auto newUndo = undoOf(steps);
+    for (bool committed : { false, true }) {
+        writePlist(hGameControl::kNowClassicFile, oldBoard);
+        writePlist(hGameControl::kUndoFile, oldUndo);
+        writePlist(hGameControl::kNowClassicNextFile, newBoard);
+        writePlist(hGameControl::kUndoNextFile, newUndo);
+        if (committed) {
+            writeText(hGameControl::kNowClassicCommitFile, "");
+            // The history was already renamed into place when the crash came.
+            std::filesystem::rename(path(hGameControl::kUndoNextFile), path(hGameControl::kUndoFile));
+        }
+        restart();
+        control();
+        EXPECT_EQ(plist(hGameControl::kNowClassicFile), committed ? newBoard : oldBoard);
+        EXPECT_EQ(plist(hGameControl::kUndoFile), committed ? newUndo : oldUndo);
+        for (auto* staged : { hGameControl::kNowClassicNextFile, hGameControl::kUndoNextFile, hGameControl::kNowClassicCommitFile })
+            EXPECT_FALSE(exists(staged)) << staged;
+        ASSERT_TRUE(control().m_CNowClassicPosInfo);
+        EXPECT_EQ(control().loadNowClassicUndo()->size(), committed ? 1u : 0u);
+    }
+}
+
+// A settings file damaged after launch (a bad cloud copy) is set aside; the next save keeps every record.
+TEST_F(SavedGamePair, ASettingsFileLostDuringARunIsRewrittenFromMemory)
+{
+    install("etc_older_build.plist", hGameControl::kEtcFile);
+    auto& c = control();
+    ASSERT_EQ(c.m_nBestScore[0], 612);
+    install("not_a_plist.txt", hGameControl::kEtcFile);
+    c.etcGameData_Load(); // what the host's "c 1" does
+    c.etcGameData_Save(eSaveKind_Review, 2);
+    restart();
+    EXPECT_EQ(control().m_nBestScore, (std::array<int, 3>{ 612, 0, 0 }));
+    EXPECT_EQ(control().m_nBestMove[2], 150);
+    EXPECT_EQ(control().m_nMultiPoint, 9);
+    EXPECT_FALSE(control().m_bEmptyDeal);
+    EXPECT_EQ(control().m_nReview, 2);
+
+    // The same when the run itself made the file.
+    std::filesystem::remove(path(hGameControl::kEtcFile));
+    restart();
+    FakeTable table;
+    control().setGameTable(&table);
+    control().etcGameData_Save(eSaveKind_ClassicBestScore, 777);
+    install("not_a_plist.txt", hGameControl::kEtcFile);
+    control().etcGameData_Load();
+    control().etcGameData_Save(eSaveKind_Review, 1);
+    control().setGameTable(nullptr);
+    restart();
+    EXPECT_EQ(control().m_nBestScore[0], 777);
+}
