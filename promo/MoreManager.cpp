@@ -15,6 +15,8 @@
 namespace {
 
 MoreManager* s_instance = nullptr;
+// Load numbers run across instances, so an answer to a dropped instance's load is never taken for a new one.
+uint64_t s_lastLoad = 0;
 
 constexpr const char* kPictureKeys[MoreManager::kPictureCount] = {
     nullptr, "GOTIT_IMG_URL", "ICONBACK_IMG_URL", "MORE_IMG_URL", "START_IMG_URL", "X_IMG_URL"};
@@ -173,7 +175,8 @@ void MoreManager::connect_cdn(VELM_OS os, VELM_IMGTYPE type, VELM_SCREEN screen,
     m_aIconList.clear();
     for (_EtcInfo& picture : g_etcInfo)
         picture = _EtcInfo{};
-    const uint64_t load = ++m_nLoad;
+    m_nLoad = ++s_lastLoad;
+    const uint64_t load = m_nLoad;
     engine::HttpClient::getInstance().get(
         kMainPath,
         [load](const engine::HttpResponse& response) {
