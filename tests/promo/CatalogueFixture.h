@@ -22,9 +22,10 @@ protected:
         std::string icon; // address without extension; default: the server's /img/<id>
     };
 
-    static std::string picture()
+    // A picture of the sample catalogue (tools/sample-catalogue).
+    static std::string picture(const std::string& file)
     {
-        std::ifstream in(std::string(SPIDER_ASSETS_DIR) + "/agree/Check.png", std::ios::binary);
+        std::ifstream in(std::string(SPIDER_SOURCE_DIR) + "/tools/sample-catalogue/img/" + file, std::ios::binary);
         std::ostringstream bytes;
         bytes << in.rdbuf();
         return bytes.str();
@@ -42,11 +43,16 @@ protected:
     void serve(const std::vector<Entry>& entries, const std::string& deny = "empty", int rate = 100,
                const std::vector<std::string>& broken = {})
     {
-        const std::string png = picture();
-        auto image = [&](const std::string& name) {
+        int icons = 0;
+        auto image = [&](const std::string& name, std::string file = {}) {
             const bool bad = std::find(broken.begin(), broken.end(), name) != broken.end();
-            m_server.setRoute("/img/" + name + ".png", {200, bad ? "not a picture" : png});
+            m_server.setRoute("/img/" + name + ".png", {200, bad ? "not a picture" : picture(file.empty() ? name + ".png" : file)});
             return m_server.url("/img/" + name);
+        };
+        auto iconFile = [&icons] {
+            char file[16];
+            std::snprintf(file, sizeof file, "icon%02d.png", icons++ % 20 + 1);
+            return std::string(file);
         };
         Json::Value main;
         main["APPS"][kOwnApp] = "cards";
@@ -71,7 +77,7 @@ protected:
             item["AOS_ALLOW_CONTRY_CODE"] = e.allow;
             item["AOS_DENY_CONTRY_CODE"] = e.deny;
             item["iOS_APPID"] = "id" + e.id;
-            item["IMG_URL"] = e.icon.empty() ? image(e.id) : e.icon;
+            item["IMG_URL"] = e.icon.empty() ? image(e.id, iconFile()) : e.icon;
             list.append(item);
         }
         category["PACKAGE"] = list;
