@@ -54,6 +54,12 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
         } else if (arg == "--content-server") {
             if (!value(options.contentServer))
                 return std::nullopt;
+        } else if (arg == "--policy-server") {
+            if (!value(options.policyServer))
+                return std::nullopt;
+        } else if (arg == "--gdpr-server") {
+            if (!value(options.gdprServer))
+                return std::nullopt;
         } else if (arg == "--log") {
             if (!value(options.logFile))
                 return std::nullopt;
@@ -80,10 +86,14 @@ std::string AppOptions::usage()
            "                          (default: $XDG_DATA_HOME/spider, or ~/.local/share/spider)\n"
            "  --assets DIR            look for pictures and sounds in DIR first (repeatable)\n"
            "  --seed N                seed the deal generator, so a deal can be reproduced\n"
-           "  --host-language CODE    device language reported by the host (default en)\n"
-           "  --host-country CODE     device country reported by the host (default us)\n"
+           "  --host-language CODE    device language reported by the host\n"
+           "                          (default: the locale's; headless: en)\n"
+           "  --host-country CODE     device country reported by the host\n"
+           "                          (default: the locale's; headless: us)\n"
            "  --host-package NAME     application package name reported by the host\n"
-           "  --content-server URL    base address of the content server\n"
+           "  --content-server URL    base address of the content server (also SPIDER_CONTENT_SERVER)\n"
+           "  --policy-server URL     where the terms and privacy pages are (also SPIDER_POLICY_SERVER)\n"
+           "  --gdpr-server URL       where the GDPR information page is (also SPIDER_GDPR_SERVER)\n"
            "  --log FILE              also write the debug log to FILE\n"
            "  --help                  show this text\n";
 }

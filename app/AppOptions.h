@@ -14,10 +14,13 @@ struct AppOptions {
     std::string dataDirectory;              // empty: the platform default
     std::vector<std::string> assetDirectories; // searched before the built-in assets, in the given order
     std::optional<uint32_t> seed;
-    std::string hostLanguage = "en";
-    std::string hostCountry = "us";
+    // Empty: the headless runner answers "en" and "us", the desktop its locale's.
+    std::string hostLanguage;
+    std::string hostCountry;
     std::string hostPackage = "com.velmora.Tarnwell";
-    std::string contentServer;
+    std::string contentServer; // empty: SPIDER_CONTENT_SERVER, else the build's default (likewise below)
+    std::string policyServer;
+    std::string gdprServer;
     std::string logFile;
 
     // Parses argv; on a bad argument returns null and fills error.
