@@ -32,8 +32,8 @@ def icon(index):
     c.shadow(m, offset=(0, 1.5), blur=1.2, color=(0, 0, 0, 130))
     c.paint(m, c.vgrad(top, bottom, 3, h - 3))
     c.gloss(5, 5, w - 5, h - 5, 20, strength=50)
-    suit(c, index % 4, w / 2, 44, 30, color=(255, 255, 255, 235))
-    c.text(w / 2, 88, APP_NAMES[index], 20, fill="#ffffff", kind="bold", stroke="#202020", sw=1.5, max_w=w - 10)
+    suit(c, index % 4, w / 2, 38, 28, color=(255, 255, 255, 235))
+    c.text(w / 2, 75, APP_NAMES[index], 20, fill="#ffffff", kind="bold", stroke="#202020", sw=1.5, max_w=w - 10)
     return c
 
 
@@ -46,7 +46,7 @@ def catalogue():
     out = [
         ("bg_col.png", 480, 800, lambda: background(480, 800)),
         ("bg_row.png", 800, 480, lambda: background(800, 480)),
-        ("gotit.png", 100, 26, lambda: G.button(100, 26, "INSTALLED", "green", px=13)),
+        ("gotit.png", 100, 22, lambda: G.button(100, 22, "INSTALLED", "green", px=12)),
         ("iconback.png", 140, 130, icon_back),
         ("more.png", 150, 50, lambda: G.button(150, 50, "MORE GAMES", "purple", px=18)),
         ("start.png", 180, 60, lambda: G.button(180, 60, "PLAY SPIDER", "green", px=22)),
