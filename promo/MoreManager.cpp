@@ -340,7 +340,7 @@ void MoreManager::setMoreJson(const std::string& text)
             wanted.push_back(icon.location);
     }
     for (const std::string& address : wanted)
-        downloadIcon(address);
+        download(address, &MoreManager::iconArrived);
     if (m_nIconCount >= kShownIcons && m_nIconCount == static_cast<int>(m_aIconList.size()))
         package_install_check();
 }
@@ -362,15 +362,15 @@ void MoreManager::setEtcProc(int index)
         picture.state = 1;
         return;
     }
-    downloadPicture(picture.location);
+    download(picture.location, &MoreManager::pictureArrived);
 }
 
-void MoreManager::downloadPicture(const std::string& address)
+void MoreManager::download(const std::string& address, Arrived arrived)
 {
     const uint64_t load = m_nLoad;
     engine::HttpClient::getInstance().get(
         address,
-        [load, address](const engine::HttpResponse& response) {
+        [load, address, arrived](const engine::HttpResponse& response) {
             MoreManager* manager = getInstance();
             if (load != manager->m_nLoad || !response.succeeded || response.statusCode != 200)
                 return;
@@ -380,46 +380,35 @@ void MoreManager::downloadPicture(const std::string& address)
                 engine::logf("more games: cannot write %s", local.c_str());
                 return;
             }
-            for (_EtcInfo& picture : manager->g_etcInfo) {
-                if (picture.location == address) {
-                    picture.location = local;
-                    picture.state = 1;
-                    ++manager->m_nEtcCount;
-                }
-            }
-            if (manager->m_nEtcCount == kPictureCount)
-                manager->package_install_check();
+            (manager->*arrived)(address, local);
         },
         15, kMaxDownloadBytes);
 }
 
-void MoreManager::downloadIcon(const std::string& address)
+void MoreManager::pictureArrived(const std::string& address, const std::string& local)
 {
-    const uint64_t load = m_nLoad;
-    engine::HttpClient::getInstance().get(
-        address,
-        [load, address](const engine::HttpResponse& response) {
-            MoreManager* manager = getInstance();
-            if (load != manager->m_nLoad || !response.succeeded || response.statusCode != 200)
-                return;
-            auto& files = engine::FileUtils::getInstance();
-            const std::string local = files.getWritablePath() + downloadFileName(address);
-            if (!files.writeStringToFile(response.body, local)) {
-                engine::logf("more games: cannot write %s", local.c_str());
-                return;
-            }
-            for (_IconInfo& icon : manager->m_aIconList) {
-                if (icon.location == address) {
-                    icon.location = local;
-                    icon.state = 1;
-                    ++manager->m_nIconCount;
-                }
-            }
-            if (manager->m_nIconCount == static_cast<int>(manager->m_aIconList.size()) &&
-                manager->m_nIconCount > kShownIcons - 1)
-                manager->package_install_check();
-        },
-        15, kMaxDownloadBytes);
+    for (_EtcInfo& picture : g_etcInfo) {
+        if (picture.location == address) {
+            picture.location = local;
+            picture.state = 1;
+            ++m_nEtcCount;
+        }
+    }
+    if (m_nEtcCount == kPictureCount)
+        package_install_check();
+}
+
+void MoreManager::iconArrived(const std::string& address, const std::string& local)
+{
+    for (_IconInfo& icon : m_aIconList) {
+        if (icon.location == address) {
+            icon.location = local;
+            icon.state = 1;
+            ++m_nIconCount;
+        }
+    }
+    if (m_nIconCount == static_cast<int>(m_aIconList.size()) && m_nIconCount > kShownIcons - 1)
+        package_install_check();
 }
 
 bool MoreManager::loadsAsImage(const std::string& path) const

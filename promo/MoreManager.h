@@ -107,8 +107,11 @@ public:
 
 private:
     MoreManager();
-    void downloadIcon(const std::string& address);
-    void downloadPicture(const std::string& address);
+    // Fetches a picture into the writable directory, then tells arrived (address, local path).
+    using Arrived = void (MoreManager::*)(const std::string& address, const std::string& local);
+    void download(const std::string& address, Arrived arrived);
+    void pictureArrived(const std::string& address, const std::string& local);
+    void iconArrived(const std::string& address, const std::string& local);
     bool loadsAsImage(const std::string& path) const;
 
     // Each connect_cdn starts a new load; answers to an older one are dropped.
