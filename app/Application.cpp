@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/ServerSettings.h"
 #include "engine/SharedRandom.h"
+#include "host/Host.h"
 #include "shell/AppDelegate.h"
 #include "shell/ScreenRegistry.h"
 #include "table/SpiderGameScene.h"
@@ -50,7 +51,10 @@ bool Application::setUp()
     director.addFrameService([] { engine::HttpClient::getInstance().poll(); },
                              [] { return engine::HttpClient::getInstance().hasPending(); });
 
-    HostSetup::install(m_options);
+    if (m_host)
+        host::Host::setCurrent(m_host);
+    else
+        HostSetup::install(m_options);
     // Screens may be opened before the launch (tests and scripts do).
     ScreenRegistry::registerScreens();
     return true;

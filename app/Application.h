@@ -6,6 +6,10 @@
 
 class AppDelegate;
 
+namespace host {
+class Host;
+}
+
 namespace app {
 
 class Application {
@@ -13,6 +17,8 @@ public:
     explicit Application(AppOptions options);
     ~Application();
 
+    // The host to talk to instead of the one the options pick (the phone library's JNI host). Before setUp.
+    void setHost(host::Host* host) { m_host = host; }
     // Search path, writable directory, seed, log, content server, host and audio.
     bool setUp();
     // What the phone does when the host has loaded the game: the game control object and the first screen.
@@ -27,6 +33,7 @@ public:
 
 private:
     AppOptions m_options;
+    host::Host* m_host = nullptr;
     std::unique_ptr<AppDelegate> m_delegate;
 };
 

@@ -32,4 +32,12 @@ RefPtr<Font> Font::open(const std::string& path, int pixelSize, const std::strin
 
 int Font::lineHeight() const { return TTF_FontLineSkip(m_font); }
 
+int Font::lineWidth(const std::string& line) const
+{
+    int w = 0, h = 0;
+    if (line.empty() || TTF_SizeUTF8(m_font, line.c_str(), &w, &h) != 0)
+        return 0;
+    return w;
+}
+
 } // namespace engine

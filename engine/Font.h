@@ -19,6 +19,8 @@ public:
     const std::string& getPath() const { return m_path; }
     int getPixelSize() const { return m_size; }
     int lineHeight() const;
+    // Width of one line of text in pixels, as it would be drawn (0 for an empty line).
+    int lineWidth(const std::string& line) const;
 
 private:
     Font(TTF_Font* font, std::string path, int size);

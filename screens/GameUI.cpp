@@ -348,8 +348,13 @@ void GameUI::setButVision(bool on)
 
 void GameUI::startTimer(float)
 {
+    // A game won during its deal keeps its end; a deal that ended under the pause popup (or the question it
+    // opened) stays paused until that popup lets play go on.
+    if (getGameOrder() == eGameOrder_End)
+        return;
     setButVision(true);
-    storeGameOrder(eGameOrder_Play);
+    const bool stopped = getChildByTag(kTagPausePopup) || getChildByTag(kTagQuestionNotice);
+    storeGameOrder(stopped ? eGameOrder_Pause : eGameOrder_Play);
     schedule("timerSchedule", [this](float dt) { timerSchedule(dt); }, 1.0f);
 }
 
@@ -418,6 +423,9 @@ void GameUI::MenuCallback(engine::MenuItem* sender)
 
 void GameUI::openPausePopup()
 {
+    // One pause popup at a time, and none over a finished game.
+    if (getChildByTag(kTagPausePopup) || getGameOrder() == eGameOrder_End)
+        return;
     RefPtr<PauseLayer> popup = PauseLayer::create();
     if (!popup)
         return;

@@ -9,6 +9,7 @@
 #include "shell/AppDelegate.h"
 #include "widgets/ButtonMaker.h"
 #include "widgets/Navigator.h"
+#include "widgets/TextFit.h"
 
 using engine::RefPtr;
 
@@ -39,6 +40,8 @@ bool GameExitLayer::init()
     RefPtr<engine::Label> label = engine::Label::createWithSystemFont(text ? text : "", "Helvetica", 34);
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     label->setColor(engine::Color3B::BLACK);
+    // Inside the frame, clear of the button row below it.
+    TextFit::fit(label.get(), engine::Size(418, 164));
     label->setPosition(W / 2, 0.32f * H - 15);
     addChild(label);
 

@@ -581,7 +581,7 @@ bool SpiderGameScene::onTouchBegan(engine::Touch* touch)
     m_bTouchMove = false;
     m_bDeckTouch = false;
     m_vTouchStart = m_vTouchGap = Vec2(0, 0);
-    if (m_aSelectImg || isAnyCardSpriteMoving())
+    if (m_aSelectImg || isAnyCardSpriteMoving() || !takesMoves())
         return false;
     removeHintSprites();
     m_aHintCardInfo.clear();
@@ -644,6 +644,11 @@ void SpiderGameScene::onTouchEnded(engine::Touch* touch)
     const bool hasSelection = m_aSelectImg && !m_aSelectImg->empty();
     if (!hasSelection && !m_bDeckTouch)
         return;
+    // The back key paused the table while the cards were held: they go back, nothing is played or charged.
+    if (!takesMoves()) {
+        onTouchCancelled();
+        return;
+    }
     const Vec2 location = touch->getLocation();
     if (hasSelection && m_aSelectImg->front()->isDimmed()) {
         const int column = m_aSelectImg->front()->m_CPosIdx->m_nPosX;
@@ -691,14 +696,24 @@ void SpiderGameScene::clearSelection()
     m_aSelectImg.reset();
 }
 
+bool SpiderGameScene::takesMoves() const
+{
+    return m_tGameOrder != eGameOrder_Deal && m_tGameOrder != eGameOrder_Pause && !getChildByTag(kTagPausePopup);
+}
+
 void SpiderGameScene::slideBack()
 {
+    const int column = m_aSelectImg->front()->m_CPosIdx->m_nPosX;
     Vec2 target;
     for (size_t i = 0; i < m_aSelectImg->size(); ++i) {
         ImgInfo* img = (*m_aSelectImg)[i].get();
         playEffect("sound/06.ogg");
         target = i == 0 ? getImgPos(img->m_CPosIdx.get()) : target + Vec2(0, -TableLayout::kTravelStep);
-        img->m_CCardImg->runAction(engine::MoveTo::create(kSlideBackTime, target));
+        RefPtr<engine::FiniteTimeAction> slide = engine::MoveTo::create(kSlideBackTime, target);
+        // The travel step is not the column's spacing: the column is laid out again once the run is back.
+        if (i + 1 == m_aSelectImg->size())
+            slide = engine::Sequence::create({slide, call([this, column] { disCardRePos(column); })});
+        img->m_CCardImg->runAction(slide);
         cardzOrderChange(img);
     }
 }

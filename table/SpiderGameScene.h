@@ -142,6 +142,8 @@ private:
     BoardLook currentLook() const;
     void clearSelection();
     void slideBack();
+    // False while the table deals or is paused: no card is picked up or played then.
+    bool takesMoves() const;
     void removeHintSprites();
     void addWarning(int warning);
     void addContinueNotice();

@@ -12,6 +12,7 @@
 #include "records/hSound.h"
 #include "widgets/ButtonMaker.h"
 #include "widgets/TableControl.h"
+#include "widgets/TextFit.h"
 
 using engine::RefPtr;
 
@@ -83,6 +84,8 @@ bool NoticeLayer::initWithNotice(int noticeType, _nationWord message)
     RefPtr<engine::Label> label = engine::Label::createWithSystemFont(text ? text : "", "Helvetica", 23);
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     label->setColor(engine::Color3B::BLACK);
+    // Inside the frame, clear of the button row below it.
+    TextFit::fit(label.get(), engine::Size(368, 124));
     label->setPosition(W / 2, 0.38f * H - 45);
     addChild(label);
     return true;

@@ -6,6 +6,7 @@
 #include "records/hGameControl.h"
 #include "records/hSound.h"
 #include "widgets/ButtonMaker.h"
+#include "widgets/TextFit.h"
 
 using engine::RefPtr;
 
@@ -35,6 +36,8 @@ bool ReviewLayer::init()
     RefPtr<engine::Label> label = engine::Label::createWithSystemFont(text ? text : "", "Helvetica", 30);
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     label->setColor(engine::Color3B::BLACK);
+    // Inside the frame, clear of the OK button below and the close button at the corner.
+    TextFit::fit(label.get(), engine::Size(368, 204));
     label->setPosition(W / 2, 0.32f * H - 15);
     addChild(label);
 

@@ -8,6 +8,7 @@
 #include "engine/actions/Sequence.h"
 #include "records/hGameControl.h"
 #include "records/hSound.h"
+#include "widgets/TextFit.h"
 
 using engine::RefPtr;
 
@@ -50,6 +51,8 @@ bool WarningLayer::initWithWarningMsg(int message)
         RefPtr<engine::Label> label = engine::Label::createWithSystemFont(text ? text : "", "Helvetica", entry.fontSize);
         label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         label->setColor(engine::Color3B::WHITE);
+        // The band is one line high: a long text gets a smaller size, never a second line.
+        TextFit::fit(label.get(), engine::Size(460, 0.05f * H), false);
         label->setPosition(W / 2, H / 2 - 320);
         addChild(label);
     }

@@ -8,6 +8,7 @@
 #include "host/jni/MoreExports.h"
 #include "promo/MoreManager.h"
 #include "records/hGameControl.h"
+#include "JvmStart.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -28,18 +29,8 @@ class JvmEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        std::string classPath = std::string("-Djava.class.path=") + SPIDER_JNI_TEST_CLASSES;
-        JavaVMOption options[2];
-        options[0].optionString = classPath.data();
-        options[1].optionString = const_cast<char*>("-Xcheck:jni"); // misuse of JNI aborts the test
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = 2;
-        args.options = options;
-        args.ignoreUnrecognized = JNI_FALSE;
-        void* env = nullptr;
-        ASSERT_EQ(JNI_CreateJavaVM(&g_vm, &env, &args), JNI_OK);
-        g_env = static_cast<JNIEnv*>(env);
+        g_env = startJvm(SPIDER_JNI_TEST_CLASSES, &g_vm);
+        ASSERT_NE(g_env, nullptr);
 
         // On a phone the JVM binds these by name from the loaded library; here they live in the test binary.
         jclass activity = g_env->FindClass("com/velmora/Tarnwell/Tarnwell");
@@ -335,11 +326,21 @@ TEST(JniLibrary, ExportsTheEntryPoints)
                              "Java_com_velmora_Tarnwell_Tarnwell_doneGooPlayNation",
                              "Java_com_velmora_Tarnwell_Tarnwell_doneGooPlayEnemyName",
                              "Java_com_velmora_Tarnwell_Tarnwell_doneGooPlayEnemyNation",
+                             "Java_com_velmora_Tarnwell_Tarnwell_nativeStart",
+                             "Java_com_velmora_Tarnwell_Tarnwell_nativeRunScript",
+                             "Java_com_velmora_Tarnwell_Tarnwell_nativeFrame",
+                             "Java_com_velmora_Tarnwell_Tarnwell_nativeTouch",
+                             "Java_com_velmora_Tarnwell_Tarnwell_nativeBackKey",
+                             "Java_com_velmora_Tarnwell_Tarnwell_nativePause",
+                             "Java_com_velmora_Tarnwell_Tarnwell_nativeResume",
+                             "Java_com_velmora_Tarnwell_Tarnwell_nativeSurfaceChanged",
+                             "Java_com_velmora_Tarnwell_Tarnwell_nativeStop",
                              "Java_com_velmora_util_MoreManager_NativeMoreSet",
                              "Java_com_velmora_util_MoreManager_NativeInstallPackage"})
         EXPECT_NE(dlsym(library, name), nullptr) << name;
-    // The bridge class itself stays inside.
+    // The bridge class and the game it runs stay inside.
     EXPECT_EQ(dlsym(library, "_ZN4host7JniHost6sharedEv"), nullptr);
+    EXPECT_EQ(dlsym(library, "_ZN3app11Application5setUpEv"), nullptr);
     dlclose(library);
 }
 
