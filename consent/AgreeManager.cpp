@@ -1,6 +1,7 @@
 #include "consent/AgreeManager.h"
 
 #include "engine/HttpClient.h"
+#include "engine/JsonDocument.h"
 #include "engine/Log.h"
 #include "engine/ServerSettings.h"
 #include "engine/SettingsStore.h"
@@ -14,7 +15,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <memory>
 
 namespace {
 
@@ -135,15 +135,12 @@ void AgreeManager::cdn_connect()
 
 std::optional<AgreeManager::PolicyDocument> AgreeManager::parsePolicyDocument(std::string_view text)
 {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value root;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject())
+    std::optional<Json::Value> root = engine::JsonDocument::parseObject(text);
+    if (!root)
         return std::nullopt;
     PolicyDocument document;
-    document.version = memberOr(root, "version", 0);
-    document.chkday = memberOr(root, "chkday", kBuiltInChkDay);
+    document.version = memberOr(*root, "version", 0);
+    document.chkday = memberOr(*root, "chkday", kBuiltInChkDay);
     return document;
 }
 

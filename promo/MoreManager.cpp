@@ -2,6 +2,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
+#include "engine/JsonDocument.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
 
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
-#include <memory>
 
 namespace {
 
@@ -28,17 +28,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
            });
 }
 
-std::optional<Json::Value> readJson(std::string_view text)
-{
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value root;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject())
-        return std::nullopt;
-    return root;
-}
+std::optional<Json::Value> readJson(std::string_view text) { return engine::JsonDocument::parseObject(text, true); }
 
 // A member as text; a missing or non-text member reads as the fallback.
 std::string textOf(const Json::Value& object, const char* key, const char* fallback)

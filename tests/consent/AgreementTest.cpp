@@ -245,6 +245,10 @@ TEST(PolicyDocument, ReadsItsTwoNumbersAndNothingElse)
         {"", false, 0, 0},
         {"{\"version\": 3", false, 0, 0},
     };
+    // Nesting past any real document is refused, not thrown.
+    const std::string deep = "{\"version\": " + std::string(5000, '[') + std::string(5000, ']') + "}";
+    EXPECT_FALSE(AgreeManager::parsePolicyDocument(deep));
+    EXPECT_FALSE(AgreeManager::parsePolicyDocument(std::string(100000, '{')));
     for (const Case& c : cases) {
         auto document = AgreeManager::parsePolicyDocument(c.text);
         ASSERT_EQ(document.has_value(), c.parsed) << c.text;

@@ -214,6 +214,7 @@ TEST_F(CatalogueTest, TheEntryPointTakesOnlyKnownPlatformsAndTypes)
 
 TEST(CatalogueDocuments, UnreadableOrOddDocumentsAreHarmless)
 {
+    EXPECT_EQ(MoreManager::categoryAddress("{\"APPS\": " + std::string(3000, '[') + "}", "a"), "");
     for (const char* text : {"", "[]", "{", "{\"APPS\": 3}", "{\"APPS\": {\"a\": 3}, \"CATEGORYS\": []}",
                              "{\"APPS\": {\"a\": \"c\"}, \"CATEGORYS\": {\"c\": \"NONE\"}}"})
         EXPECT_EQ(MoreManager::categoryAddress(text, "a"), "") << text;
