@@ -50,12 +50,17 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
         } else if (arg == "--host-country") {
             if (!value(options.hostCountry))
                 return std::nullopt;
-            options.hostCountryGiven = true;
         } else if (arg == "--host-package") {
             if (!value(options.hostPackage))
                 return std::nullopt;
         } else if (arg == "--content-server") {
             if (!value(options.contentServer))
+                return std::nullopt;
+        } else if (arg == "--policy-server") {
+            if (!value(options.policyServer))
+                return std::nullopt;
+        } else if (arg == "--gdpr-server") {
+            if (!value(options.gdprServer))
                 return std::nullopt;
         } else if (arg == "--log") {
             if (!value(options.logFile))
@@ -107,10 +112,14 @@ std::string AppOptions::usage()
            "                          (default: $XDG_DATA_HOME/spider, or ~/.local/share/spider)\n"
            "  --assets DIR            look for pictures and sounds in DIR first (repeatable)\n"
            "  --seed N                seed the deal generator, so a deal can be reproduced\n"
-           "  --host-language CODE    device language reported by the host (default en)\n"
-           "  --host-country CODE     device country reported by the host (default us)\n"
+           "  --host-language CODE    device language reported by the host\n"
+           "                          (default: the locale's; headless: en)\n"
+           "  --host-country CODE     device country reported by the host\n"
+           "                          (default: the locale's; headless: us)\n"
            "  --host-package NAME     application package name reported by the host\n"
-           "  --content-server URL    base address of the content server\n"
+           "  --content-server URL    base address of the content server (also SPIDER_CONTENT_SERVER)\n"
+           "  --policy-server URL     where the terms and privacy pages are (also SPIDER_POLICY_SERVER)\n"
+           "  --gdpr-server URL       where the GDPR information page is (also SPIDER_GDPR_SERVER)\n"
            "  --log FILE              also write the debug log to FILE\n"
            "  --race-listen PORT      race a friend: wait for one rival on this UDP port\n"
            "  --race-join HOST:PORT   race a friend: connect to a copy started with --race-listen\n"

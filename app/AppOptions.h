@@ -14,11 +14,13 @@ struct AppOptions {
     std::string dataDirectory;              // empty: the platform default
     std::vector<std::string> assetDirectories; // searched before the built-in assets, in the given order
     std::optional<uint32_t> seed;
-    std::string hostLanguage = "en";
-    std::string hostCountry = "us";
-    bool hostCountryGiven = false;
+    // Empty: the headless runner answers "en" and "us", the desktop its locale's.
+    std::string hostLanguage;
+    std::string hostCountry;
     std::string hostPackage = "com.velmora.Tarnwell";
-    std::string contentServer;
+    std::string contentServer; // empty: SPIDER_CONTENT_SERVER, else the build's default (likewise below)
+    std::string policyServer;
+    std::string gdprServer;
     std::string logFile;
     // A race over the network: listen on a port, or join HOST:PORT; the name the rival sees.
     uint16_t raceListenPort = 0;

@@ -5,6 +5,7 @@
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
+#include "engine/ServerSettings.h"
 #include "engine/SharedRandom.h"
 #include "host/Host.h"
 #include "shell/AppDelegate.h"
@@ -39,8 +40,13 @@ bool Application::setUp()
 
     if (m_options.seed)
         engine::SharedRandom::seed(*m_options.seed);
-    if (!m_options.contentServer.empty())
-        engine::HttpClient::getInstance().setContentServer(m_options.contentServer);
+    using engine::ServerSettings;
+    for (auto [server, address] : {std::pair{ServerSettings::Server::Content, &m_options.contentServer},
+                                   std::pair{ServerSettings::Server::Policy, &m_options.policyServer},
+                                   std::pair{ServerSettings::Server::GdprInfo, &m_options.gdprServer}}) {
+        if (!address->empty())
+            ServerSettings::setAddress(server, *address);
+    }
 
     auto& director = engine::Director::getInstance();
     director.setAnimationInterval(kFrameInterval);

@@ -8,6 +8,7 @@
 #include "engine/Director.h"
 #include "engine/EventListenerKeyboard.h"
 #include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Touch.h"
 #include "engine/headless/Screenshot.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace app {
 
@@ -109,6 +111,21 @@ void HeadlessRunner::registerCommands()
         if (!parseFloat(a[0], seconds) || seconds < 0)
             return fail("wait needs a number of seconds");
         advanceFrames(static_cast<int>(std::lround(seconds * 60.0)));
+        return true;
+    };
+    // Frames in real time until every HTTP request has answered (at most S seconds, default 10).
+    m_commands["netwait"] = [=, this](const Arguments& a) {
+        float seconds = 10;
+        if (!arity(a, 0, 1, "netwait [S]"))
+            return false;
+        if (!a.empty() && (!parseFloat(a[0], seconds) || seconds < 0))
+            return fail("netwait needs a number of seconds");
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (engine::HttpClient::getInstance().hasPending() && std::chrono::steady_clock::now() < until) {
+            advanceFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        advanceFrames(1);
         return true;
     };
     m_commands["frames"] = [=, this](const Arguments& a) {

@@ -1,7 +1,7 @@
 #include "app/HostCommands.h"
 
-#include "engine/Log.h"
 #include "host/hNetworkMessage.h"
+#include "promo/MoreManager.h"
 
 #include <charconv>
 
@@ -61,17 +61,19 @@ void HostCommands::registerInto(std::map<std::string, Command>& commands, Fail f
             return true;
         };
     }
-    // FIXME: the more-games catalogue is not built yet; its entry points are accepted and logged.
+    // The more-games manager's two host entry points; "-" is a missing string.
     commands["moreset"] = [fail](const Arguments& a) {
-        if (a.size() != 7)
+        int screen = 0, flag = 0;
+        if (a.size() != 7 || !parseInt(a[5], screen) || !parseInt(a[6], flag))
             return fail("usage: moreset OS TYPE COUNTRY APPID X SCREEN FLAG");
-        engine::logf("more-games entry point not built yet: moreset ignored");
+        auto text = [&a](size_t i) { return a[i] == "-" ? nullptr : a[i].c_str(); };
+        MoreManager::NativeMoreSet(text(0), text(1), text(2), text(3), text(4), screen, flag);
         return true;
     };
     commands["installed"] = [fail](const Arguments& a) {
         if (a.size() != 1)
             return fail("usage: installed PKG");
-        engine::logf("more-games entry point not built yet: installed %s ignored", a[0].c_str());
+        MoreManager::NativeInstallPackage(a[0].c_str());
         return true;
     };
 }

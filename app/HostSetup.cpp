@@ -2,8 +2,10 @@
 
 #include "host/Host.h"
 #include "host/desktop/DesktopHost.h"
+#include "host/desktop/LocaleInfo.h"
 #include "host/recording/HostTee.h"
 #include "host/recording/RecordingHost.h"
+#include "promo/MoreManager.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -24,26 +26,6 @@ std::string lower(std::string text)
     return text;
 }
 
-// "en_GB.UTF-8" -> "gb"; empty when the locale names no country.
-std::string localeCountry()
-{
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (!value || !*value)
-            continue;
-        std::string locale(value);
-        const size_t underscore = locale.find('_');
-        if (underscore == std::string::npos)
-            return {};
-        std::string country = locale.substr(underscore + 1, 2);
-        return country.size() == 2 && std::isalpha(static_cast<unsigned char>(country[0]))
-                       && std::isalpha(static_cast<unsigned char>(country[1]))
-                   ? lower(country)
-                   : std::string();
-    }
-    return {};
-}
-
 std::string loginName()
 {
     if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_name && *entry->pw_name)
@@ -56,8 +38,9 @@ std::string loginName()
 host::DesktopHost::Settings desktopSettings(const AppOptions& options)
 {
     host::DesktopHost::Settings settings;
-    settings.language = options.hostLanguage;
-    settings.country = options.hostCountry;
+    const host::LocaleInfo locale = host::LocaleInfo::fromEnvironment();
+    settings.language = options.hostLanguage.empty() ? locale.language : options.hostLanguage;
+    settings.country = options.hostCountry.empty() ? locale.country : options.hostCountry;
     settings.package = options.hostPackage;
     return host::DesktopHost::settingsFromEnvironment(settings);
 }
@@ -66,10 +49,10 @@ host::DesktopHost::Settings desktopSettings(const AppOptions& options)
 
 std::string HostSetup::raceNation(const AppOptions& options)
 {
-    if (options.hostCountryGiven)
+    if (!options.hostCountry.empty())
         return lower(options.hostCountry);
-    std::string country = localeCountry();
-    return country.empty() ? lower(options.hostCountry) : country;
+    std::string country = lower(host::LocaleInfo::fromEnvironment().country);
+    return country.empty() ? std::string("us") : country;
 }
 
 void HostSetup::install(const AppOptions& options)
@@ -77,14 +60,15 @@ void HostSetup::install(const AppOptions& options)
     auto& recording = host::RecordingHost::shared();
     if (options.headless) {
         // Tests and scripts see every host call in the dump.
-        recording.setLanguage(options.hostLanguage);
-        recording.setCountry(options.hostCountry);
+        recording.setLanguage(options.hostLanguage.empty() ? "en" : options.hostLanguage);
+        recording.setCountry(options.hostCountry.empty() ? "us" : options.hostCountry);
         recording.setPackage(options.hostPackage);
         host::Host::setCurrent(&recording);
         if (!options.isRacing())
             return;
     }
-    s_desktopHost = std::make_unique<host::DesktopHost>(desktopSettings(options));
+    const host::DesktopHost::Settings settings = desktopSettings(options);
+    s_desktopHost = std::make_unique<host::DesktopHost>(settings);
     if (options.isRacing()) {
         host::DesktopRace::Settings race;
         race.listen = options.raceListenPort != 0;
@@ -99,7 +83,11 @@ void HostSetup::install(const AppOptions& options)
         // A racing script acts through the desktop host and still lists its calls.
         s_tee = std::make_unique<host::HostTee>(*s_desktopHost, recording);
         host::Host::setCurrent(s_tee.get());
+        return;
     }
+    // The catalogue is the host's to start; the desktop does it at once from the content server.
+    MoreManager::NativeMoreSet("AOS_PACKAGE", "png", settings.country.c_str(), settings.package.c_str(), "desktop",
+                               1, 0);
 }
 
 void HostSetup::shutdown()

@@ -1,6 +1,7 @@
 #include "engine/HttpClient.h"
 
 #include "engine/Log.h"
+#include "engine/ServerSettings.h"
 
 #include <atomic>
 #include <cctype>
@@ -12,44 +13,26 @@
 #include <thread>
 #include <vector>
 
-#ifndef SPIDER_CONTENT_SERVER_DEFAULT
-// The build's content server; a packaging build sets its own with -DSPIDER_CONTENT_SERVER_DEFAULT=...
-#define SPIDER_CONTENT_SERVER_DEFAULT "https://content.spider.invalid"
-#endif
-
 namespace engine {
 
 namespace {
 
-bool isHttpUrl(const std::string& url)
-{
-    auto startsWith = [&](const char* prefix) {
-        size_t n = std::char_traits<char>::length(prefix);
-        if (url.size() <= n)
-            return false;
-        for (size_t i = 0; i < n; ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i])
-                return false;
-        return true;
-    };
-    return startsWith("http://") || startsWith("https://");
-}
-
-std::string contentServerFromEnvironment()
-{
-    const char* env = std::getenv("SPIDER_CONTENT_SERVER");
-    if (env && *env) {
-        if (isHttpUrl(env))
-            return env;
-        logf("SPIDER_CONTENT_SERVER is not an http(s) address, ignored: %s", env);
-    }
-    return SPIDER_CONTENT_SERVER_DEFAULT;
-}
+struct Body {
+    std::string text;
+    size_t limit = 0; // 0: no limit
+    bool tooLarge = false;
+};
 
 size_t appendBody(char* data, size_t size, size_t count, void* user)
 {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto* body = static_cast<Body*>(user);
+    const size_t bytes = size * count;
+    if (body->limit && body->text.size() + bytes > body->limit) {
+        body->tooLarge = true;
+        return 0; // aborts the transfer
+    }
+    body->text.append(data, bytes);
+    return bytes;
 }
 
 } // namespace
@@ -60,6 +43,8 @@ struct HttpClient::Impl {
         uint64_t generation;
         std::string url;
         long timeoutSeconds;
+        size_t maxBodyBytes;
+        std::string caFile;
     };
     struct Finished {
         uint64_t id;
@@ -71,13 +56,11 @@ struct HttpClient::Impl {
         uint64_t generation;
         std::string url;
         CURL* easy = nullptr;
-        std::string body;
+        Body body;
         char error[CURL_ERROR_SIZE] = {};
     };
 
     // Main thread only. Completions stay here so whatever they hold is made and dropped on the main thread.
-    std::string contentServer;
-    std::string contentServerOverride;
     std::map<uint64_t, Completion> completions;
     uint64_t nextId = 1;
 
@@ -93,7 +76,6 @@ struct HttpClient::Impl {
     Impl()
     {
         curl_global_init(CURL_GLOBAL_DEFAULT);
-        contentServer = contentServerFromEnvironment();
     }
 
     ~Impl()
@@ -132,6 +114,7 @@ struct HttpClient::Impl {
         transfer->id = request.id;
         transfer->generation = request.generation;
         transfer->url = request.url;
+        transfer->body.limit = request.maxBodyBytes;
         CURL* easy = curl_easy_init();
         if (!easy) {
             delete transfer;
@@ -150,6 +133,11 @@ struct HttpClient::Impl {
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "spider/" SPIDER_VERSION_NAME);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
+        if (request.maxBodyBytes)
+            curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+        // Certificate checks stay on; only the authorities trusted may come from a setting.
+        if (!request.caFile.empty())
+            curl_easy_setopt(easy, CURLOPT_CAINFO, request.caFile.c_str());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
         curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer);
         curl_multi_add_handle(multi, easy);
@@ -201,12 +189,15 @@ struct HttpClient::Impl {
                 HttpResponse response;
                 CURLcode result = message->data.result;
                 curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
-                if (result != CURLE_OK)
+                if (transfer->body.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
+                    response.error = "larger than " + std::to_string(transfer->body.limit) + " bytes";
+                else if (result != CURLE_OK)
                     response.error = transfer->error[0] ? transfer->error : curl_easy_strerror(result);
                 else if (response.statusCode < 200 || response.statusCode > 299)
                     response.error = "HTTP status " + std::to_string(response.statusCode);
                 response.succeeded = response.error.empty();
-                response.body = std::move(transfer->body);
+                if (!transfer->body.tooLarge)
+                    response.body = std::move(transfer->body.text);
                 if (transfer->generation == generation)
                     report(transfer->id, transfer->url, std::move(response));
                 std::erase(active, transfer);
@@ -240,20 +231,12 @@ HttpClient::~HttpClient() = default;
 
 void HttpClient::setContentServer(const std::string& baseUrl)
 {
-    if (baseUrl.empty()) {
-        m_impl->contentServer = contentServerFromEnvironment();
-        return;
-    }
-    if (!isHttpUrl(baseUrl)) {
-        logf("content server is not an http(s) address, ignored: %s", baseUrl.c_str());
-        return;
-    }
-    m_impl->contentServer = baseUrl;
+    ServerSettings::setAddress(ServerSettings::Server::Content, baseUrl);
 }
 
-const std::string& HttpClient::contentServer() const { return m_impl->contentServer; }
+std::string HttpClient::contentServer() const { return ServerSettings::address(ServerSettings::Server::Content); }
 
-void HttpClient::get(const std::string& url, Completion completion, long timeoutSeconds)
+void HttpClient::get(const std::string& url, Completion completion, long timeoutSeconds, size_t maxBodyBytes)
 {
     Impl& impl = *m_impl;
     uint64_t id = impl.nextId++;
@@ -261,12 +244,12 @@ void HttpClient::get(const std::string& url, Completion completion, long timeout
 
     std::string full = url;
     if (!url.empty() && url[0] == '/') {
-        std::string base = impl.contentServer;
+        std::string base = contentServer();
         while (!base.empty() && base.back() == '/')
             base.pop_back();
         full = base + url;
     }
-    if (!isHttpUrl(full)) {
+    if (!ServerSettings::isHttpUrl(full)) {
         impl.report(id, full, HttpResponse { false, 0, {}, "not an http(s) address" });
         return;
     }
@@ -278,7 +261,8 @@ void HttpClient::get(const std::string& url, Completion completion, long timeout
     }
     {
         std::lock_guard lock(impl.mutex);
-        impl.incoming.push_back({ id, impl.generation, std::move(full), timeoutSeconds });
+        impl.incoming.push_back({ id, impl.generation, std::move(full), timeoutSeconds, maxBodyBytes,
+            ServerSettings::certificateAuthorityFile() });
     }
     impl.wake();
 }

@@ -1,5 +1,6 @@
 #pragma once
 // HTTP GET on a worker thread; completions are delivered on the main thread by poll() in the frame loop.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,14 +21,15 @@ public:
     static HttpClient& getInstance();
     ~HttpClient();
 
-    // Base address of the content server: --content-server, else SPIDER_CONTENT_SERVER, else the build default.
+    // Base address of the content server (ServerSettings::Server::Content).
     // An empty address goes back to the environment or the default; anything but http(s) is refused.
     void setContentServer(const std::string& baseUrl);
-    const std::string& contentServer() const;
+    std::string contentServer() const;
 
     // Only http and https addresses; a path starting with '/' is taken on the content server. The completion runs
-    // exactly once, inside poll(), unless cancelAll() comes first. A status outside 2xx is a failure.
-    void get(const std::string& url, Completion completion, long timeoutSeconds = 15);
+    // exactly once, inside poll(), unless cancelAll() comes first. A status outside 2xx is a failure, and so is
+    // a body longer than maxBodyBytes (0: no limit), which is then not kept.
+    void get(const std::string& url, Completion completion, long timeoutSeconds = 15, size_t maxBodyBytes = 0);
     void poll();              // called once per frame by the director
     bool hasPending() const;  // a request whose completion has not run yet
     void cancelAll();         // aborts every transfer; their completions never run

@@ -1,7 +1,9 @@
 #include "shell/AppDelegate.h"
 
+#include "consent/AgreeLayer.h"
 #include "consent/AgreeManager.h"
 #include "consent/GdprManager.h"
+#include "consent/GdprScene.h"
 #include "engine/AudioPlayer.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -44,12 +46,13 @@ bool AppDelegate::applicationDidFinishLaunching()
     ScreenRegistry::registerScreens();
     MainMenuScene::installInvitePopup();
 
-    // FIXME: the agreement and GDPR screens come with the consent screens; their managers never ask yet.
+    // A due agreement comes first; its screen asks the GDPR question afterwards when that is due.
     if (AgreeManager::getInstance()->is_AgreeSceneView())
-        engine::logf("agreement screen is not built yet");
+        director.runWithScene(AgreeLayer::scene());
     else if (GdprManager::getInstance()->checkGdprOn())
-        engine::logf("GDPR screen is not built yet");
-    director.runWithScene(IntroScene::scene());
+        director.runWithScene(GdprScene::scene());
+    else
+        director.runWithScene(IntroScene::scene());
     return true;
 }
 

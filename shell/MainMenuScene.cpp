@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
+#include "consent/PopupGDPRLayer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "host/hNetworkMessage.h"
@@ -261,8 +262,12 @@ void MainMenuScene::backKeyAction()
 
 void MainMenuScene::viewPopupGDPR()
 {
-    // FIXME: the GDPR withdrawal popup comes with the consent screens.
-    engine::logf("GDPR popup is not built yet");
+    if (getChildByTag(kTagGdpr))
+        return;
+    addChild(PopupGDPRLayer::create([this] {
+        if (m_pKeyListener)
+            m_pKeyListener->setEnabled(false);
+    }), 4, kTagGdpr);
 }
 
 void MainMenuScene::installInvitePopup()

@@ -1,8 +1,12 @@
 #include "shell/ScreenRegistry.h"
 
+#include "consent/AgreeLayer.h"
+#include "consent/GdprScene.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "promo/MoreScene.h"
+#include "shell/AppDelegate.h"
 #include "screens/StageSelectScene.h"
 #include "shell/IntroScene.h"
 #include "shell/MainMenuScene.h"
@@ -24,6 +28,8 @@ void ScreenRegistry::registerScreens()
         if (SpiderGameScene* table = SpiderGameScene::sharedInstand())
             table->initGameInfo();
     });
-    // FIXME: the more-games screen is not built yet; its manager never reports a catalogue, so this is unused.
-    Navigator::define(ScreenName::MoreGames, [] { engine::logf("more-games screen is not built yet"); });
+    Navigator::define(ScreenName::MoreGames, [] { replaceWith(MoreScene::scene()); });
+    Navigator::define(ScreenName::Agree, [] { replaceWith(AgreeLayer::scene()); });
+    Navigator::define(ScreenName::Gdpr, [] { replaceWith(GdprScene::scene()); });
+    Navigator::defineEnd([] { AppDelegate::endApplication(); });
 }

@@ -10,7 +10,24 @@ std::map<ScreenName, Navigator::Opener>& openers()
     static std::map<ScreenName, Navigator::Opener> table;
     return table;
 }
+std::function<void()>& endHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
 } // namespace
+
+void Navigator::defineEnd(std::function<void()> handler) { endHandler() = std::move(handler); }
+
+void Navigator::endApplication()
+{
+    if (!endHandler()) {
+        engine::logf("Navigator: no end handler registered");
+        return;
+    }
+    std::function<void()> handler = endHandler();
+    handler();
+}
 
 void Navigator::define(ScreenName screen, Opener opener) { openers()[screen] = std::move(opener); }
 

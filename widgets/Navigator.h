@@ -14,4 +14,8 @@ public:
     // Runs the screen's opener; false (and a log line) when none is registered.
     static bool open(ScreenName screen);
     static bool has(ScreenName screen);
+
+    // Ending the program, for screens below the shell: the shell registers how.
+    static void defineEnd(std::function<void()> handler);
+    static void endApplication();
 };

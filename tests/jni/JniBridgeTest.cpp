@@ -1,9 +1,12 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
 #include "host/Host.h"
 #include "host/hNetworkMessage.h"
 #include "host/jni/JniExports.h"
 #include "host/jni/JniHost.h"
+#include "host/jni/MoreExports.h"
+#include "promo/MoreManager.h"
 #include "records/hGameControl.h"
 #include "JvmStart.h"
 
@@ -50,6 +53,18 @@ public:
         };
         ASSERT_EQ(g_env->RegisterNatives(activity, natives, 7), JNI_OK);
         g_env->DeleteLocalRef(activity);
+        jclass more = g_env->FindClass("com/velmora/util/MoreManager");
+        ASSERT_NE(more, nullptr);
+        const JNINativeMethod moreNatives[] = {
+            {const_cast<char*>("NativeMoreSet"),
+             const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
+                               "Ljava/lang/String;II)V"),
+             reinterpret_cast<void*>(&Java_com_velmora_util_MoreManager_NativeMoreSet)},
+            {const_cast<char*>("NativeInstallPackage"), const_cast<char*>("(Ljava/lang/String;)V"),
+             reinterpret_cast<void*>(&Java_com_velmora_util_MoreManager_NativeInstallPackage)},
+        };
+        ASSERT_EQ(g_env->RegisterNatives(more, moreNatives, 2), JNI_OK);
+        g_env->DeleteLocalRef(more);
         ASSERT_EQ(JNI_OnLoad(g_vm, nullptr), JNI_VERSION_1_6);
     }
 
@@ -113,9 +128,10 @@ protected:
         return out;
     }
 
-    void callActivity(const char* method, const char* signature, std::vector<jvalue> args)
+    void callActivity(const char* method, const char* signature, std::vector<jvalue> args,
+                      const char* className = "com/velmora/Tarnwell/Tarnwell")
     {
-        jclass activity = findClass("com/velmora/Tarnwell/Tarnwell");
+        jclass activity = findClass(className);
         jmethodID id = g_env->GetStaticMethodID(activity, method, signature);
         ASSERT_NE(id, nullptr) << method;
         g_env->CallStaticVoidMethodA(activity, id, args.data());
@@ -259,6 +275,46 @@ TEST_F(JniBridgeTest, EntryPointsCalledFromJavaReachTheBridge)
     EXPECT_TRUE(bridge->m_bMultiReady);
 }
 
+TEST_F(JniBridgeTest, TheMoreGamesEntryPointsReachTheCatalogue)
+{
+    constexpr const char* kMore = "com/velmora/util/MoreManager";
+    MoreManager::destroyInstance();
+    engine::HttpClient::getInstance().setContentServer("http://127.0.0.1:9"); // nothing listens: loading fails quietly
+
+    jvalue args[2];
+    args[0].l = host::JniHost::newString(g_env, "DE");
+    args[1].l = host::JniHost::newString(g_env, "com.velmora.Tarnwell");
+    callActivity("start", "(Ljava/lang/String;Ljava/lang/String;)V", {args[0], args[1]}, kMore);
+    for (auto& arg : args)
+        g_env->DeleteLocalRef(arg.l);
+    MoreManager* more = MoreManager::getInstance();
+    EXPECT_EQ(more->m_sCountry, "DE");
+    EXPECT_EQ(more->m_sOwnAppId, "com.velmora.Tarnwell");
+    EXPECT_EQ(more->m_sExtension, ".webp");
+    EXPECT_EQ(more->m_tScreen, eVELM_SCREEN_Col);
+    EXPECT_TRUE(more->m_bNoStartPopup);
+
+    // A null country is an empty one; a null app id is refused.
+    callActivity("startWithNulls", "()V", {}, kMore);
+    EXPECT_EQ(more->m_sCountry, "");
+    EXPECT_EQ(more->m_sExtension, ".png");
+    EXPECT_FALSE(more->m_bNoStartPopup);
+    callActivity("startWithoutAppId", "()V", {}, kMore);
+    EXPECT_EQ(more->m_tOs, eVELM_OS_Android);
+
+    jvalue name[1];
+    name[0].l = host::JniHost::newString(g_env, "com.velmora.한국");
+    callActivity("installed", "(Ljava/lang/String;)V", {name[0]}, kMore);
+    g_env->DeleteLocalRef(name[0].l);
+    name[0].l = nullptr;
+    callActivity("installed", "(Ljava/lang/String;)V", {name[0]}, kMore);
+    EXPECT_EQ(more->m_aInstalled, std::vector<std::string>{"com.velmora.한국"});
+
+    engine::HttpClient::getInstance().cancelAll();
+    engine::HttpClient::getInstance().setContentServer("");
+    MoreManager::destroyInstance();
+}
+
 TEST(JniLibrary, ExportsTheEntryPoints)
 {
     void* library = dlopen(SPIDER_JNI_LIBRARY, RTLD_NOW | RTLD_LOCAL);
@@ -278,7 +334,9 @@ TEST(JniLibrary, ExportsTheEntryPoints)
                              "Java_com_velmora_Tarnwell_Tarnwell_nativePause",
                              "Java_com_velmora_Tarnwell_Tarnwell_nativeResume",
                              "Java_com_velmora_Tarnwell_Tarnwell_nativeSurfaceChanged",
-                             "Java_com_velmora_Tarnwell_Tarnwell_nativeStop"})
+                             "Java_com_velmora_Tarnwell_Tarnwell_nativeStop",
+                             "Java_com_velmora_util_MoreManager_NativeMoreSet",
+                             "Java_com_velmora_util_MoreManager_NativeInstallPackage"})
         EXPECT_NE(dlsym(library, name), nullptr) << name;
     // The bridge class and the game it runs stay inside.
     EXPECT_EQ(dlsym(library, "_ZN4host7JniHost6sharedEv"), nullptr);

@@ -123,11 +123,12 @@ TEST(RaceProcesses, TwoCopiesRaceThenOneLeavesOrVanishesAndTheOtherWinsByDepartu
     const std::string portA = std::to_string(base + 1), portB = std::to_string(base + 2);
     const std::string portE = std::to_string(base + 3);
 
+    // Countries outside the consent question, so each copy goes straight to the menu.
     // Pair one: the joiner's script ends at 5 s, which closes it. Pair two: the joiner is killed.
     Copy alice(root / "alice", "wait 5\ndump d1.json\nwait 3\ndump d2.json\n",
-               {"--race-listen", portA, "--player-name", "Alice", "--host-country", "FR"});
+               {"--race-listen", portA, "--player-name", "Alice", "--host-country", "BR"});
     Copy carol(root / "carol", "wait 5\ndump d1.json\nwait 9\ndump d2.json\n",
-               {"--race-listen", portB, "--player-name", "Carol", "--host-country", "it"});
+               {"--race-listen", portB, "--player-name", "Carol", "--host-country", "jp"});
     // Pair three: a rival that is not one of us, and sends garbage as soon as it is let in.
     Copy eve(root / "eve", "wait 5\ndump d1.json\n", {"--race-listen", portE});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -139,17 +140,17 @@ TEST(RaceProcesses, TwoCopiesRaceThenOneLeavesOrVanishesAndTheOtherWinsByDepartu
     EXPECT_TRUE(garbage.connected);
     garbage.send({1, 3, 42});
     Copy bob(root / "bob", "wait 5\ndump d1.json\n",
-             {"--race-join", "127.0.0.1:" + portA, "--player-name", "Bob", "--host-country", "de"});
+             {"--race-join", "127.0.0.1:" + portA, "--player-name", "Bob", "--host-country", "ca"});
     Copy dave(root / "dave", "wait 5\ndump d1.json\nwait 60\n",
-              {"--race-join", "localhost:" + portB, "--player-name", "Dave", "--host-country", "es"});
+              {"--race-join", "localhost:" + portB, "--player-name", "Dave", "--host-country", "mx"});
 
     ASSERT_EQ(bob.wait(20), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     dave.vanish();
 
     // Both matches started, each side showing the other's name and nation.
-    for (auto [copy, rival, nation] : {std::tuple{&alice, "Bob", "de"}, std::tuple{&bob, "Alice", "fr"},
-                                       std::tuple{&carol, "Dave", "es"}, std::tuple{&dave, "Carol", "it"}}) {
+    for (auto [copy, rival, nation] : {std::tuple{&alice, "Bob", "ca"}, std::tuple{&bob, "Alice", "br"},
+                                       std::tuple{&carol, "Dave", "mx"}, std::tuple{&dave, "Carol", "jp"}}) {
         SCOPED_TRACE(rival);
         const Json::Value d1 = copy->dump("d1.json");
         EXPECT_EQ(d1["scene"].asString(), "SpiderGameScene");
@@ -206,9 +207,9 @@ TEST(RaceProcesses, TwoWindowsUnderXvfb)
     const std::vector<std::string> env{"DISPLAY=" + displayName, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
                                        "ASAN_OPTIONS=detect_leaks=0"};
     {
-        Copy ann(root / "ann", "", {"--race-listen", port, "--player-name", "Ann"}, env);
+        Copy ann(root / "ann", "", {"--race-listen", port, "--player-name", "Ann", "--host-country", "ca"}, env);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        Copy ben(root / "ben", "", {"--race-join", "127.0.0.1:" + port, "--player-name", "Ben"}, env);
+        Copy ben(root / "ben", "", {"--race-join", "127.0.0.1:" + port, "--player-name", "Ben", "--host-country", "jp"}, env);
         std::this_thread::sleep_for(std::chrono::seconds(6));
         ben.signal(SIGTERM); // as closing the window
         EXPECT_EQ(ben.wait(10), 0);

@@ -747,7 +747,8 @@ GDPR_NOTICE = [
 def gdpr_bg():
     w, h = 440, 440
     c = panel(w, h, dark=False, r=20)
-    c.rrect(30, 0.82 * h - 1, w - 30, 0.82 * h + 0.5, 0.7, (150, 110, 40, 150))
+    # under the title, which the screens place at 0.9 of the height from the bottom
+    c.rrect(30, 0.18 * h - 1, w - 30, 0.18 * h + 0.5, 0.7, (150, 110, 40, 150))
     return c
 
 

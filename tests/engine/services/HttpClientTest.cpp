@@ -173,3 +173,20 @@ TEST_F(HttpClientTest, PathsGoToTheContentServerAndCompletionsMayChain)
     EXPECT_EQ(http().contentServer(), "https://content.test.invalid");
     unsetenv("SPIDER_CONTENT_SERVER");
 }
+
+TEST_F(HttpClientTest, ABodyOverItsLimitIsAFailureAndNotKept)
+{
+    const std::string big(300 * 1024, 'x');
+    LoopbackServer server({ { "/big", { 200, big } } });
+    ASSERT_TRUE(server.running());
+    std::optional<HttpResponse> capped, whole;
+    http().get(server.url("/big"), [&](const HttpResponse& response) { capped = response; }, 15, 64 * 1024);
+    http().get(server.url("/big"), [&](const HttpResponse& response) { whole = response; }, 15, big.size());
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(capped && whole);
+    EXPECT_FALSE(capped->succeeded);
+    EXPECT_TRUE(capped->body.empty());
+    EXPECT_NE(capped->error.find("larger than"), std::string::npos) << capped->error;
+    EXPECT_TRUE(whole->succeeded);
+    EXPECT_EQ(whole->body.size(), big.size());
+}

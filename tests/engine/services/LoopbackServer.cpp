@@ -20,11 +20,30 @@ namespace servicestest {
 LoopbackServer::Reply LoopbackServer::replyFor(const std::string& path)
 {
     ++m_hits;
-    auto it = m_routes.find(path);
-    if (it == m_routes.end())
-        return { 404, "no such page" };
-    pause(it->second.delayMilliseconds);
-    return it->second;
+    Reply reply { 404, "no such page" };
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_pathHits[path];
+        auto it = m_routes.find(path);
+        if (it == m_routes.end())
+            return reply;
+        reply = it->second;
+    }
+    pause(reply.delayMilliseconds);
+    return reply;
+}
+
+int LoopbackServer::hits(const std::string& path) const
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_pathHits.find(path);
+    return it == m_pathHits.end() ? 0 : it->second;
+}
+
+void LoopbackServer::setRoute(const std::string& path, Reply reply)
+{
+    std::lock_guard lock(m_mutex);
+    m_routes[path] = std::move(reply);
 }
 
 // Slow replies give up early when the server shuts down, so a test never waits on them.

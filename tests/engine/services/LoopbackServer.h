@@ -3,6 +3,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace servicestest {
@@ -24,6 +25,10 @@ public:
     std::string base() const { return "http://127.0.0.1:" + std::to_string(m_port); }
     std::string url(const std::string& path) const { return base() + path; }
     int hits() const { return m_hits; }
+    // Requests for one path so far.
+    int hits(const std::string& path) const;
+    // Adds or replaces a route while the server runs.
+    void setRoute(const std::string& path, Reply reply);
 
     struct Impl;
 
@@ -31,7 +36,9 @@ private:
     Reply replyFor(const std::string& path);
     void pause(int milliseconds) const;
 
+    mutable std::mutex m_mutex;
     std::map<std::string, Reply> m_routes;
+    std::map<std::string, int> m_pathHits;
     std::atomic<int> m_hits { 0 };
     std::atomic<bool> m_stopping { false };
     int m_port = 0;

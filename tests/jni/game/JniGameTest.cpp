@@ -31,6 +31,7 @@ const auto* const g_jvm = ::testing::AddGlobalTestEnvironment(new JvmEnvironment
 
 constexpr const char* kActivity = "com/velmora/Tarnwell/Tarnwell";
 constexpr const char* kBridge = "com/velmora/Tarnwell/NetworkJNI";
+constexpr const char* kMore = "com/velmora/util/MoreManager";
 
 jstring text(const std::string& s) { return g_env->NewStringUTF(s.c_str()); }
 
@@ -136,6 +137,12 @@ TEST(JniGame, AJavaHostStartsTheWholeGameAndPlaysItThroughTheEntryPoints)
     badPath.l = text(bad.string());
     EXPECT_EQ(call(kActivity, "nativeRunScript", "(Ljava/lang/String;)I", {badPath}).i, 2);
     g_env->DeleteLocalRef(badPath.l);
+
+    // The more-games entry points bind by name; with no catalogue the menu's button asks the host's page (101).
+    call(kMore, "report", "()V");
+    tap(240, 0.16f * 800);
+    std::vector<std::string> more = takeCalls();
+    EXPECT_NE(std::find(more.begin(), more.end(), "doJniMessage 101 0 0"), more.end());
 
     // An invitation from the host shows the popup; its OK, touched in surface pixels, accepts it.
     jvalue says[2];

@@ -1,0 +1,239 @@
+#include "CatalogueFixture.h"
+
+#include "engine/Log.h"
+
+#include <set>
+
+namespace {
+
+using CatalogueTest = CatalogueFixture;
+
+TEST_F(CatalogueTest, TwelveUsableEntriesMakeItReadyElevenNever)
+{
+    // An entry without an id or an icon does not count.
+    std::vector<Entry> entries = apps(11);
+    entries.push_back({"empty"});
+    entries.push_back({""});
+    entries.push_back({kOwnApp}); // the game itself is never promoted
+    serve(entries);
+    moreset();
+    EXPECT_EQ(listedIds().size(), 11u);
+    EXPECT_FALSE(more()->m_bReady);
+    EXPECT_FALSE(more()->isMoreViewOk());
+    EXPECT_FALSE(more()->isMoreViewOk());
+
+    serve(apps(12));
+    moreset();
+    EXPECT_TRUE(more()->m_bReady);
+    EXPECT_TRUE(std::filesystem::exists(data("com.velmora.app12.png")));
+    EXPECT_TRUE(std::filesystem::exists(data("bg_col.png")));
+    EXPECT_FALSE(std::filesystem::exists(data("bg_row.png"))); // the other screen kind's background
+}
+
+TEST_F(CatalogueTest, TwentyEntriesShowTwelveInAFreshOrderEachTime)
+{
+    const auto entries = apps(20);
+    serve(entries);
+    moreset();
+    ASSERT_TRUE(more()->m_bReady);
+    std::set<std::vector<std::string>> orders;
+    for (int i = 0; i < 5; ++i) {
+        _IconInfo icons[MoreManager::kShownIcons];
+        _MoreEtcImgInfo pictures;
+        more()->getIconlist(icons, pictures);
+        std::vector<std::string> ids;
+        for (const auto& icon : icons) {
+            EXPECT_TRUE(std::filesystem::exists(icon.location)) << icon.location;
+            ids.push_back(icon.appId);
+        }
+        EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 12u);
+        EXPECT_EQ(pictures.path[MoreManager::ePicture_Start], data("start.png"));
+        orders.insert(ids);
+    }
+    EXPECT_GT(orders.size(), 1u);
+}
+
+TEST_F(CatalogueTest, TheDenyListStopsOnlyTheAppsItNames)
+{
+    serve(apps(12), "com.other|COM.VELMORA.TARNWELL");
+    moreset();
+    EXPECT_FALSE(more()->m_bReady);
+    EXPECT_EQ(pictureHits(apps(12)), 0);
+
+    serve(apps(12), "com.other|com.velmora.tarnwell2");
+    moreset();
+    EXPECT_TRUE(more()->m_bReady);
+}
+
+TEST_F(CatalogueTest, CountriesChooseTheEntries)
+{
+    const std::vector<Entry> entries = {
+        {"open"},
+        {"open.too", "EMPTY", ""},
+        {"allow.de", "FR|DE"},
+        {"allow.deu", "deu"},
+        {"deny.de", "all", "de"},
+        {"deny.us", "empty", "US|GB"},
+        {"allow.us.deny.de", "us", "de"}, // an allow list is not checked against the deny list
+    };
+    struct Case {
+        std::string country;
+        std::vector<std::string> taken;
+    };
+    const Case cases[] = {
+        {"", {"open", "open.too"}},
+        {"de", {"open", "open.too", "allow.de", "allow.deu", "deny.us"}},
+        {"DE-at", {"open", "open.too", "allow.de", "allow.deu", "deny.us"}},
+        {"us", {"open", "open.too", "deny.de", "allow.us.deny.de"}},
+        {"kr", {"open", "open.too", "deny.de", "deny.us"}},
+    };
+    serve(entries);
+    for (const Case& c : cases) {
+        moreset(c.country);
+        EXPECT_EQ(listedIds(), c.taken) << c.country;
+    }
+}
+
+TEST_F(CatalogueTest, ASecondStartWithEverythingCachedFetchesOnlyTheDocuments)
+{
+    const auto entries = apps(14);
+    serve(entries);
+    moreset();
+    ASSERT_TRUE(more()->m_bReady);
+    const int pictures = pictureHits(entries);
+    EXPECT_EQ(pictures, 6 + 14);
+
+    relaunch();
+    EXPECT_FALSE(more()->m_bReady);
+    moreset();
+    EXPECT_TRUE(more()->m_bReady);
+    EXPECT_EQ(pictureHits(entries), pictures);
+    EXPECT_EQ(m_server.hits("/moregame/main.json"), 2);
+    EXPECT_EQ(m_server.hits("/moregame/cards.json"), 2);
+}
+
+TEST_F(CatalogueTest, APictureThatDoesNotDecodeIsDeleted)
+{
+    const auto entries = apps(12);
+    serve(entries, "empty", 100, {"com.velmora.app3"});
+    moreset();
+    EXPECT_FALSE(more()->m_bReady);
+    EXPECT_FALSE(std::filesystem::exists(data("com.velmora.app3.png")));
+    EXPECT_TRUE(std::filesystem::exists(data("com.velmora.app4.png")));
+
+    // Mended on the server: the next start downloads it again and is ready.
+    serve(entries);
+    moreset();
+    EXPECT_TRUE(more()->m_bReady);
+    EXPECT_EQ(m_server.hits("/img/com.velmora.app3.png"), 2);
+    EXPECT_EQ(m_server.hits("/img/com.velmora.app4.png"), 1);
+
+    serve(entries, "empty", 100, {"more"});
+    std::filesystem::remove(data("more.png"));
+    moreset();
+    EXPECT_FALSE(more()->m_bReady);
+    EXPECT_FALSE(std::filesystem::exists(data("more.png")));
+}
+
+TEST_F(CatalogueTest, UnsafeFileNamesAreRefused)
+{
+    struct Case {
+        const char* address;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"http://h/img/icon.png", "icon.png"},
+        {"icon.webp", "icon.webp"},
+        {"http://h/img/", ""},
+        {"http://h/img/.png", ""},
+        {"http://h/img/.hidden.png", ""},
+        {"http://h/img/..png", ""},
+        {"http://h/img/a\\..\\b.png", ""},
+        {"http://h/img/a\x01.png", ""},
+        {"http://h/img/ic?on.png", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MoreManager::downloadFileName(c.address), c.name) << c.address;
+
+    // The entry is skipped and logged; the others are kept and nothing is written outside.
+    std::vector<Entry> entries = apps(12);
+    entries.push_back({"bad.one", "all", "empty", m_server.url("/img/..")});
+    entries.push_back({"bad.two", "all", "empty", m_server.url("/img/%2e%2e%2fescape\\x")});
+    serve(entries);
+    int logged = 0;
+    const int watch = engine::Log::addObserver([&logged](const std::string& line) {
+        logged += line.find("no usable file name") != std::string::npos;
+    });
+    moreset();
+    engine::Log::removeObserver(watch);
+    EXPECT_EQ(logged, 2);
+    EXPECT_TRUE(more()->m_bReady);
+    EXPECT_EQ(listedIds().size(), 12u);
+    EXPECT_EQ(m_server.hits("/img/...png"), 0);
+    for (const auto& item : std::filesystem::directory_iterator(m_dir))
+        EXPECT_TRUE(item.path().filename() == "data") << item.path();
+}
+
+TEST_F(CatalogueTest, TheFirstCheckFollowsTheStartFlagAndTheRate)
+{
+    serve(apps(12));
+    moreset("us", 1); // no popup at start
+    ASSERT_TRUE(more()->m_bReady);
+    EXPECT_FALSE(more()->isMoreViewOk());
+    EXPECT_TRUE(more()->isMoreViewOk());
+
+    moreset("us", 0);
+    EXPECT_TRUE(more()->isMoreViewOk());
+
+    serve(apps(12), "empty", 0);
+    moreset("us", 0);
+    EXPECT_FALSE(more()->isMoreViewOk());
+    EXPECT_TRUE(more()->isMoreViewOk());
+}
+
+TEST_F(CatalogueTest, TheEntryPointTakesOnlyKnownPlatformsAndTypes)
+{
+    serve(apps(12));
+    for (const char* line : {"moreset IOS_APPID png us com.velmora.Tarnwell x 1 0",
+                             "moreset AOS_PACKAGE jpg us com.velmora.Tarnwell x 1 0",
+                             "moreset AOS_PACKAGE png us - x 1 0", "moreset AOS_PACKAGE png us com.velmora.Tarnwell - 1 0"})
+        run({line});
+    EXPECT_FALSE(engine::HttpClient::getInstance().hasPending());
+    EXPECT_EQ(m_server.hits("/moregame/main.json"), 0);
+
+    // iOS reads its own ids; the screen integer picks the background.
+    run({"moreset iOS_APPID webp - com.velmora.Tarnwell x 0 0"});
+    settleNetwork();
+    EXPECT_EQ(more()->m_tOs, eVELM_OS_iOS);
+    EXPECT_EQ(more()->m_tScreen, eVELM_SCREEN_Row);
+    EXPECT_EQ(more()->m_sExtension, ".webp");
+    EXPECT_EQ(m_server.hits("/img/bg_row.webp"), 1);
+    ASSERT_FALSE(more()->m_aIconList.empty());
+    EXPECT_EQ(more()->m_aIconList[0].appId, "idcom.velmora.app1");
+}
+
+TEST(CatalogueDocuments, UnreadableOrOddDocumentsAreHarmless)
+{
+    EXPECT_EQ(MoreManager::categoryAddress("{\"APPS\": " + std::string(3000, '[') + "}", "a"), "");
+    for (const char* text : {"", "[]", "{", "{\"APPS\": 3}", "{\"APPS\": {\"a\": 3}, \"CATEGORYS\": []}",
+                             "{\"APPS\": {\"a\": \"c\"}, \"CATEGORYS\": {\"c\": \"NONE\"}}"})
+        EXPECT_EQ(MoreManager::categoryAddress(text, "a"), "") << text;
+    EXPECT_EQ(MoreManager::categoryAddress("{\"APPS\": {\"A\": \"c\"}, \"CATEGORYS\": {\"c\": \"http://x/c.json\"}}", "a"),
+              "http://x/c.json");
+
+    MoreManager::Device device;
+    device.ownAppId = "a";
+    device.country = "de";
+    for (const char* text : {"", "7", "{\"PACKAGE\": 3}", "{\"RATE\": \"x\", \"PACKAGE\": [1, null, {\"IMG_URL\": 2}]}"}) {
+        auto category = MoreManager::parseCategory(text, device);
+        if (category) {
+            EXPECT_TRUE(category->entries.empty()) << text;
+            EXPECT_EQ(category->rate, 10) << text;
+        }
+    }
+    std::vector<std::string> pieces;
+    MoreManager::parse(pieces, "a||b| ", '|');
+    EXPECT_EQ(pieces, (std::vector<std::string>{"a", "", "b", " "}));
+}
+
+} // namespace
