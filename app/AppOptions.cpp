@@ -45,9 +45,11 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
         } else if (arg == "--host-language") {
             if (!value(options.hostLanguage))
                 return std::nullopt;
+            options.hostLanguageGiven = true;
         } else if (arg == "--host-country") {
             if (!value(options.hostCountry))
                 return std::nullopt;
+            options.hostCountryGiven = true;
         } else if (arg == "--host-package") {
             if (!value(options.hostPackage))
                 return std::nullopt;
@@ -80,8 +82,10 @@ std::string AppOptions::usage()
            "                          (default: $XDG_DATA_HOME/spider, or ~/.local/share/spider)\n"
            "  --assets DIR            look for pictures and sounds in DIR first (repeatable)\n"
            "  --seed N                seed the deal generator, so a deal can be reproduced\n"
-           "  --host-language CODE    device language reported by the host (default en)\n"
-           "  --host-country CODE     device country reported by the host (default us)\n"
+           "  --host-language CODE    device language: a code (ko, pt-BR) or the index of the\n"
+           "                          game's languages (default: the locale, else en)\n"
+           "  --host-country CODE     device country: a region (kr) or a calling code\n"
+           "                          (default: the locale, else us)\n"
            "  --host-package NAME     application package name reported by the host\n"
            "  --content-server URL    base address of the content server\n"
            "  --log FILE              also write the debug log to FILE\n"

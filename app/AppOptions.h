@@ -16,6 +16,8 @@ struct AppOptions {
     std::optional<uint32_t> seed;
     std::string hostLanguage = "en";
     std::string hostCountry = "us";
+    bool hostLanguageGiven = false; // else the desktop asks the locale
+    bool hostCountryGiven = false;
     std::string hostPackage = "com.velmora.Tarnwell";
     std::string contentServer;
     std::string logFile;
