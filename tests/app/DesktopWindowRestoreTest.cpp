@@ -1,0 +1,172 @@
+// The window under a real X server (Xvfb, 1280 x 720): it opens whole on the screen, and its size, place and
+// full-screen state come back after a restart.
+#include "app/DesktopWindowState.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+class XServer {
+public:
+    // Starts Xvfb on a free display; false when there is none to start.
+    bool start()
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return false;
+        const std::string fd = std::to_string(fds[1]);
+        const char* argv[] = {"Xvfb", "-screen", "0", "1280x720x24", "-nolisten", "tcp", "-displayfd", fd.c_str(),
+                              nullptr};
+        if (::posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+            m_pid = 0;
+            ::close(fds[0]);
+            ::close(fds[1]);
+            return false;
+        }
+        ::close(fds[1]);
+        char buffer[16] = {};
+        const ssize_t got = ::read(fds[0], buffer, sizeof buffer - 1);
+        ::close(fds[0]);
+        if (got <= 0)
+            return false;
+        m_display = ":" + std::string(buffer, size_t(got) - (buffer[got - 1] == '\n' ? 1 : 0));
+        return true;
+    }
+    ~XServer()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return m_display; }
+
+private:
+    pid_t m_pid = 0;
+    std::string m_display;
+};
+
+class DesktopWindowRestoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!m_server.start())
+            GTEST_SKIP() << "no Xvfb to run a real window under";
+        m_savedDriver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+        m_savedDisplay = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        ::setenv("DISPLAY", m_server.display().c_str(), 1);
+        m_dir = std::filesystem::temp_directory_path() / ("spider-window-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_dir);
+        engine::FileUtils::getInstance().setWritablePath(m_dir.string());
+        engine::Director::getInstance().reset();
+    }
+    void TearDown() override
+    {
+        engine::Director::getInstance().reset();
+        if (m_savedDisplay.empty())
+            ::unsetenv("DISPLAY");
+        else
+            ::setenv("DISPLAY", m_savedDisplay.c_str(), 1);
+        ::setenv("SDL_VIDEODRIVER", m_savedDriver.c_str(), 1);
+        std::filesystem::remove_all(m_dir);
+    }
+
+    // What the program does at start: place the window from the saved state and today's screens.
+    std::unique_ptr<engine::SdlWindow> start(app::DesktopWindowState::State& placed)
+    {
+        EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        placed = app::DesktopWindowState::choose(app::DesktopWindowState::load(),
+                                                 app::DesktopWindowState::currentScreens());
+        auto window = std::make_unique<engine::SdlWindow>();
+        EXPECT_TRUE(window->open("Spider", placed.window, placed.fullscreen)) << SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        settle(*window);
+        return window;
+    }
+    static void settle(engine::SdlWindow& window)
+    {
+        for (int i = 0; i < 20; ++i)
+            window.runOnce(0.01);
+    }
+    static void stop(std::unique_ptr<engine::SdlWindow>& window)
+    {
+        app::DesktopWindowState::save({window->windowedPlacement(), window->isFullscreen()});
+        window.reset();
+    }
+    static engine::WindowRect clientArea(engine::SdlWindow& window)
+    {
+        engine::WindowRect r;
+        SDL_GetWindowPosition(window.sdlWindow(), &r.x, &r.y);
+        SDL_GetWindowSize(window.sdlWindow(), &r.width, &r.height);
+        return r;
+    }
+
+    XServer m_server;
+    std::filesystem::path m_dir;
+    std::string m_savedDriver, m_savedDisplay;
+};
+
+TEST_F(DesktopWindowRestoreTest, TheWindowFitsTheScreenAndComesBackAsItWasLeft)
+{
+    app::DesktopWindowState::State placed;
+    auto window = start(placed);
+    // First run: the largest 3:5 window that fits the 720-pixel screen whole.
+    engine::WindowRect first = clientArea(*window);
+    EXPECT_EQ(first.width, placed.window.width);
+    EXPECT_EQ(first.height, placed.window.height);
+    EXPECT_GE(first.y, 0);
+    EXPECT_LE(first.y + first.height, 720);
+    EXPECT_GT(first.height, 560);
+    EXPECT_NEAR(float(first.width) / float(first.height), 0.6f, 0.01f);
+
+    SDL_SetWindowSize(window->sdlWindow(), 500, 600);
+    SDL_SetWindowPosition(window->sdlWindow(), 200, 60);
+    settle(*window);
+    stop(window);
+
+    window = start(placed);
+    EXPECT_EQ(clientArea(*window), (engine::WindowRect{200, 60, 500, 600}));
+    EXPECT_FALSE(window->isFullscreen());
+    window->toggleFullscreen(); // F11
+    settle(*window);
+    EXPECT_TRUE(window->isFullscreen());
+    stop(window);
+
+    window = start(placed);
+    EXPECT_TRUE(window->isFullscreen());
+    window->toggleFullscreen();
+    settle(*window);
+    EXPECT_EQ(clientArea(*window), (engine::WindowRect{200, 60, 500, 600})) << "out of full screen, as it was";
+    stop(window);
+
+    // A remembered place that no screen shows any more gives the fitted window again.
+    ASSERT_TRUE(app::DesktopWindowState::save({{3000, 2000, 500, 600}, false}));
+    window = start(placed);
+    EXPECT_EQ(clientArea(*window).height, first.height);
+    stop(window);
+}
+
+TEST(DesktopWindowState, TheFileHoldsOneLineAndRefusesGarbage)
+{
+    const app::DesktopWindowState::State state{{-20, 40, 379, 632}, true};
+    EXPECT_EQ(app::DesktopWindowState::format(state), "-20 40 379 632 1\n");
+    EXPECT_EQ(app::DesktopWindowState::parse(app::DesktopWindowState::format(state)), state);
+    for (const char* bad : {"", "1 2 3", "1 2 0 600 0", "a b c d e", "1 2 300 500 7"})
+        EXPECT_FALSE(app::DesktopWindowState::parse(bad)) << bad;
+}
+
+} // namespace
