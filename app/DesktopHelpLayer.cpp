@@ -82,17 +82,19 @@ bool DesktopHelpLayer::init()
     RefPtr<engine::Label> title = engine::Label::createWithSystemFont("Keys", "Helvetica", 24);
     title->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     title->setPosition(W / 2, y);
+    title->setColor(engine::Color3B(60, 40, 20));
     addChild(title);
     for (const auto& line : kLines) {
         y -= kLineHeight;
         RefPtr<engine::Label> key = engine::Label::createWithSystemFont(line[0], "Helvetica", 19);
         key->setAnchorPoint(engine::Vec2(1, 0.5f));
         key->setPosition(W / 2 - 12, y);
-        key->setColor(engine::Color3B(255, 230, 140));
+        key->setColor(engine::Color3B(150, 70, 0));
         addChild(key);
         RefPtr<engine::Label> what = engine::Label::createWithSystemFont(line[1], "Helvetica", 19);
         what->setAnchorPoint(engine::Vec2(0, 0.5f));
         what->setPosition(W / 2 + 12, y);
+        what->setColor(engine::Color3B(50, 50, 50));
         addChild(what);
     }
 
