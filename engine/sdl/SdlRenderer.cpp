@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlRenderer.h"
 
 #include "engine/Texture.h"
+#include "engine/TextureCache.h"
 
 #include <SDL.h>
 
@@ -13,6 +14,8 @@ namespace {
 SDL_Color toSdl(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 SDL_BlendMode toSdl(BlendMode mode) { return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
 const int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+// From this many pixels per design unit on, pictures come from the double-resolution set when it has them.
+constexpr float kSharperFrom = 1.25f;
 
 bool same(float a, float b) { return std::fabs(a - b) < 1e-3f; }
 
@@ -92,6 +95,20 @@ void SdlRenderer::drawTexture(Texture& texture, const Rect& sourcePixels, const 
 {
     if (color.a == 0 || texture.getPixelsWide() == 0 || texture.getPixelsHigh() == 0)
         return;
+    if (m_scaleX >= kSharperFrom) {
+        // The same picture at twice the pixels, drawn over the same corners.
+        if (RefPtr<Texture> sharper = TextureCache::getInstance().sharperImage(texture)) {
+            const Rect doubled(sourcePixels.minX() * 2, sourcePixels.minY() * 2, sourcePixels.size.width * 2,
+                               sourcePixels.size.height * 2);
+            drawPicture(*sharper, doubled, corners, color);
+            return;
+        }
+    }
+    drawPicture(texture, sourcePixels, corners, color);
+}
+
+void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const Vec2 corners[4], Color4B color)
+{
     SDL_Texture* sdlTexture = texture.textureFor(m_renderer);
     if (!sdlTexture)
         return;

@@ -26,6 +26,7 @@ public:
     Size getDesignSize() const { return m_designSize; }
     // Output pixels per design unit, and where the design space lies in the output (after beginFrame).
     float getPixelScale() const { return m_scaleX; }
+    float pixelScale() const override { return m_scaleX; }
     WindowRect getViewport() const { return m_viewport; }
     // Fills the bars beside the design space with the picture, tiled at the design's scale around it and
     // mirrored at every edge so that it runs on without a seam. Call after beginFrame, before the scene.
@@ -40,6 +41,7 @@ public:
 
 private:
     void toPixels(Vec2 world, float& x, float& y) const;
+    void drawPicture(Texture& texture, const Rect& sourcePixels, const Vec2 corners[4], Color4B color);
     void applyClip();
 
     SDL_Renderer* m_renderer;
