@@ -3,7 +3,9 @@
 #include "app/DesktopHelpLayer.h"
 #include "app/DesktopShortcuts.h"
 #include "app/MenuItemFinder.h"
+#include "engine/TableView.h"
 #include "engine/WindowGeometry.h"
+#include "screens/StageSelectScene.h"
 #include "engine/sdl/SdlWindow.h"
 
 #include <SDL.h>
@@ -197,6 +199,39 @@ TEST_F(DesktopKeysTest, ClicksFollowTheLetterboxAtAnyWindowShape)
         EXPECT_TRUE(pauseOpen()) << w << "x" << h;
         key(SDLK_ESCAPE);
     }
+}
+
+TEST_F(DesktopKeysTest, TheWheelScrollsTheStageListAndF11GoesFullScreen)
+{
+    m_window->onWheel = [](float steps, engine::Vec2 point) { app::DesktopShortcuts::scrollList(steps, point); };
+    launchToMainMenu();
+    run({"press menu/mainmenu_btn_stage.png", "wait 1"});
+    auto* stages = dynamic_cast<StageSelectScene*>(mainLayer());
+    ASSERT_NE(stages, nullptr);
+    engine::TableView* list = stages->tableView();
+    const float start = list->getContentOffset().y;
+    const engine::Rect box = list->getWorldBoundingBox();
+    const engine::Vec2 pixel = engine::WindowGeometry().designToWindow({box.midX(), box.midY()}, 480, 800);
+    SDL_WarpMouseInWindow(m_window->sdlWindow(), int(pixel.x), int(pixel.y));
+    auto wheel = [&](int y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.y = y;
+        SDL_PushEvent(&event);
+        pump();
+    };
+    // Rolled away: further up the list, as dragging it down shows; rolled back: where it was.
+    wheel(2);
+    const float rolled = list->getContentOffset().y;
+    EXPECT_FLOAT_EQ(rolled, std::max(list->minContainerOffset().y, start - 2 * app::DesktopShortcuts::kWheelStep));
+    EXPECT_NE(rolled, start);
+    wheel(-2);
+    EXPECT_FLOAT_EQ(list->getContentOffset().y, start);
+
+    key(SDLK_F11);
+    EXPECT_TRUE(m_window->isFullscreen());
+    key(SDLK_F11);
+    EXPECT_FALSE(m_window->isFullscreen());
 }
 
 } // namespace
