@@ -86,11 +86,11 @@ RefPtr<Texture> Label::render(float fontSize, float wrapWidth) const
 
 Texture* Label::sharpTextureFor(float pixelScale)
 {
-    // Quarter steps: a window being resized does not re-render every label at every pixel.
-    const float scale = std::round(pixelScale * 4) / 4;
+    // Steps of 5 %: a window being resized does not re-render every label at every pixel.
+    const float scale = std::round(pixelScale * 20) / 20;
     if (scale != m_sharpScale) {
         m_sharpScale = scale;
-        m_sharpTexture = render(m_fontSize * scale, m_dimensions.width * scale);
+        m_sharpTexture = m_fontSize * scale >= 4 ? render(m_fontSize * scale, m_dimensions.width * scale) : nullptr;
     }
     return m_sharpTexture.get();
 }
@@ -116,8 +116,9 @@ void Label::relayout()
 }
 
 namespace {
-// Above this many pixels per design unit, text is rasterised at the window's size.
-constexpr float kSharpTextFrom = 1.2f;
+// Text is rasterised at the window's own size once that is this far from one pixel a unit, either way: larger
+// it stays sharp, smaller it keeps its strokes rather than losing them to the reduction.
+constexpr float kSharpTextBeyond = 0.1f;
 } // namespace
 
 void Label::draw(Renderer& renderer, const AffineTransform& world, Color4B color)
@@ -142,7 +143,8 @@ void Label::draw(Renderer& renderer, const AffineTransform& world, Color4B color
     const Vec2 corners[4] = {world.apply({x, y}), world.apply({x + shownW, y}), world.apply({x + shownW, y + shownH}),
                              world.apply({x, y + shownH})};
     // The layout stays that of the plain rendering; a sharper one fills the same box with more pixels.
-    Texture* sharp = renderer.pixelScale() >= kSharpTextFrom ? sharpTextureFor(renderer.pixelScale()) : nullptr;
+    const float scale = renderer.pixelScale();
+    Texture* sharp = std::fabs(scale - 1) >= kSharpTextBeyond ? sharpTextureFor(scale) : nullptr;
     if (sharp) {
         const float sx = float(sharp->getPixelsWide()) / textW, sy = float(sharp->getPixelsHigh()) / textH;
         renderer.drawTexture(*sharp, Rect(sourceX * sx, 0, shownW * sx, shownH * sy), corners, color);

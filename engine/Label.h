@@ -49,7 +49,7 @@ protected:
     TextVAlignment m_vAlignment = TextVAlignment::Top;
     RefPtr<Font> m_font;
     RefPtr<Texture> m_texture; // white text, tinted when drawn; its size is the label's layout
-    // The same text rasterised for a window that shows a design unit with more than one pixel.
+    // The same text rasterised at the size a window shows it (far from one pixel a unit).
     RefPtr<Texture> m_sharpTexture;
     float m_sharpScale = 0;
     Texture* sharpTextureFor(float pixelScale);
