@@ -21,29 +21,35 @@ namespace {
 
 class XServer {
 public:
-    // Starts Xvfb on a free display; false when there is none to start.
+    // Starts Xvfb on a display no server holds (numbers from the process id, so parallel runs differ); false
+    // when there is no Xvfb to start.
     bool start()
     {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return false;
-        const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-screen", "0", "1280x720x24", "-nolisten", "tcp", "-displayfd", fd.c_str(),
-                              nullptr};
-        if (::posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const int number = 200 + int((::getpid() * 7 + attempt * 13) % 700);
+            if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+                continue;
+            const std::string display = ":" + std::to_string(number);
+            const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                                  "-noreset", nullptr}; // no reset when the last window closes
+            if (::posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+                m_pid = 0;
+                return false;
+            }
+            // Ready once its socket is there; gone when another server took the number first.
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+            for (int wait = 0; wait < 100 && ::waitpid(m_pid, nullptr, WNOHANG) == 0; ++wait) {
+                if (std::filesystem::exists(socket)) {
+                    m_display = display;
+                    return true;
+                }
+                ::usleep(50 * 1000);
+            }
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
             m_pid = 0;
-            ::close(fds[0]);
-            ::close(fds[1]);
-            return false;
         }
-        ::close(fds[1]);
-        char buffer[16] = {};
-        const ssize_t got = ::read(fds[0], buffer, sizeof buffer - 1);
-        ::close(fds[0]);
-        if (got <= 0)
-            return false;
-        m_display = ":" + std::string(buffer, size_t(got) - (buffer[got - 1] == '\n' ? 1 : 0));
-        return true;
+        return false;
     }
     ~XServer()
     {
