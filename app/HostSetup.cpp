@@ -2,7 +2,8 @@
 
 #include "host/Host.h"
 #include "host/desktop/DesktopHost.h"
-#include "host/desktop/LocaleInfo.h"
+#include "host/desktop/DesktopLocale.h"
+#include "host/hNetworkMessage.h"
 #include "host/recording/HostTee.h"
 #include "host/recording/RecordingHost.h"
 #include "promo/MoreManager.h"
@@ -35,24 +36,29 @@ std::string loginName()
     return "Player";
 }
 
-host::DesktopHost::Settings desktopSettings(const AppOptions& options)
+const char* environmentValue(const char* name) { return std::getenv(name); }
+
+// What a phone's host does right after loading the game: report the language index and the country code.
+void reportLocale(const host::DesktopLocale::Choice& choice)
 {
-    host::DesktopHost::Settings settings;
-    const host::LocaleInfo locale = host::LocaleInfo::fromEnvironment();
-    settings.language = options.hostLanguage.empty() ? locale.language : options.hostLanguage;
-    settings.country = options.hostCountry.empty() ? locale.country : options.hostCountry;
-    settings.package = options.hostPackage;
-    return host::DesktopHost::settingsFromEnvironment(settings);
+    hNetworkMessage* bridge = hNetworkMessage::SharedInstance();
+    bridge->setLanguageIdx(choice.languageIndex);
+    bridge->setCountryCode(choice.countryCode);
 }
 
 } // namespace
+
+host::DesktopLocale::Choice HostSetup::localeFor(const AppOptions& options,
+                                                 const host::DesktopLocale::Environment& environment)
+{
+    return host::DesktopLocale::resolve(options.hostLanguage, options.hostCountry, environment);
+}
 
 std::string HostSetup::raceNation(const AppOptions& options)
 {
     if (!options.hostCountry.empty())
         return lower(options.hostCountry);
-    std::string country = lower(host::LocaleInfo::fromEnvironment().country);
-    return country.empty() ? std::string("us") : country;
+    return localeFor(options, environmentValue).country;
 }
 
 void HostSetup::install(const AppOptions& options)
@@ -64,11 +70,18 @@ void HostSetup::install(const AppOptions& options)
         recording.setCountry(options.hostCountry.empty() ? "us" : options.hostCountry);
         recording.setPackage(options.hostPackage);
         host::Host::setCurrent(&recording);
+        // A script runs the same wherever it is started: only what the command line says counts, not the locale.
+        if (!options.hostLanguage.empty() || !options.hostCountry.empty())
+            reportLocale(localeFor(options, nullptr));
         if (!options.isRacing())
             return;
     }
-    const host::DesktopHost::Settings settings = desktopSettings(options);
-    s_desktopHost = std::make_unique<host::DesktopHost>(settings);
+    const host::DesktopLocale::Choice choice = localeFor(options, environmentValue);
+    host::DesktopHost::Settings settings;
+    settings.language = choice.language;
+    settings.country = choice.country;
+    settings.package = options.hostPackage;
+    s_desktopHost = std::make_unique<host::DesktopHost>(host::DesktopHost::settingsFromEnvironment(settings));
     if (options.isRacing()) {
         host::DesktopRace::Settings race;
         race.listen = options.raceListenPort != 0;
@@ -85,6 +98,7 @@ void HostSetup::install(const AppOptions& options)
         host::Host::setCurrent(s_tee.get());
         return;
     }
+    reportLocale(choice);
     // The catalogue is the host's to start; the desktop does it at once from the content server.
     MoreManager::NativeMoreSet("AOS_PACKAGE", "png", settings.country.c_str(), settings.package.c_str(), "desktop",
                                1, 0);

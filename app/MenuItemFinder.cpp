@@ -30,9 +30,8 @@ bool showsImage(engine::MenuItemSprite* item, const std::string& image)
     return sprite && sprite->getImageName() == image;
 }
 
-} // namespace
-
-std::vector<engine::MenuItemSprite*> MenuItemFinder::itemsShowing(const std::string& image)
+// Items a touch can reach, top-most first.
+std::vector<engine::MenuItemSprite*> touchableItems()
 {
     std::vector<engine::MenuItemSprite*> found;
     auto* scene = engine::Director::getInstance().getRunningScene();
@@ -45,13 +44,42 @@ std::vector<engine::MenuItemSprite*> MenuItemFinder::itemsShowing(const std::str
         if (!item || !item->isEnabled() || !item->isVisibleInTree())
             continue;
         auto* menu = dynamic_cast<engine::Menu*>(item->getParent());
-        if (!menu || !menu->isEnabled())
-            continue;
-        if (showsImage(item, image))
+        if (menu && menu->isEnabled())
             found.push_back(item);
     }
     std::reverse(found.begin(), found.end());
     return found;
+}
+
+engine::Vec2 centreOf(engine::MenuItemSprite* item)
+{
+    engine::Rect box = item->getWorldBoundingBox();
+    return engine::Vec2(box.midX(), box.midY());
+}
+
+} // namespace
+
+std::vector<engine::MenuItemSprite*> MenuItemFinder::itemsShowing(const std::string& image)
+{
+    std::vector<engine::MenuItemSprite*> found = touchableItems();
+    std::erase_if(found, [&image](engine::MenuItemSprite* item) { return !showsImage(item, image); });
+    return found;
+}
+
+engine::MenuItemSprite* MenuItemFinder::topItemAt(engine::Vec2 world)
+{
+    for (auto* item : touchableItems())
+        if (item->containsWorldPoint(world))
+            return item;
+    return nullptr;
+}
+
+engine::MenuItemSprite* MenuItemFinder::pressableItemShowing(const std::string& image)
+{
+    auto items = itemsShowing(image);
+    if (items.empty())
+        return nullptr;
+    return topItemAt(centreOf(items.front())) == items.front() ? items.front() : nullptr;
 }
 
 std::optional<engine::Vec2> MenuItemFinder::centreOfItemShowing(const std::string& image, int nth)
@@ -59,8 +87,7 @@ std::optional<engine::Vec2> MenuItemFinder::centreOfItemShowing(const std::strin
     auto items = itemsShowing(image);
     if (nth < 1 || static_cast<size_t>(nth) > items.size())
         return std::nullopt;
-    engine::Rect box = items[static_cast<size_t>(nth) - 1]->getWorldBoundingBox();
-    return engine::Vec2(box.midX(), box.midY());
+    return centreOf(items[static_cast<size_t>(nth) - 1]);
 }
 
 } // namespace app

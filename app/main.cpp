@@ -1,11 +1,15 @@
 #include "app/AppOptions.h"
 #include "app/Application.h"
+#include "app/DesktopShortcuts.h"
+#include "app/DesktopWindowState.h"
 #include "app/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/sdl/SdlAudioBackend.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/AudioPlayer.h"
 #include "shell/AppDelegate.h"
+
+#include <SDL.h>
 
 #include <cstdio>
 #include <string>
@@ -26,7 +30,14 @@ int runHeadless(app::Application& application)
 int runDesktop(app::Application& application)
 {
     engine::SdlWindow window;
-    if (!window.open("Spider", 480, 800)) {
+    // The screens are known once video has started; the window keeps video going from its open on.
+    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const auto placement = app::DesktopWindowState::choose(app::DesktopWindowState::load(),
+                                                           app::DesktopWindowState::currentScreens());
+    const bool opened = video && window.open("Spider", placement.window, placement.fullscreen);
+    if (video)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!opened) {
         std::fprintf(stderr, "spider: could not open a window (no display?). To play without one, see --help "
                              "for the headless runner.\n");
         return 1;
@@ -35,6 +46,10 @@ int runDesktop(app::Application& application)
     window.onEnterBackground = [&application] { application.enterBackground(); };
     window.onEnterForeground = [&application] { application.enterForeground(); };
     window.onResize = [&application](int width, int height) { application.screenSizeChanged(width, height); };
+    window.onShortcut = [](int key, int modifiers) { return app::DesktopShortcuts::handleKey(key, modifiers); };
+    window.onWheel = [](float steps, engine::Vec2 point) { app::DesktopShortcuts::scrollList(steps, point); };
+    // The bars beside the table continue its cloth.
+    window.setBarPicture("global/global_img_mainbg.png");
     // The exit dialog's Yes closes the window.
     AppDelegate::setEndHandler([&window] { window.quit(); });
     application.launch();
@@ -42,6 +57,7 @@ int runDesktop(app::Application& application)
     // the loop here.
     window.run();
     application.terminate();
+    app::DesktopWindowState::save({window.windowedPlacement(), window.isFullscreen()});
     // The mixer goes before the window shuts SDL down.
     engine::AudioPlayer::getInstance().setBackend(nullptr);
     return 0;

@@ -65,26 +65,47 @@ void Label::setVerticalAlignment(TextVAlignment alignment)
     markDirty();
 }
 
+RefPtr<Texture> Label::render(float fontSize, float wrapWidth) const
+{
+    RefPtr<Font> font = FontCache::getInstance().fontFor(m_fontName, int(std::lround(fontSize)), m_text);
+    if (!font || m_text.empty())
+        return nullptr;
+    TTF_Font* ttf = font->ttf();
+    TTF_SetFontWrappedAlign(ttf, m_hAlignment == TextHAlignment::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                 : m_hAlignment == TextHAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                         : TTF_WRAPPED_ALIGN_LEFT);
+    // Wrap length 0 breaks at newlines only.
+    auto wrap = static_cast<Uint32>(std::max(0.0f, wrapWidth));
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(ttf, m_text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+    if (!surface) {
+        logf("label \"%s\" not rendered: %s", m_text.c_str(), TTF_GetError());
+        return nullptr;
+    }
+    return Texture::createWithSurface(surface);
+}
+
+Texture* Label::sharpTextureFor(float pixelScale)
+{
+    // Steps of 5 %: a window being resized does not re-render every label at every pixel.
+    const float scale = std::round(pixelScale * 20) / 20;
+    if (scale != m_sharpScale) {
+        m_sharpScale = scale;
+        m_sharpTexture = m_fontSize * scale >= 4 ? render(m_fontSize * scale, m_dimensions.width * scale) : nullptr;
+    }
+    return m_sharpTexture.get();
+}
+
 void Label::relayout()
 {
     m_texture.reset();
+    m_sharpTexture.reset();
+    m_sharpScale = 0;
     m_font = FontCache::getInstance().fontFor(m_fontName, int(std::lround(m_fontSize)), m_text);
     Size textSize;
     if (m_font && !m_text.empty()) {
-        TTF_Font* ttf = m_font->ttf();
-        TTF_SetFontWrappedAlign(ttf, m_hAlignment == TextHAlignment::Center  ? TTF_WRAPPED_ALIGN_CENTER
-                                     : m_hAlignment == TextHAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                             : TTF_WRAPPED_ALIGN_LEFT);
-        // Wrap length 0 breaks at newlines only.
-        auto wrap = static_cast<Uint32>(std::max(0.0f, m_dimensions.width));
-        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(ttf, m_text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
-        if (surface) {
-            m_texture = Texture::createWithSurface(surface);
-            if (m_texture)
-                textSize = m_texture->getContentSize();
-        } else {
-            logf("label \"%s\" not rendered: %s", m_text.c_str(), TTF_GetError());
-        }
+        m_texture = render(m_fontSize, m_dimensions.width);
+        if (m_texture)
+            textSize = m_texture->getContentSize();
     } else if (m_font) {
         textSize = Size(0, float(m_font->lineHeight()));
     }
@@ -93,6 +114,12 @@ void Label::relayout()
     setContentSize(size);
     markDirty();
 }
+
+namespace {
+// Text is rasterised at the window's own size once that is this far from one pixel a unit, either way: larger
+// it stays sharp, smaller it keeps its strokes rather than losing them to the reduction.
+constexpr float kSharpTextBeyond = 0.1f;
+} // namespace
 
 void Label::draw(Renderer& renderer, const AffineTransform& world, Color4B color)
 {
@@ -113,10 +140,17 @@ void Label::draw(Renderer& renderer, const AffineTransform& world, Color4B color
     float sourceX = m_hAlignment == TextHAlignment::Left     ? 0
                     : m_hAlignment == TextHAlignment::Center ? (textW - shownW) / 2
                                                              : textW - shownW;
-    Rect source(sourceX, 0, shownW, shownH);
     const Vec2 corners[4] = {world.apply({x, y}), world.apply({x + shownW, y}), world.apply({x + shownW, y + shownH}),
                              world.apply({x, y + shownH})};
-    renderer.drawTexture(*m_texture, source, corners, color);
+    // The layout stays that of the plain rendering; a sharper one fills the same box with more pixels.
+    const float scale = renderer.pixelScale();
+    Texture* sharp = std::fabs(scale - 1) >= kSharpTextBeyond ? sharpTextureFor(scale) : nullptr;
+    if (sharp) {
+        const float sx = float(sharp->getPixelsWide()) / textW, sy = float(sharp->getPixelsHigh()) / textH;
+        renderer.drawTexture(*sharp, Rect(sourceX * sx, 0, shownW * sx, shownH * sy), corners, color);
+        return;
+    }
+    renderer.drawTexture(*m_texture, Rect(sourceX, 0, shownW, shownH), corners, color);
 }
 
 void Label::dumpFields(std::vector<DumpField>& out) const

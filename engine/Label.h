@@ -48,7 +48,12 @@ protected:
     TextHAlignment m_hAlignment = TextHAlignment::Left;
     TextVAlignment m_vAlignment = TextVAlignment::Top;
     RefPtr<Font> m_font;
-    RefPtr<Texture> m_texture; // white text, tinted when drawn
+    RefPtr<Texture> m_texture; // white text, tinted when drawn; its size is the label's layout
+    // The same text rasterised at the size a window shows it (far from one pixel a unit).
+    RefPtr<Texture> m_sharpTexture;
+    float m_sharpScale = 0;
+    Texture* sharpTextureFor(float pixelScale);
+    RefPtr<Texture> render(float fontSize, float wrapWidth) const;
 };
 
 } // namespace engine

@@ -29,6 +29,8 @@ public:
     // Clip to a world rectangle; nested clips intersect.
     virtual void pushClip(const Rect& worldRect) = 0;
     virtual void popClip() = 0;
+    // Output pixels per design unit: text and pictures may be drawn from sharper sources above 1.
+    virtual float pixelScale() const { return 1.0f; }
     // Blending of what is drawn next (particles may glow additively).
     virtual void setBlendMode(BlendMode) {}
 };

@@ -16,6 +16,11 @@ public:
     // The picture for an asset name (resolved through the search path) or an absolute path; null when it
     // cannot be loaded, logged once per name as "missing picture NAME".
     RefPtr<Texture> addImage(const std::string& name);
+    // The same picture drawn at twice the resolution ("2x/NAME" beside the file the picture was loaded from),
+    // for windows that show a design unit with two or more pixels; null when there is none. Its size is
+    // exactly twice the picture's or it is refused (logged once).
+    RefPtr<Texture> sharperImage(const Texture& texture);
+    static constexpr const char* kSharperFolder = "2x/";
     // Registers a texture under a name (e.g. a downloaded picture).
     void addTexture(const std::string& name, RefPtr<Texture> texture);
     void removeTextureForKey(const std::string& name);
@@ -28,6 +33,8 @@ private:
     TextureCache() = default;
     std::unordered_map<std::string, RefPtr<Texture>> m_textures;
     std::set<std::string> m_reportedMissing;
+    std::unordered_map<std::string, RefPtr<Texture>> m_sharper; // null: looked for, none
+    std::unordered_map<std::string, std::string> m_paths;      // where each picture was loaded from
 };
 
 } // namespace engine

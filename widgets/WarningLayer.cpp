@@ -40,10 +40,6 @@ bool WarningLayer::initWithWarningMsg(int message)
 {
     hSound::sharedInstand()->Sound_Effect("sound/05.ogg");
 
-    RefPtr<engine::LayerColor> band = engine::LayerColor::create(engine::Color4B(0, 0, 0, 120), W, 0.05f * H);
-    band->setPosition(0, H / 2 - 340);
-    addChild(band);
-
     for (const WarningText& entry : kTexts) {
         if (entry.message != message)
             continue;
@@ -51,9 +47,14 @@ bool WarningLayer::initWithWarningMsg(int message)
         RefPtr<engine::Label> label = engine::Label::createWithSystemFont(text ? text : "", "Helvetica", entry.fontSize);
         label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         label->setColor(engine::Color3B::WHITE);
-        // The band is one line high: a long text gets a smaller size, never a second line.
-        TextFit::fit(label.get(), engine::Size(460, 0.05f * H), false);
-        label->setPosition(W / 2, H / 2 - 320);
+        // The card is one line high: a long text gets a smaller size, never a second line.
+        TextFit::fit(label.get(), engine::Size(kMaxTextWidth, 0.05f * H), false);
+        label->setPosition(W / 2, kCentreY);
+        const engine::Size textSize = label->getContentSize();
+        RefPtr<engine::LayerColor> card =
+            engine::LayerColor::create(engine::Color4B(0, 0, 0, 190), textSize.width + 28, textSize.height + 14);
+        card->setPosition(W / 2 - card->getContentSize().width / 2, kCentreY - card->getContentSize().height / 2);
+        addChild(card);
         addChild(label);
     }
 

@@ -21,7 +21,7 @@ public:
     Screenshot& operator=(const Screenshot&) = delete;
 
     bool isValid() const { return m_renderer != nullptr; }
-    // Clears and draws root (in design space 480 x 800, stretched to the picture).
+    // Clears and draws root (design space 480 x 800, fitted to the picture at its shape and centred).
     void draw(Node& root, Color4B clearColor = Color4B(0, 0, 0, 255));
     // Pixel at (x, y) counted from the top-left of the picture.
     Color4B pixel(int x, int y) const;

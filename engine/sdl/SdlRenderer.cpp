@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlRenderer.h"
 
 #include "engine/Texture.h"
+#include "engine/TextureCache.h"
 
 #include <SDL.h>
 
@@ -13,6 +14,8 @@ namespace {
 SDL_Color toSdl(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 SDL_BlendMode toSdl(BlendMode mode) { return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
 const int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+// From this many pixels per design unit on, pictures come from the double-resolution set when it has them.
+constexpr float kSharperFrom = 1.25f;
 
 bool same(float a, float b) { return std::fabs(a - b) < 1e-3f; }
 
@@ -44,8 +47,9 @@ void SdlRenderer::beginFrame(Color4B clearColor)
         m_outputWidth = int(m_designSize.width);
         m_outputHeight = int(m_designSize.height);
     }
-    m_scaleX = m_outputWidth / m_designSize.width;
-    m_scaleY = m_outputHeight / m_designSize.height;
+    m_viewport = WindowGeometry(m_designSize).viewport(m_outputWidth, m_outputHeight);
+    m_scaleX = float(m_viewport.width) / m_designSize.width;
+    m_scaleY = float(m_viewport.height) / m_designSize.height;
     m_clips.clear();
     SDL_RenderSetClipRect(m_renderer, nullptr);
     m_blend = BlendMode::Alpha;
@@ -53,18 +57,58 @@ void SdlRenderer::beginFrame(Color4B clearColor)
     SDL_SetRenderDrawColor(m_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     SDL_RenderClear(m_renderer);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    applyClip();
 }
 
 void SdlRenderer::toPixels(Vec2 world, float& x, float& y) const
 {
-    x = world.x * m_scaleX;
-    y = (m_designSize.height - world.y) * m_scaleY;
+    x = float(m_viewport.x) + world.x * m_scaleX;
+    y = float(m_viewport.y) + (m_designSize.height - world.y) * m_scaleY;
+}
+
+void SdlRenderer::drawBars(Texture& picture)
+{
+    if (m_viewport.width >= m_outputWidth && m_viewport.height >= m_outputHeight)
+        return;
+    const float w = m_designSize.width, h = m_designSize.height;
+    const Rect source(0, 0, float(picture.getPixelsWide()), float(picture.getPixelsHigh()));
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    // Tiles in design units around the design space (tile 0, 0), enough to reach every edge of the output.
+    const int across = int(std::ceil(float(m_viewport.x) / std::max(1.0f, float(m_viewport.width)))) + 1;
+    const int down = int(std::ceil(float(m_viewport.y) / std::max(1.0f, float(m_viewport.height)))) + 1;
+    for (int j = -down; j <= down; ++j) {
+        for (int i = -across; i <= across; ++i) {
+            if (i == 0 && j == 0)
+                continue;
+            const float x0 = float(i) * w, y0 = float(j) * h;
+            // An odd tile is the picture mirrored, so every shared edge shows the same pixels on both sides.
+            const float left = (i & 1) ? x0 + w : x0, right = (i & 1) ? x0 : x0 + w;
+            const float bottom = (j & 1) ? y0 + h : y0, top = (j & 1) ? y0 : y0 + h;
+            const Vec2 corners[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+            drawTexture(picture, source, corners, Color4B(255, 255, 255, 255));
+        }
+    }
+    applyClip();
 }
 
 void SdlRenderer::drawTexture(Texture& texture, const Rect& sourcePixels, const Vec2 corners[4], Color4B color)
 {
     if (color.a == 0 || texture.getPixelsWide() == 0 || texture.getPixelsHigh() == 0)
         return;
+    if (m_scaleX >= kSharperFrom) {
+        // The same picture at twice the pixels, drawn over the same corners.
+        if (RefPtr<Texture> sharper = TextureCache::getInstance().sharperImage(texture)) {
+            const Rect doubled(sourcePixels.minX() * 2, sourcePixels.minY() * 2, sourcePixels.size.width * 2,
+                               sourcePixels.size.height * 2);
+            drawPicture(*sharper, doubled, corners, color);
+            return;
+        }
+    }
+    drawPicture(texture, sourcePixels, corners, color);
+}
+
+void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const Vec2 corners[4], Color4B color)
+{
     SDL_Texture* sdlTexture = texture.textureFor(m_renderer);
     if (!sdlTexture)
         return;
@@ -158,8 +202,8 @@ void SdlRenderer::pushClip(const Rect& worldRect)
     PixelRect rect{int(std::floor(x0)), int(std::floor(y0)), 0, 0};
     rect.w = std::max(0, int(std::ceil(x1)) - rect.x);
     rect.h = std::max(0, int(std::ceil(y1)) - rect.y);
-    if (!m_clips.empty()) {
-        const PixelRect& outer = m_clips.back();
+    {
+        const PixelRect outer = m_clips.empty() ? viewportClip() : m_clips.back();
         int left = std::max(rect.x, outer.x), top = std::max(rect.y, outer.y);
         int right = std::min(rect.x + rect.w, outer.x + outer.w), bottom = std::min(rect.y + rect.h, outer.y + outer.h);
         rect = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
@@ -177,14 +221,21 @@ void SdlRenderer::popClip()
 
 void SdlRenderer::applyClip()
 {
-    if (m_clips.empty()) {
+    const bool bars = m_viewport.width < m_outputWidth || m_viewport.height < m_outputHeight;
+    if (m_clips.empty() && !bars) {
         SDL_RenderSetClipRect(m_renderer, nullptr);
         return;
     }
-    const PixelRect& r = m_clips.back();
+    // Nothing of the scene spills into the bars (cards flying in from off the table, say).
+    const PixelRect r = m_clips.empty() ? viewportClip() : m_clips.back();
     // An empty SDL clip rectangle means "no clip": keep one pixel off-screen instead.
     SDL_Rect rect = r.w > 0 && r.h > 0 ? SDL_Rect{r.x, r.y, r.w, r.h} : SDL_Rect{-2, -2, 1, 1};
     SDL_RenderSetClipRect(m_renderer, &rect);
+}
+
+SdlRenderer::PixelRect SdlRenderer::viewportClip() const
+{
+    return {m_viewport.x, m_viewport.y, m_viewport.width, m_viewport.height};
 }
 
 void SdlRenderer::setBlendMode(BlendMode mode)

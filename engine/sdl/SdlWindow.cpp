@@ -4,6 +4,7 @@
 #include "engine/EventListenerKeyboard.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/TextureCache.h"
 #include "engine/sdl/SdlRenderer.h"
 
 #include <SDL.h>
@@ -35,17 +36,26 @@ SdlWindow::~SdlWindow()
 
 bool SdlWindow::open(const std::string& title, int width, int height)
 {
+    return open(title, WindowRect{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), width, height}, false);
+}
+
+bool SdlWindow::open(const std::string& title, const WindowRect& placement, bool fullscreen)
+{
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logf("window: video start failed: %s", SDL_GetError());
         return false;
     }
     m_ownsVideo = true;
-    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    m_window = SDL_CreateWindow(title.c_str(), placement.x, placement.y, placement.width, placement.height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
         logf("window: %s", SDL_GetError());
         return false;
     }
+    SDL_SetWindowMinimumSize(m_window, WindowGeometry::kMinimumWidth, WindowGeometry::kMinimumHeight);
+    m_windowed = windowedPlacement();
+    if (fullscreen)
+        setFullscreen(true);
     m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!m_sdlRenderer)
         m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
@@ -61,10 +71,54 @@ bool SdlWindow::open(const std::string& title, int width, int height)
 
 Vec2 SdlWindow::windowToDesign(int x, int y, int windowWidth, int windowHeight, Size design)
 {
-    if (windowWidth <= 0 || windowHeight <= 0)
-        return Vec2(0, 0);
-    return Vec2(float(x) * design.width / float(windowWidth),
-                design.height - float(y) * design.height / float(windowHeight));
+    return WindowGeometry(design).windowToDesign(float(x), float(y), windowWidth, windowHeight);
+}
+
+Vec2 SdlWindow::toDesign(int x, int y) const
+{
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    return windowToDesign(x, y, w, h, Director::getInstance().getWinSize());
+}
+
+void SdlWindow::setFullscreen(bool on)
+{
+    if (!m_window || on == isFullscreen())
+        return;
+    if (on)
+        m_windowed = windowedPlacement();
+    if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        logf("window: full screen %s failed: %s", on ? "on" : "off", SDL_GetError());
+    if (!on && !m_windowed.empty()) {
+        SDL_SetWindowSize(m_window, m_windowed.width, m_windowed.height);
+        SDL_SetWindowPosition(m_window, m_windowed.x, m_windowed.y);
+    }
+    Node::setRedrawNeeded(true);
+}
+
+bool SdlWindow::isFullscreen() const
+{
+    return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+WindowRect SdlWindow::windowedPlacement() const
+{
+    if (!m_window)
+        return {};
+    if (isFullscreen() || (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+        return m_windowed;
+    WindowRect rect;
+    SDL_GetWindowPosition(m_window, &rect.x, &rect.y);
+    SDL_GetWindowSize(m_window, &rect.width, &rect.height);
+    return rect;
+}
+
+float SdlWindow::pixelScale() const
+{
+    int w = 0, h = 0;
+    if (!m_sdlRenderer || SDL_GetRendererOutputSize(m_sdlRenderer, &w, &h) != 0)
+        return 1;
+    return WindowGeometry(Director::getInstance().getWinSize()).scale(w, h);
 }
 
 int SdlWindow::keyCodeFor(int sdlKeycode)
@@ -75,26 +129,45 @@ int SdlWindow::keyCodeFor(int sdlKeycode)
     case SDLK_AC_BACK:
         return KEY_BACK;
     default:
-        return sdlKeycode;
+        return 0;
+    }
+}
+
+void SdlWindow::handleKey(const SDL_Event& event)
+{
+    Director& director = Director::getInstance();
+    const int code = keyCodeFor(event.key.keysym.sym);
+    if (event.type == SDL_KEYUP) {
+        if (code)
+            director.queueKeyReleased(code);
+        return;
+    }
+    if (event.key.repeat)
+        return;
+    if (code) {
+        director.queueKeyPressed(code);
+    } else if (event.key.keysym.sym == SDLK_F11) {
+        toggleFullscreen();
+    } else if (onShortcut) {
+        onShortcut(event.key.keysym.sym, event.key.keysym.mod);
     }
 }
 
 void SdlWindow::handle(const SDL_Event& event)
 {
     Director& director = Director::getInstance();
-    auto toDesign = [&](int x, int y) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(m_window, &w, &h);
-        return windowToDesign(x, y, w, h, director.getWinSize());
-    };
     switch (event.type) {
     case SDL_QUIT:
         m_quit = true;
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && !m_mouseDown) {
+            // The bars are not part of the table: a press there touches nothing.
+            const Vec2 point = toDesign(event.button.x, event.button.y);
+            if (!WindowGeometry(director.getWinSize()).insideDesign(point))
+                break;
             m_mouseDown = true;
-            director.queueTouch(TouchPhase::Began, toDesign(event.button.x, event.button.y));
+            director.queueTouch(TouchPhase::Began, point);
         }
         break;
     case SDL_MOUSEMOTION:
@@ -108,15 +181,25 @@ void SdlWindow::handle(const SDL_Event& event)
         }
         break;
     case SDL_KEYDOWN:
-        if (!event.key.repeat)
-            director.queueKeyPressed(keyCodeFor(event.key.keysym.sym));
-        break;
     case SDL_KEYUP:
-        director.queueKeyReleased(keyCodeFor(event.key.keysym.sym));
+        handleKey(event);
+        break;
+    case SDL_MOUSEWHEEL:
+        if (onWheel && event.wheel.y != 0) {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            onWheel(float(steps), toDesign(x, y));
+        }
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MOVED:
+            if (!isFullscreen() && !(SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+                m_windowed = windowedPlacement();
+            if (event.window.event == SDL_WINDOWEVENT_MOVED)
+                break;
             Node::setRedrawNeeded(true);
             if (onResize)
                 onResize(event.window.data1, event.window.data2);
@@ -170,6 +253,10 @@ void SdlWindow::drawIfNeeded()
     if (!m_renderer || m_minimised || !director.needsRedraw())
         return;
     m_renderer->beginFrame(Color4B(0, 0, 0, 255));
+    if (!m_barPicture.empty()) {
+        if (RefPtr<Texture> bars = TextureCache::getInstance().addImage(m_barPicture))
+            m_renderer->drawBars(*bars);
+    }
     director.drawScene(*m_renderer);
     SDL_RenderPresent(m_sdlRenderer);
 }

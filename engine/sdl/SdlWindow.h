@@ -1,7 +1,9 @@
 #pragma once
-// The desktop window: the 480 x 800 design space stretched exactly onto the window, the mouse as a touch,
-// key releases (Esc and Backspace are the back key) and a frame loop that sleeps while nothing happens.
+// The desktop window: the 480 x 800 design space fitted into the window with bars beside it, the mouse as a
+// touch, Esc and Backspace as the back key (no other key reaches the game), F11 for full screen, and a frame
+// loop that sleeps while nothing happens.
 #include "engine/Geometry.h"
+#include "engine/WindowGeometry.h"
 
 #include <functional>
 #include <memory>
@@ -24,6 +26,8 @@ public:
 
     // Starts SDL video and opens a resizable window; false (and logged) when that fails.
     bool open(const std::string& title, int width = 480, int height = 800);
+    // The same at a place on the screens (client area), full screen or not.
+    bool open(const std::string& title, const WindowRect& placement, bool fullscreen);
     // Runs frames until the window is closed or quit() is called.
     void run();
     void quit() { m_quit = true; }
@@ -31,10 +35,27 @@ public:
     // maxWaitSeconds for the first event. run() is this in a loop.
     void runOnce(double maxWaitSeconds);
 
-    // Window pixels (origin top left) to design units (origin bottom left).
+    // Window pixels (origin top left) to design units (origin bottom left), through the letterbox.
     static Vec2 windowToDesign(int x, int y, int windowWidth, int windowHeight, Size design = Size(480, 800));
-    // The game's key code for an SDL key (Esc, Backspace and the phone's back key are 6).
+    // The game's key code for an SDL key: the back key (6) for Esc, Backspace and the phone's back key, 0 for
+    // every other key (the game never hears of those).
     static int keyCodeFor(int sdlKeycode);
+
+    // Full screen on the window's screen, or back to the window it was.
+    void setFullscreen(bool on);
+    void toggleFullscreen() { setFullscreen(!isFullscreen()); }
+    bool isFullscreen() const;
+    // Where the window's client area is on the screens, when not full screen (what a restart should restore).
+    WindowRect windowedPlacement() const;
+    // Window pixels per design unit as drawn now (a high-density screen counts its real pixels).
+    float pixelScale() const;
+    // The picture the bars beside the design space show (an asset name); none leaves them black.
+    void setBarPicture(const std::string& name) { m_barPicture = name; }
+
+    // Keys other than the back key and F11, as pressed (SDL key code, SDL modifier state); true when used.
+    std::function<bool(int sdlKeycode, int sdlModifiers)> onShortcut;
+    // The mouse wheel at a point of the design space: steps > 0 rolled away from the player.
+    std::function<void(float steps, Vec2 design)> onWheel;
 
     std::function<void()> onEnterBackground; // window minimised
     std::function<void()> onEnterForeground; // window restored
@@ -47,6 +68,8 @@ private:
     void handle(const SDL_Event& event);
     void stepDueFrames();
     void drawIfNeeded();
+    Vec2 toDesign(int x, int y) const;
+    void handleKey(const SDL_Event& event);
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_sdlRenderer = nullptr;
@@ -55,6 +78,8 @@ private:
     bool m_mouseDown = false;
     bool m_minimised = false;
     bool m_ownsVideo = false;
+    WindowRect m_windowed; // the last placement seen out of full screen
+    std::string m_barPicture;
     uint64_t m_lastCounter = 0;
     double m_pendingSeconds = 0;
 };

@@ -12,6 +12,7 @@
 #include "engine/actions/Sequence.h"
 #include "host/hNetworkMessage.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <spawn.h>
 #include <sstream>
@@ -24,7 +25,15 @@ namespace host {
 namespace {
 
 constexpr float W = 480.0f;
-constexpr float H = 800.0f;
+// Where toasts stand (design units): above the table's bottom row, whose cards reach 0.1 H + half a card; on
+// other screens just above the main menu's buttons, over its title (a picture no one needs to read twice)
+// and clear of the corner buttons.
+constexpr float kToastTableBottom = 120.0f;
+constexpr float kToastTableRoom = 300.0f;
+constexpr float kToastMenuBottom = 462.0f;
+constexpr float kToastMenuRoom = 200.0f;
+constexpr float kToastMaxWidth = 420.0f;
+constexpr float kToastPadding = 14.0f;
 
 const char* const kAchievementNames[] = {
     "Collect 3 stars",           "Collect 30 stars",          "Collect 300 stars",
@@ -416,13 +425,24 @@ void DesktopHost::showToast(const std::string& text, float seconds)
         return;
     screen->removeChildByTag(kToastTag);
 
+    // On the table the card stands just above its bottom row (stock, finished runs, hint and undo); on the other
+    // screens above the menu's buttons. It is set smaller rather than cover more.
+    const bool onTable = hNetworkMessage::SharedInstance()->matchTable() != nullptr;
+    const float room = onTable ? kToastTableRoom : kToastMenuRoom;
     engine::RefPtr<engine::Label> label = engine::Label::createWithSystemFont(text, "Helvetica", 20);
+    const engine::Size natural = label->getContentSize();
+    const float fit = std::min({1.0f, kToastMaxWidth / std::max(1.0f, natural.width),
+                                (room - kToastPadding) / std::max(1.0f, natural.height)});
+    if (fit < 1.0f)
+        label->setSystemFontSize(20 * fit);
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     label->setColor(engine::Color3B::WHITE);
-    const float height = label->getContentSize().height + 24;
-    engine::RefPtr<engine::LayerColor> strip = engine::LayerColor::create(engine::Color4B(0, 0, 0, 180), W, height);
-    strip->setPosition(0, H * 0.25f - height / 2);
-    label->setPosition(W / 2, height / 2);
+    const engine::Size textSize = label->getContentSize();
+    const float width = textSize.width + 2 * kToastPadding, height = textSize.height + kToastPadding;
+    engine::RefPtr<engine::LayerColor> strip = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), width, height);
+    const float bottom = onTable ? kToastTableBottom : kToastMenuBottom;
+    strip->setPosition(W / 2 - width / 2, bottom);
+    label->setPosition(width / 2, height / 2);
     strip->addChild(label);
     strip->runAction(engine::Sequence::create({engine::DelayTime::create(seconds), engine::FadeOut::create(0.5f),
                                                engine::CallFunc::createWithSender([](engine::Node* node) {

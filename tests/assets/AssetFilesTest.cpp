@@ -7,6 +7,8 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -104,11 +106,22 @@ TEST_F(AssetFiles, EveryPictureExistsDecodesAndHasItsListedSize)
         auto [w, h] = headerSize(p.name, bytes);
         EXPECT_EQ(w, p.width);
         EXPECT_EQ(h, p.height);
-        SDL_Surface* surface = IMG_Load((kAssets + p.name).c_str());
-        ASSERT_NE(surface, nullptr) << IMG_GetError();
-        EXPECT_EQ(surface->w, p.width);
-        EXPECT_EQ(surface->h, p.height);
-        SDL_FreeSurface(surface);
+        // Both sets: the plain one the layout is written in, and the same picture at twice the size.
+        for (int scale : {1, 2}) {
+            const std::string path = kAssets + (scale == 2 ? "2x/" : "") + p.name;
+            SDL_Surface* surface = IMG_Load(path.c_str());
+            ASSERT_NE(surface, nullptr) << path << ": " << IMG_GetError();
+            EXPECT_EQ(surface->w, p.width * scale) << path;
+            EXPECT_EQ(surface->h, p.height * scale) << path;
+            SDL_FreeSurface(surface);
+        }
+    }
+    // Nothing in the sharper set that the plain set does not have.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kAssets + "2x")) {
+        if (entry.is_regular_file()) {
+            EXPECT_TRUE(seen.count(std::filesystem::relative(entry.path(), kAssets + "2x").generic_string()))
+                << entry.path();
+        }
     }
 }
 

@@ -325,7 +325,13 @@ TEST_F(NoticeTest, WarningStripShowsItsMessageAndGoesAfterOneAndAHalfSeconds)
             ASSERT_NE(label, nullptr) << c.message;
             EXPECT_EQ(label->getString(), c.text);
             EXPECT_FLOAT_EQ(label->getSystemFontSize(), c.size);
-            EXPECT_EQ(label->getPosition(), engine::Vec2(240, 80));
+            // One line on a card above the stock's row, inside the table.
+            EXPECT_EQ(label->getPosition(), engine::Vec2(240, WarningLayer::kCentreY));
+            engine::Rect card = warning->getChildren().front()->getBoundingBox();
+            EXPECT_GT(card.minY(), 0.1f * 800 + 33) << c.message;
+            EXPECT_GE(card.minX(), 0);
+            EXPECT_LE(card.maxX(), 480);
+            EXPECT_TRUE(card.containsPoint(label->getPosition()));
         } else {
             EXPECT_EQ(label, nullptr) << c.message;
         }

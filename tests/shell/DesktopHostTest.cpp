@@ -1,5 +1,8 @@
 #include "ShellFixture.h"
 
+#include "app/MenuItemFinder.h"
+#include "engine/MenuItemSprite.h"
+
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "host/desktop/DesktopHost.h"
@@ -176,6 +179,20 @@ TEST_F(DesktopHostTest, AchievementsAndBestScoresAreKeptAndShown)
     run({"press menu/mainmenu_btn_leader.webp"});
     EXPECT_NE(toastText().find("Classic, one suit (time): 1:40"), std::string::npos) << toastText();
     EXPECT_NE(toastText().find("Total stars: 5"), std::string::npos);
+    // The card stands clear of every button of the menu.
+    engine::Node* toast = engine::Director::getInstance().getRunningScene()->getChildByTag(host::DesktopHost::kToastTag);
+    ASSERT_NE(toast, nullptr);
+    const engine::Rect card = toast->getWorldBoundingBox();
+    for (const char* button : {"menu/mainmenu_btn_achieve.webp", "menu/mainmenu_btn_leader.webp",
+                               "menu/mainmenu_btn_classic.png", "menu/mainmenu_btn_stage.png",
+                               "menu/mainmenu_btn_moregame.png"}) {
+        auto items = app::MenuItemFinder::itemsShowing(button);
+        ASSERT_FALSE(items.empty()) << button;
+        EXPECT_FALSE(card.intersectsRect(items.front()->getWorldBoundingBox()))
+            << button << " card " << card.minX() << "," << card.minY() << " " << card.maxX() << "," << card.maxY();
+    }
+    EXPECT_GE(card.minX(), 0);
+    EXPECT_LE(card.maxX(), 480);
     // The toast fades and goes by itself.
     run({"wait 5"});
     EXPECT_EQ(toastText(), "");

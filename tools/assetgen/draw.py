@@ -8,6 +8,14 @@ import math
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 SS = 4
+# Final pixels per picture pixel: 1 for the pictures the layout is written in, 2 for the sharper set drawn on
+# windows that show a design unit with two pixels or more. Coordinates stay in picture pixels either way.
+RES = 1
+
+
+def set_resolution(res):
+    global RES
+    RES = res
 
 FONTS = {
     "bold": "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
@@ -47,12 +55,12 @@ class Canvas:
 
     def __init__(self, w, h, bg=(0, 0, 0, 0)):
         self.w, self.h = w, h
-        self.img = Image.new("RGBA", (w * SS, h * SS), rgba(bg))
+        self.img = Image.new("RGBA", (w * SS * RES, h * SS * RES), rgba(bg))
 
     # --- low level -------------------------------------------------------------------------------------------
     @staticmethod
     def s(v):
-        return int(round(v * SS))
+        return int(round(v * SS * RES))
 
     def box(self, x0, y0, x1, y1):
         return [self.s(x0), self.s(y0), self.s(x1) - 1, self.s(y1) - 1]
@@ -163,7 +171,7 @@ class Canvas:
     def _text_w(s, f, spacing):
         if spacing == 0:
             return f.getlength(s)
-        return sum(f.getlength(ch) for ch in s) + spacing * SS * (len(s) - 1)
+        return sum(f.getlength(ch) for ch in s) + spacing * SS * RES * (len(s) - 1)
 
     def _draw_text(self, d, cx, cy, s, f, fill, anchor, spacing, sw):
         if spacing == 0:
@@ -175,7 +183,7 @@ class Canvas:
         for ch in s:
             d.text((x, self.s(cy)), ch, font=f, fill=fill, anchor="l" + anchor[1], stroke_width=sw,
                    stroke_fill=fill)
-            x += f.getlength(ch) + spacing * SS
+            x += f.getlength(ch) + spacing * SS * RES
 
     def text_lines(self, x, y, lines, px, fill, kind="regular", line_h=None, anchor="la", max_w=None):
         line_h = px * 1.3 if line_h is None else line_h
@@ -188,7 +196,7 @@ class Canvas:
         self.img.alpha_composite(other.img, (self.s(x), self.s(y)))
 
     def final(self):
-        return self.img.resize((self.w, self.h), Image.LANCZOS)
+        return self.img.resize((self.w * RES, self.h * RES), Image.LANCZOS)
 
 
 def star_points(cx, cy, r_out, r_in, n=5, rot=-90.0):

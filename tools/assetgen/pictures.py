@@ -134,6 +134,10 @@ def panel(w, h, dark=True, r=18.0):
 def _felt(w, h, seed, center=P.FELT_CENTER, edge=P.FELT_EDGE):
     """Felt table: radial light falloff plus a fine fixed-seed grain."""
     import numpy as np
+    # The grain is the picture's own: at twice the resolution it is finer, as cloth is when looked at closer.
+    from assetgen.draw import RES
+    w0, h0 = w, h
+    w, h = w * RES, h * RES
     yy, xx = np.mgrid[0:h, 0:w].astype(np.float32)
     d = np.sqrt(((xx - w / 2) / (w * 0.75)) ** 2 + ((yy - h * 0.42) / (h * 0.7)) ** 2)
     t = np.clip(d, 0, 1) ** 1.6
@@ -145,6 +149,7 @@ def _felt(w, h, seed, center=P.FELT_CENTER, edge=P.FELT_EDGE):
     img = img + grain[..., None]
     img = np.clip(img, 0, 255).astype(np.uint8)
     out = Image.fromarray(img, "RGB").convert("RGBA")
+    assert out.size == (w0 * RES, h0 * RES)
     return out
 
 
@@ -368,7 +373,7 @@ def main_bg():
     w, h = 480, 800
     img = _felt(w, h, seed=11)
     c = Canvas(w, h)
-    c.img = img.resize((w * 4, h * 4), Image.BICUBIC)
+    c.img = img.resize(c.img.size, Image.BICUBIC)
     # faint suit pattern woven into the felt
     for j in range(0, 12):
         for i in range(0, 7):
@@ -672,7 +677,7 @@ def agree_board():
     w, h = 480, 800
     img = _felt(w, h, seed=23)
     c = Canvas(w, h)
-    c.img = img.resize((w * 4, h * 4), Image.BICUBIC)
+    c.img = img.resize(c.img.size, Image.BICUBIC)
     # the free band between the privacy row and the OK button (board y 74..350)
     c.ellipse(w / 2 - 30, 478, w / 2 + 30, 538, fill=c.vgrad("#2e9b59", "#11552e", 478, 538), border=P.GOLD_LIGHT,
               bw=2.0)

@@ -1,0 +1,154 @@
+#include "app/DesktopShortcuts.h"
+
+#include "app/DesktopHelpLayer.h"
+#include "app/MenuItemFinder.h"
+#include "app/TableCommands.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/Scene.h"
+#include "engine/TableView.h"
+#include "engine/Touch.h"
+#include "table/SpiderGameScene.h"
+
+#include <SDL.h>
+
+#include <functional>
+
+namespace app {
+
+namespace {
+
+// The first visible, touchable table view whose box holds the point, searched top-most first.
+engine::TableView* listAt(engine::Node* node, engine::Vec2 point)
+{
+    if (!node->isVisible())
+        return nullptr;
+    const auto& children = node->getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (engine::TableView* found = listAt(it->get(), point))
+            return found;
+    auto* list = dynamic_cast<engine::TableView*>(node);
+    if (list && list->isTouchEnabled() && list->getWorldBoundingBox().containsPoint(point))
+        return list;
+    return nullptr;
+}
+
+// A key from the table of shortcuts is taken while a card is held only if it could be pressed with it held:
+// none can, as a mouse cannot press a button while it drags a run.
+bool cardsHeld()
+{
+    SpiderGameScene* table = SpiderGameScene::existingInstance();
+    return table && table->hasTouchSelection();
+}
+
+} // namespace
+
+DesktopShortcuts::Action DesktopShortcuts::actionFor(int key, int modifiers)
+{
+    const bool ctrl = (modifiers & KMOD_CTRL) != 0;
+    const bool alt = (modifiers & (KMOD_ALT | KMOD_GUI)) != 0;
+    if (alt)
+        return Action::None;
+    if (ctrl) {
+        switch (key) {
+        case SDLK_z:
+            return (modifiers & KMOD_SHIFT) ? Action::None : Action::Undo;
+        case SDLK_n:
+            return Action::NewGame;
+        default:
+            return Action::None;
+        }
+    }
+    switch (key) {
+    case SDLK_h:
+        return Action::Hint;
+    case SDLK_d:
+        return Action::Deal;
+    case SDLK_F1:
+        return Action::Help;
+    default:
+        return Action::None;
+    }
+}
+
+bool DesktopShortcuts::perform(Action action)
+{
+    if (action == Action::Help)
+        return DesktopHelpLayer::toggle();
+    if (action == Action::None || DesktopHelpLayer::isOpen() || cardsHeld())
+        return false;
+    switch (action) {
+    case Action::Undo:
+        return press(kUndoButton);
+    case Action::Hint:
+        return press(kHintButton);
+    case Action::Deal:
+        return dealFromStock();
+    case Action::NewGame:
+        return newGame();
+    default:
+        return false;
+    }
+}
+
+bool DesktopShortcuts::press(const char* image)
+{
+    engine::MenuItemSprite* item = MenuItemFinder::pressableItemShowing(image);
+    if (!item)
+        return false;
+    engine::RefPtr<engine::MenuItemSprite> keep(item);
+    item->activate();
+    return true;
+}
+
+bool DesktopShortcuts::dealFromStock()
+{
+    SpiderGameScene* table = SpiderGameScene::existingInstance();
+    if (!table || !table->m_CPosInfo)
+        return false;
+    const CardInfo* top = nullptr;
+    for (const auto& row : table->m_CPosInfo->m_aDeckCell)
+        if (row && row->lastCardInfo())
+            top = row->lastCardInfo();
+    if (!top)
+        return false;
+    auto point = tableCardCentre(top->m_nIdxNumber);
+    // A popup over the stock takes the click, so the key does nothing.
+    if (!point || MenuItemFinder::topItemAt(*point))
+        return false;
+    auto& director = engine::Director::getInstance();
+    if (director.getEventDispatcher().isTouchInProgress())
+        return false;
+    director.queueTouch(engine::TouchPhase::Began, *point);
+    director.queueTouch(engine::TouchPhase::Ended, *point);
+    return true;
+}
+
+bool DesktopShortcuts::newGame()
+{
+    // The question comes from the pause popup's own button, opening the popup first when it is closed.
+    if (press(kNewGameButton))
+        return true;
+    if (!press(kPauseButton))
+        return false;
+    if (press(kNewGameButton))
+        return true;
+    // No game to give up yet (the level choice): the popup goes as it came.
+    press(kContinueButton);
+    return false;
+}
+
+bool DesktopShortcuts::scrollList(float steps, engine::Vec2 design)
+{
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    engine::TableView* list = scene ? listAt(scene, design) : nullptr;
+    if (!list || list->isDragging())
+        return false;
+    // Rolling away shows what lies further up the list, as dragging the list down does.
+    const engine::Vec2 offset = list->getContentOffset();
+    list->setContentOffset(engine::Vec2(offset.x, offset.y - steps * kWheelStep));
+    return true;
+}
+
+} // namespace app

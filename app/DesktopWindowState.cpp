@@ -1,0 +1,77 @@
+#include "app/DesktopWindowState.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+#include <SDL.h>
+
+#include <sstream>
+
+namespace app {
+
+std::optional<DesktopWindowState::State> DesktopWindowState::parse(const std::string& text)
+{
+    std::istringstream in(text);
+    State state;
+    int fullscreen = 0;
+    if (!(in >> state.window.x >> state.window.y >> state.window.width >> state.window.height >> fullscreen))
+        return std::nullopt;
+    if (state.window.empty() || (fullscreen != 0 && fullscreen != 1))
+        return std::nullopt;
+    state.fullscreen = fullscreen == 1;
+    return state;
+}
+
+std::string DesktopWindowState::format(const State& state)
+{
+    std::ostringstream out;
+    out << state.window.x << ' ' << state.window.y << ' ' << state.window.width << ' ' << state.window.height << ' '
+        << (state.fullscreen ? 1 : 0) << '\n';
+    return out.str();
+}
+
+std::optional<DesktopWindowState::State> DesktopWindowState::load()
+{
+    auto& files = engine::FileUtils::getInstance();
+    auto text = files.getStringFromFile(files.getWritablePath() + kFileName);
+    if (!text)
+        return std::nullopt;
+    auto state = parse(*text);
+    if (!state)
+        engine::logf("window: %s does not hold a window; opening at the fitted size", kFileName);
+    return state;
+}
+
+bool DesktopWindowState::save(const State& state)
+{
+    auto& files = engine::FileUtils::getInstance();
+    return files.writeStringToFile(format(state), files.getWritablePath() + kFileName);
+}
+
+DesktopWindowState::State DesktopWindowState::choose(const std::optional<State>& saved,
+                                                     const std::vector<engine::WindowRect>& screens,
+                                                     engine::Size design)
+{
+    if (saved && engine::WindowGeometry::fitsOnScreens(saved->window, screens))
+        return *saved;
+    State fitted;
+    const engine::WindowRect main = screens.empty() ? engine::WindowRect{0, 0, 1280, 720} : screens.front();
+    fitted.window = engine::WindowGeometry(design).fittedWindow(main);
+    // A screen that once held the window full screen still gets it full screen.
+    fitted.fullscreen = saved && saved->fullscreen;
+    return fitted;
+}
+
+std::vector<engine::WindowRect> DesktopWindowState::currentScreens()
+{
+    std::vector<engine::WindowRect> screens;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+            screens.push_back({r.x, r.y, r.w, r.h});
+    }
+    return screens;
+}
+
+} // namespace app

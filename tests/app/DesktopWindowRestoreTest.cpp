@@ -1,0 +1,190 @@
+// The window under a real X server (Xvfb, 1280 x 720): it opens whole on the screen, and its size, place and
+// full-screen state come back after a restart.
+#include "app/DesktopWindowState.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+class XServer {
+public:
+    // Starts Xvfb on a display no server holds (numbers from the process id, so parallel runs differ); false
+    // when there is no Xvfb to start.
+    bool start()
+    {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const int number = 200 + int((::getpid() * 7 + attempt * 13) % 700);
+            if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+                continue;
+            const std::string display = ":" + std::to_string(number);
+            const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                                  "-noreset", nullptr}; // no reset when the last window closes
+            if (::posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+                m_pid = 0;
+                return false;
+            }
+            // Ready once its socket is there; gone when another server took the number first.
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+            for (int wait = 0; wait < 100 && ::waitpid(m_pid, nullptr, WNOHANG) == 0; ++wait) {
+                if (std::filesystem::exists(socket)) {
+                    m_display = display;
+                    return true;
+                }
+                ::usleep(50 * 1000);
+            }
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+            m_pid = 0;
+        }
+        return false;
+    }
+    ~XServer()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return m_display; }
+
+private:
+    pid_t m_pid = 0;
+    std::string m_display;
+};
+
+class DesktopWindowRestoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // The X11 driver's system libraries (the session bus, the GL loader) keep allocations for the life of
+        // the process, which the leak checker reports; the plain build runs this test.
+        GTEST_SKIP() << "a real X window is not checked under the sanitizers";
+#endif
+        if (!m_server.start())
+            GTEST_SKIP() << "no Xvfb to run a real window under";
+        m_started = true;
+        m_savedDriver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+        m_savedDisplay = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        ::setenv("DISPLAY", m_server.display().c_str(), 1);
+        m_dir = std::filesystem::temp_directory_path() / ("spider-window-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_dir);
+        engine::FileUtils::getInstance().setWritablePath(m_dir.string());
+        engine::Director::getInstance().reset();
+    }
+    void TearDown() override
+    {
+        if (!m_started)
+            return;
+        engine::Director::getInstance().reset();
+        if (m_savedDisplay.empty())
+            ::unsetenv("DISPLAY");
+        else
+            ::setenv("DISPLAY", m_savedDisplay.c_str(), 1);
+        if (m_savedDriver.empty())
+            ::unsetenv("SDL_VIDEODRIVER");
+        else
+            ::setenv("SDL_VIDEODRIVER", m_savedDriver.c_str(), 1);
+        std::filesystem::remove_all(m_dir);
+    }
+
+    // What the program does at start: place the window from the saved state and today's screens.
+    std::unique_ptr<engine::SdlWindow> start(app::DesktopWindowState::State& placed)
+    {
+        EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        placed = app::DesktopWindowState::choose(app::DesktopWindowState::load(),
+                                                 app::DesktopWindowState::currentScreens());
+        auto window = std::make_unique<engine::SdlWindow>();
+        EXPECT_TRUE(window->open("Spider", placed.window, placed.fullscreen)) << SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        settle(*window);
+        return window;
+    }
+    static void settle(engine::SdlWindow& window)
+    {
+        for (int i = 0; i < 20; ++i)
+            window.runOnce(0.01);
+    }
+    static void stop(std::unique_ptr<engine::SdlWindow>& window)
+    {
+        app::DesktopWindowState::save({window->windowedPlacement(), window->isFullscreen()});
+        window.reset();
+    }
+    static engine::WindowRect clientArea(engine::SdlWindow& window)
+    {
+        engine::WindowRect r;
+        SDL_GetWindowPosition(window.sdlWindow(), &r.x, &r.y);
+        SDL_GetWindowSize(window.sdlWindow(), &r.width, &r.height);
+        return r;
+    }
+
+    XServer m_server;
+    bool m_started = false;
+    std::filesystem::path m_dir;
+    std::string m_savedDriver, m_savedDisplay;
+};
+
+TEST_F(DesktopWindowRestoreTest, TheWindowFitsTheScreenAndComesBackAsItWasLeft)
+{
+    app::DesktopWindowState::State placed;
+    auto window = start(placed);
+    // First run: the largest 3:5 window that fits the 720-pixel screen whole.
+    engine::WindowRect first = clientArea(*window);
+    EXPECT_EQ(first.width, placed.window.width);
+    EXPECT_EQ(first.height, placed.window.height);
+    EXPECT_GE(first.y, 0);
+    EXPECT_LE(first.y + first.height, 720);
+    EXPECT_GT(first.height, 560);
+    EXPECT_NEAR(float(first.width) / float(first.height), 0.6f, 0.01f);
+
+    SDL_SetWindowSize(window->sdlWindow(), 500, 600);
+    SDL_SetWindowPosition(window->sdlWindow(), 200, 60);
+    settle(*window);
+    stop(window);
+
+    window = start(placed);
+    EXPECT_EQ(clientArea(*window), (engine::WindowRect{200, 60, 500, 600}));
+    EXPECT_FALSE(window->isFullscreen());
+    window->toggleFullscreen(); // F11
+    settle(*window);
+    EXPECT_TRUE(window->isFullscreen());
+    stop(window);
+
+    window = start(placed);
+    EXPECT_TRUE(window->isFullscreen());
+    window->toggleFullscreen();
+    settle(*window);
+    EXPECT_EQ(clientArea(*window), (engine::WindowRect{200, 60, 500, 600})) << "out of full screen, as it was";
+    stop(window);
+
+    // A remembered place that no screen shows any more gives the fitted window again.
+    ASSERT_TRUE(app::DesktopWindowState::save({{3000, 2000, 500, 600}, false}));
+    window = start(placed);
+    EXPECT_EQ(clientArea(*window).height, first.height);
+    stop(window);
+}
+
+TEST(DesktopWindowState, TheFileHoldsOneLineAndRefusesGarbage)
+{
+    const app::DesktopWindowState::State state{{-20, 40, 379, 632}, true};
+    EXPECT_EQ(app::DesktopWindowState::format(state), "-20 40 379 632 1\n");
+    EXPECT_EQ(app::DesktopWindowState::parse(app::DesktopWindowState::format(state)), state);
+    for (const char* bad : {"", "1 2 3", "1 2 0 600 0", "a b c d e", "1 2 300 500 7"})
+        EXPECT_FALSE(app::DesktopWindowState::parse(bad)) << bad;
+}
+
+} // namespace

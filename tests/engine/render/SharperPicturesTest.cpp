@@ -1,0 +1,130 @@
+#include "RenderFixture.h"
+
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/headless/Screenshot.h"
+
+using namespace engine;
+
+namespace {
+
+class SharperPicturesTest : public render_test::RenderTest {};
+
+const Color4B kRed(255, 0, 0, 255), kBlue(0, 0, 255, 255), kBlack(0, 0, 0, 255);
+
+bool near(Color4B a, Color4B b) { return std::abs(a.r - b.r) < 8 && std::abs(a.g - b.g) < 8 && std::abs(a.b - b.b) < 8; }
+
+TEST_F(SharperPicturesTest, LargeOutputsDrawTheDoubleSetWhereItFits)
+{
+    writePicture("p.png", 20, 20, kRed);
+    writePicture("2x/p.png", 40, 40, kBlue);
+    writePicture("q.png", 20, 20, kRed);
+    writePicture("2x/q.png", 30, 30, kBlue); // not twice the size: refused
+    struct Case {
+        const char* picture;
+        int width, height;
+        Color4B shown;
+    };
+    const Case cases[] = {
+        {"p.png", 480, 800, kRed},   // the headless screenshot size: always the plain set
+        {"p.png", 960, 1600, kBlue}, // two pixels a unit
+        {"q.png", 960, 1600, kRed},
+    };
+    for (const Case& c : cases) {
+        RefPtr<Node> root = Node::create();
+        RefPtr<Sprite> sprite = Sprite::create(c.picture);
+        ASSERT_TRUE(sprite);
+        sprite->setPosition(240, 400);
+        root->addChild(sprite);
+        EXPECT_EQ(sprite->getContentSize(), Size(20, 20)) << "the layout keeps the plain picture's size";
+        Screenshot shot(c.width, c.height);
+        ASSERT_TRUE(shot.isValid());
+        shot.draw(*root);
+        EXPECT_TRUE(near(shot.pixel(c.width / 2, c.height / 2), c.shown)) << c.picture << " " << c.width;
+        // The sprite covers its 20 units and no more.
+        const int unit = c.width / 480;
+        EXPECT_TRUE(near(shot.pixel(c.width / 2 + 9 * unit, c.height / 2), c.shown));
+        EXPECT_TRUE(near(shot.pixel(c.width / 2 + 11 * unit, c.height / 2), kBlack));
+    }
+    EXPECT_EQ(countLog("picture 2x/q.png is not twice the size of q.png; drawing the plain one"), 1);
+}
+
+TEST_F(SharperPicturesTest, AWideOutputLetterboxesTheDesignSpace)
+{
+    RefPtr<LayerColor> layer = LayerColor::create(Color4B(0, 255, 0, 255));
+    Screenshot shot(1000, 400);
+    shot.draw(*layer);
+    // 240 x 400 in the middle; the bars stay the clear colour, as nothing of the scene spills into them.
+    EXPECT_TRUE(near(shot.pixel(500, 200), Color4B(0, 255, 0, 255)));
+    EXPECT_TRUE(near(shot.pixel(381, 10), Color4B(0, 255, 0, 255)));
+    EXPECT_TRUE(near(shot.pixel(378, 200), kBlack));
+    EXPECT_TRUE(near(shot.pixel(621, 200), kBlack));
+}
+
+} // namespace
+
+namespace {
+
+// Columns and rows of the picture that hold anything brighter than the clear colour.
+Rect inkBox(const Screenshot& shot, int width, int height)
+{
+    int minX = width, minY = height, maxX = -1, maxY = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Color4B c = shot.pixel(x, y);
+            if (c.r + c.g + c.b > 200) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        }
+    }
+    return maxX < 0 ? Rect() : Rect(float(minX), float(minY), float(maxX - minX + 1), float(maxY - minY + 1));
+}
+
+TEST_F(SharperPicturesTest, TextRasterisedAtTheWindowsSizeKeepsItsLayout)
+{
+    RefPtr<Node> root = Node::create();
+    RefPtr<Label> label = Label::createWithSystemFont("Would you like to\nquit the game?", "Helvetica", 20,
+                                                      Size(200, 0), TextHAlignment::Center);
+    label->setPosition(140, 300);
+    root->addChild(label);
+    const Size layout = label->getContentSize();
+
+    Screenshot plain(480, 800), doubled(960, 1600);
+    plain.draw(*root);
+    doubled.draw(*root);
+    EXPECT_EQ(label->getContentSize(), layout);
+    const Rect one = inkBox(plain, 480, 800), two = inkBox(doubled, 960, 1600);
+    ASSERT_GT(one.size.width, 50);
+    // The same place and size on the table, give or take the glyphs' own rounding at each size.
+    EXPECT_NEAR(two.minX(), one.minX() * 2, 4);
+    EXPECT_NEAR(two.minY(), one.minY() * 2, 4);
+    EXPECT_NEAR(two.size.width, one.size.width * 2, 6);
+    EXPECT_NEAR(two.size.height, one.size.height * 2, 6);
+    // Sharper: the edges are drawn, not smeared. A 2x upscale of the plain text has about twice as many
+    // partly lit pixels at its edges per unit of ink as a rendering at the larger size.
+    int softPlain = 0, softDoubled = 0, inkPlain = 0, inkDoubled = 0;
+    for (int y = 0; y < 1600; ++y) {
+        for (int x = 0; x < 960; ++x) {
+            const int v = doubled.pixel(x, y).r;
+            softDoubled += v > 40 && v < 215;
+            inkDoubled += v >= 215;
+            if (x < 480 && y < 800) {
+                const int p = plain.pixel(x, y).r;
+                softPlain += p > 40 && p < 215;
+                inkPlain += p >= 215;
+            }
+        }
+    }
+    ASSERT_GT(inkPlain, 0);
+    ASSERT_GT(inkDoubled, 0);
+    // At twice the size, ink grows four times while edges grow two times: the share of edge pixels halves.
+    EXPECT_LT(double(softDoubled) / inkDoubled, 0.75 * double(softPlain) / inkPlain);
+}
+
+} // namespace

@@ -1,0 +1,237 @@
+#include "ShellFixture.h"
+
+#include "app/DesktopHelpLayer.h"
+#include "app/DesktopShortcuts.h"
+#include "app/MenuItemFinder.h"
+#include "engine/TableView.h"
+#include "engine/WindowGeometry.h"
+#include "screens/StageSelectScene.h"
+#include "engine/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+namespace {
+
+using Action = app::DesktopShortcuts::Action;
+
+// A Classic game in a real window (SDL's dummy video driver): keys and clicks arrive as SDL events.
+class DesktopKeysTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        m_window = std::make_unique<engine::SdlWindow>();
+        ASSERT_TRUE(m_window->open("test", 480, 800)) << SDL_GetError();
+        m_window->onShortcut = [](int key, int modifiers) { return app::DesktopShortcuts::handleKey(key, modifiers); };
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        ShellFixture::TearDown();
+    }
+
+    void startClassicGame()
+    {
+        launchToMainMenu();
+        run({"press menu/mainmenu_btn_classic.png", "frames 2", "press game/game_btn_lv1.png", "wait 6"});
+        ASSERT_EQ(table()->m_tGameOrder, eGameOrder_Play);
+    }
+    static SpiderGameScene* table() { return SpiderGameScene::existingInstance(); }
+    static Json::Value tableDump() { return app::StateDump::build()["table"]; }
+    static int stockCards()
+    {
+        int count = 0;
+        const Json::Value dump = tableDump();
+        for (const auto& row : dump["deck"])
+            count += int(row.size());
+        return count;
+    }
+    static bool pauseOpen() { return table()->getChildByTag(GameUI::kTagPausePopup) != nullptr; }
+
+    // Pressed and released in the window, then two frames of the game's clock.
+    void key(SDL_Keycode sym, Uint16 modifiers = KMOD_NONE)
+    {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = sym;
+        event.key.keysym.mod = modifiers;
+        SDL_PushEvent(&event);
+        event.type = SDL_KEYUP;
+        SDL_PushEvent(&event);
+        pump();
+    }
+    void click(int x, int y)
+    {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = x;
+            event.button.y = y;
+            SDL_PushEvent(&event);
+            pump();
+        }
+    }
+    void pump()
+    {
+        m_window->runOnce(0);
+        run({"frames 2"});
+    }
+
+    std::unique_ptr<engine::SdlWindow> m_window;
+};
+
+TEST(DesktopShortcuts, KeysMapToTheButtonsTheyPress)
+{
+    struct Case {
+        SDL_Keycode key;
+        Uint16 modifiers;
+        Action action;
+    };
+    const Case cases[] = {
+        {SDLK_z, KMOD_LCTRL, Action::Undo},  {SDLK_z, KMOD_RCTRL, Action::Undo}, {SDLK_z, KMOD_NONE, Action::None},
+        {SDLK_z, KMOD_LCTRL | KMOD_LSHIFT, Action::None}, {SDLK_h, KMOD_NONE, Action::Hint},
+        {SDLK_h, KMOD_LCTRL, Action::None},  {SDLK_d, KMOD_NONE, Action::Deal},  {SDLK_d, KMOD_LALT, Action::None},
+        {SDLK_n, KMOD_LCTRL, Action::NewGame}, {SDLK_n, KMOD_NONE, Action::None}, {SDLK_F1, KMOD_NONE, Action::Help},
+        {SDLK_a, KMOD_NONE, Action::None},   {SDLK_RETURN, KMOD_NONE, Action::None},
+        {SDLK_SPACE, KMOD_NONE, Action::None}, {SDLK_F2, KMOD_NONE, Action::None},
+        {SDLK_LCTRL, KMOD_LCTRL, Action::None}, {SDLK_LSHIFT, KMOD_LSHIFT, Action::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app::DesktopShortcuts::actionFor(c.key, c.modifiers), c.action) << SDL_GetKeyName(c.key);
+}
+
+TEST_F(DesktopKeysTest, OnlyTheBackKeysOpenThePausePopup)
+{
+    startClassicGame();
+    for (SDL_Keycode other : {SDLK_a, SDLK_LSHIFT, SDLK_LCTRL, SDLK_RETURN, SDLK_SPACE, SDLK_F2, SDLK_TAB}) {
+        key(other);
+        EXPECT_FALSE(pauseOpen()) << SDL_GetKeyName(other);
+        EXPECT_EQ(table()->m_tGameOrder, eGameOrder_Play) << SDL_GetKeyName(other);
+    }
+    for (SDL_Keycode back : {SDLK_ESCAPE, SDLK_BACKSPACE}) {
+        key(back);
+        EXPECT_TRUE(pauseOpen()) << SDL_GetKeyName(back);
+        EXPECT_EQ(table()->m_tGameOrder, eGameOrder_Pause);
+        key(back); // and closes it again, as the phone's back key does
+        EXPECT_FALSE(pauseOpen()) << SDL_GetKeyName(back);
+    }
+}
+
+TEST_F(DesktopKeysTest, UndoHintAndDealActExactlyWhenTheirButtonsCould)
+{
+    launchToMainMenu();
+    run({"press menu/mainmenu_btn_classic.png", "frames 2"});
+    // The level choice: hint and undo are greyed out, so their keys do nothing.
+    ASSERT_EQ(table()->m_tGameOrder, eGameOrder_LevelSelect);
+    EXPECT_FALSE(app::DesktopShortcuts::perform(Action::Undo));
+    EXPECT_FALSE(app::DesktopShortcuts::perform(Action::Hint));
+    run({"press game/game_btn_lv1.png", "wait 6"});
+
+    const int stock = stockCards();
+    key(SDLK_d);
+    run({"wait 3"});
+    EXPECT_EQ(stockCards(), stock - 10) << "D deals a row as a click on the stock does";
+    const Json::UInt64 steps = tableDump()["undo"].asUInt64();
+    ASSERT_GT(steps, 0u);
+    const int moves = table()->m_nPlayMove;
+
+    // Under the pause popup's veil the undo button cannot be pressed, and neither can its key.
+    key(SDLK_ESCAPE);
+    ASSERT_TRUE(pauseOpen());
+    key(SDLK_z, KMOD_LCTRL);
+    key(SDLK_d);
+    run({"wait 1"});
+    EXPECT_EQ(tableDump()["undo"].asUInt64(), steps);
+    EXPECT_EQ(stockCards(), stock - 10);
+    key(SDLK_ESCAPE);
+    ASSERT_FALSE(pauseOpen());
+
+    key(SDLK_z, KMOD_LCTRL);
+    run({"wait 3"});
+    EXPECT_EQ(tableDump()["undo"].asUInt64(), steps - 1);
+    EXPECT_EQ(stockCards(), stock);
+    EXPECT_EQ(table()->m_nPlayMove, moves + 1) << "an undo counts as a move, as the button's does";
+    key(SDLK_h);
+    run({"frames 2"});
+    EXPECT_GT(tableDump()["hints"].asInt(), 0) << "H shows the hints as the button does";
+}
+
+TEST_F(DesktopKeysTest, CtrlNAsksTheNewGameQuestionAndF1ShowsTheKeys)
+{
+    startClassicGame();
+    key(SDLK_n, KMOD_LCTRL);
+    EXPECT_NE(table()->getChildByTag(GameUI::kTagQuestionNotice), nullptr);
+    EXPECT_FALSE(pauseOpen());
+    key(SDLK_ESCAPE); // No: back to the game
+    EXPECT_EQ(table()->getChildByTag(GameUI::kTagQuestionNotice), nullptr);
+    EXPECT_EQ(table()->m_tGameOrder, eGameOrder_Play);
+
+    key(SDLK_F1);
+    ASSERT_TRUE(app::DesktopHelpLayer::isOpen());
+    // While the card is up, keys and the back key go to it alone.
+    key(SDLK_z, KMOD_LCTRL);
+    key(SDLK_ESCAPE);
+    EXPECT_FALSE(app::DesktopHelpLayer::isOpen());
+    EXPECT_FALSE(pauseOpen());
+    key(SDLK_F1);
+    click(240, 400); // a click anywhere closes it and touches nothing below
+    EXPECT_FALSE(app::DesktopHelpLayer::isOpen());
+    EXPECT_FALSE(pauseOpen());
+}
+
+TEST_F(DesktopKeysTest, ClicksFollowTheLetterboxAtAnyWindowShape)
+{
+    startClassicGame();
+    const engine::WindowGeometry geometry;
+    auto pause = app::MenuItemFinder::centreOfItemShowing(app::DesktopShortcuts::kPauseButton, 1);
+    ASSERT_TRUE(pause);
+    for (auto [w, h] : {std::pair{1000, 400}, std::pair{250, 860}, std::pair{379, 632}}) {
+        SDL_SetWindowSize(m_window->sdlWindow(), w, h);
+        pump();
+        int actualW = 0, actualH = 0;
+        SDL_GetWindowSize(m_window->sdlWindow(), &actualW, &actualH);
+        // A click in the bar beside the table touches nothing.
+        click(1, 1);
+        EXPECT_FALSE(pauseOpen()) << w << "x" << h;
+        const engine::Vec2 pixel = geometry.designToWindow(*pause, actualW, actualH);
+        click(int(pixel.x), int(pixel.y));
+        EXPECT_TRUE(pauseOpen()) << w << "x" << h;
+        key(SDLK_ESCAPE);
+    }
+}
+
+TEST_F(DesktopKeysTest, TheWheelScrollsTheStageListAndF11GoesFullScreen)
+{
+    m_window->onWheel = [](float steps, engine::Vec2 point) { app::DesktopShortcuts::scrollList(steps, point); };
+    launchToMainMenu();
+    run({"press menu/mainmenu_btn_stage.png", "wait 1"});
+    auto* stages = dynamic_cast<StageSelectScene*>(mainLayer());
+    ASSERT_NE(stages, nullptr);
+    engine::TableView* list = stages->tableView();
+    const float start = list->getContentOffset().y;
+    const engine::Rect box = list->getWorldBoundingBox();
+    const engine::Vec2 pixel = engine::WindowGeometry().designToWindow({box.midX(), box.midY()}, 480, 800);
+    SDL_WarpMouseInWindow(m_window->sdlWindow(), int(pixel.x), int(pixel.y));
+    auto wheel = [&](int y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.y = y;
+        SDL_PushEvent(&event);
+        pump();
+    };
+    // Rolled away: further up the list, as dragging it down shows; rolled back: where it was.
+    wheel(2);
+    const float rolled = list->getContentOffset().y;
+    EXPECT_FLOAT_EQ(rolled, std::max(list->minContainerOffset().y, start - 2 * app::DesktopShortcuts::kWheelStep));
+    EXPECT_NE(rolled, start);
+    wheel(-2);
+    EXPECT_FLOAT_EQ(list->getContentOffset().y, start);
+
+    key(SDLK_F11);
+    EXPECT_TRUE(m_window->isFullscreen());
+    key(SDLK_F11);
+    EXPECT_FALSE(m_window->isFullscreen());
+}
+
+} // namespace
