@@ -101,9 +101,10 @@ void HeadlessRunner::registerCommands()
         const char* name;
         TouchPhase phase;
     };
-    for (auto [name, phase] : {PhaseCommand{"down", TouchPhase::Began}, PhaseCommand{"move", TouchPhase::Moved},
-                               PhaseCommand{"up", TouchPhase::Ended}}) {
-        m_commands[name] = [=, this](const Arguments& a) {
+    for (const PhaseCommand& command : {PhaseCommand{"down", TouchPhase::Began},
+             PhaseCommand{"move", TouchPhase::Moved}, PhaseCommand{"up", TouchPhase::Ended}}) {
+        const TouchPhase phase = command.phase;
+        m_commands[command.name] = [=, this](const Arguments& a) {
             float x = 0, y = 0;
             if (!arity(a, 2, 2, "down|move|up X Y") || !point(a, 0, x, y))
                 return false;
