@@ -5,6 +5,7 @@
 #include "records/RecordFiles.h"
 #include "records/NationWordTable.h"
 #include "records/SavedBoardCodec.h"
+#include "records/StageTableReader.h"
 #include "records/hSound.h"
 
 #include <climits>
@@ -95,6 +96,8 @@ void hGameControl::setStartValues()
 
 bool hGameControl::init()
 {
+    // Left by a process killed between writing a file and renaming it.
+    engine::FileUtils::getInstance().removeStaleTemporaryFiles();
     setStartValues();
     stageDataInit();
     loadStageResult();
@@ -216,46 +219,25 @@ void hGameControl::stageDataInit()
         m_nStageCount = static_cast<int>(m_aStageInfo.size());
         return;
     }
-    size_t start = 0;
-    while (text->size() - start >= 4) {
-        size_t end = text->find('\n', start);
-        std::string line = text->substr(start, end == std::string::npos ? std::string::npos : end - start);
-        start = end == std::string::npos ? text->size() : end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty()) {
-            engine::logf("stage table: blank line skipped");
+    int line = 0;
+    for (auto& row : StageTableReader::splitRows(*text)) {
+        // A row that cannot be dealt would fail (or exhaust memory) when its stage starts.
+        if (!checkStageInfo(++line, row))
             continue;
-        }
-        std::vector<int> row;
-        size_t from = 0;
-        for (;;) {
-            size_t comma = line.find(',', from);
-            row.push_back(RecordFiles::parseInt(line.substr(from, comma == std::string::npos ? std::string::npos : comma - from)));
-            if (comma == std::string::npos)
-                break;
-            from = comma + 1;
-        }
-        m_aStageInfo.push_back(row);
-        checkStageInfo(static_cast<int>(m_aStageInfo.size()), row);
+        m_aStageInfo.push_back(std::move(row));
     }
     m_nStageCount = static_cast<int>(m_aStageInfo.size());
 }
 
 bool hGameControl::checkStageInfo(int rowCount, const std::vector<int>& row)
 {
-    auto at = [&](size_t i) { return i < row.size() ? row[i] : 0; };
-    if (row.size() < 16)
-        engine::logf("stage row %d has %d values, expected 16", rowCount, static_cast<int>(row.size()));
-    int digits = 0;
-    for (int v = at(1); v > 0; v /= 10)
-        ++digits;
-    long long total = static_cast<long long>(at(2)) * 10 + digits * 13;
-    for (size_t i = 3; i <= 12; ++i)
-        total += at(i);
+    long long total = StageTableReader::cardCount(row);
     if (total != 104)
-        engine::logf("count = %d total = %d", rowCount, static_cast<int>(total));
-    return true;
+        engine::logf("count = %d total = %lld", rowCount, total);
+    std::string problem = StageTableReader::problem(row);
+    if (!problem.empty())
+        engine::logf("stage row %d skipped: %s", rowCount, problem.c_str());
+    return problem.empty();
 }
 
 void hGameControl::loadStageResult()
@@ -272,9 +254,13 @@ void hGameControl::loadStageResult()
     if (count < 0 || static_cast<size_t>(count) > d.size()) {
         engine::logf("resultGameCount = %d does not fit the file; reading the stages present", count);
         count = count < 0 ? 0 : static_cast<int>(d.size());
-        while (count > 0 && !d.count(formatKey("stage[%d]", count - 1)))
-            --count;
     }
+    // Missing entries at the end are stages not played: counting them would unlock a stage never cleared.
+    const int stated = count;
+    while (count > 0 && !d.count(formatKey("stage[%d]", count - 1)))
+        --count;
+    if (count != stated)
+        engine::logf("resultGameCount = %d but the last result is stage[%d]", stated, count - 1);
     m_aStageClearResult.clear();
     int total = 0;
     for (int i = 0; i < count; ++i) {
@@ -380,7 +366,8 @@ void hGameControl::loadPosInfo(_saveGameDataKind kind)
     const char* file = boardFile(kind);
     if (!file)
         return;
-    auto read = RecordFiles::read(writablePath(file));
+    const std::string path = writablePath(file);
+    auto read = RecordFiles::readOrSetAside(path);
     if (read.state != RecordFiles::State::Readable)
         return;
     const auto& d = read.dictionary;
@@ -389,6 +376,7 @@ void hGameControl::loadPosInfo(_saveGameDataKind kind)
         auto board = SavedBoardCodec::readBoard(d, 0);
         if (!board) {
             engine::logf("%s rejected: the deal cannot be replayed", file);
+            RecordFiles::setAside(path, "rejected");
             return;
         }
         installCopy(kind == eSaveKind_RetryClassicMode ? m_CRetryClassicPosInfo : m_CRetryStagePosInfo, board.get());
@@ -407,13 +395,19 @@ void hGameControl::loadPosInfo(_saveGameDataKind kind)
     auto board = SavedBoardCodec::readBoard(d, level);
     if (!board) {
         engine::logf("%s rejected: the unfinished game is not offered", file);
+        RecordFiles::setAside(path, "rejected");
         return;
     }
-    // The history belongs to this board: a damaged one makes the game not resumable either.
-    auto undo = RecordFiles::read(writablePath(kUndoFile));
-    if (undo.state == RecordFiles::State::Unreadable
+    // The history belongs to this board: a damaged one makes the game not resumable either, now or after
+    // a restart, so both go aside together.
+    const std::string undoPath = writablePath(kUndoFile);
+    auto undo = RecordFiles::readOrSetAside(undoPath);
+    if (undo.setAside
         || (undo.state == RecordFiles::State::Readable && !SavedBoardCodec::readUndo(undo.dictionary))) {
         engine::logf("%s rejected: its undo history cannot be read", file);
+        if (!undo.setAside)
+            RecordFiles::setAside(undoPath, "rejected");
+        RecordFiles::setAside(path, "rejected");
         return;
     }
     m_nSaveScore = RecordFiles::parseInt(score->second);
@@ -428,7 +422,7 @@ bool hGameControl::isPosInfo(_saveGameDataKind kind)
     const char* file = boardFile(kind);
     if (!file)
         return false;
-    auto read = RecordFiles::read(writablePath(file));
+    auto read = RecordFiles::readOrSetAside(writablePath(file));
     if (read.state != RecordFiles::State::Readable)
         return false;
     if (read.dictionary.empty()) {
@@ -442,7 +436,7 @@ namespace {
 
 void emptyIfReadable(const std::string& path)
 {
-    if (RecordFiles::read(path).state == RecordFiles::State::Readable)
+    if (RecordFiles::readOrSetAside(path).state == RecordFiles::State::Readable)
         RecordFiles::write(engine::Dictionary(), path);
 }
 
@@ -472,6 +466,7 @@ void hGameControl::saveUndoInfo(const StackGameDataArray* steps)
 
 std::optional<StackGameDataArray> hGameControl::loadUndoInfo()
 {
+    // The start-up load has already kept a damaged history aside with its board.
     auto read = RecordFiles::read(writablePath(kUndoFile));
     if (read.state != RecordFiles::State::Readable)
         return std::nullopt;

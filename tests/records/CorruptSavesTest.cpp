@@ -88,8 +88,8 @@ TEST_F(CorruptSaves, InvalidUndoHistoryIsRejectedWhole)
         { "pile card past 9", "m_aACardPostionInfo[0][0]", "27,0,1,0,0,0,10,0" },
         { "empty card with a rank", "m_aACardPostionInfo[0][0]", "-1,-1,4,0,11,-1,-1,0" },
     };
-    writePlist(hGameControl::kNowClassicFile, smallGame());
     for (const auto& k : badUndo) {
+        writePlist(hGameControl::kNowClassicFile, smallGame());
         engine::Dictionary undo{ { "m_aACardPostionInfo[0][0]", "27,0,1,0,0,0,0,0" },
             { "m_aBCardPostionInfo[0][0]", "27,0,1,0,11,0,2,1" } };
         ASSERT_TRUE(SavedBoardCodec::readUndo(undo)) << "base case";
@@ -99,22 +99,44 @@ TEST_F(CorruptSaves, InvalidUndoHistoryIsRejectedWhole)
         EXPECT_FALSE(hGameControl::loadUndoInfo()) << k.what;
         EXPECT_EQ(control().m_CNowClassicPosInfo, nullptr) << k.what; // the game goes with its history
     }
+    writePlist(hGameControl::kNowClassicFile, smallGame());
     install("not_a_plist.txt", hGameControl::kUndoFile);
     restart();
     EXPECT_EQ(control().m_CNowClassicPosInfo, nullptr);
-    std::filesystem::remove(path(hGameControl::kUndoFile));
+    // Both went aside, so a later start does not offer the board without its history.
+    EXPECT_EQ(readText(std::string(hGameControl::kUndoFile) + ".corrupt"), "this is not a property list");
+    EXPECT_EQ(plist(std::string(hGameControl::kNowClassicFile) + ".corrupt"), smallGame());
+    restart();
+    EXPECT_EQ(control().m_CNowClassicPosInfo, nullptr);
+
+    writePlist(hGameControl::kNowClassicFile, smallGame());
     restart();
     EXPECT_TRUE(control().m_CNowClassicPosInfo); // no history at all is a game with nothing to undo
 }
 
-TEST_F(CorruptSaves, UnreadableBoardFileIsJustAbsent)
+TEST_F(CorruptSaves, UnreadableOrRejectedBoardAndUndoFilesAreKeptAside)
 {
+    // Unreadable, or read but rejected: either way the next save would overwrite what is left to inspect.
+    const engine::Dictionary badCard { { "m_CFieldCell[0][0]", "104,0,0,1" } };
     install("not_a_plist.txt", hGameControl::kNowClassicFile);
     install("not_a_plist.txt", hGameControl::kRetryClassicFile);
+    writePlist(hGameControl::kRetryStageFile, badCard);
     auto& c = control();
     EXPECT_EQ(c.m_CNowClassicPosInfo, nullptr);
     EXPECT_EQ(c.m_CRetryClassicPosInfo, nullptr);
+    EXPECT_EQ(c.m_CRetryStagePosInfo, nullptr);
+    for (auto* file : { hGameControl::kNowClassicFile, hGameControl::kRetryClassicFile })
+        EXPECT_EQ(readText(std::string(file) + ".corrupt"), "this is not a property list") << file;
+    EXPECT_EQ(plist(std::string(hGameControl::kRetryStageFile) + ".corrupt"), badCard);
     EXPECT_FALSE(c.isPosInfo(eSaveKind_NowClassicMode));
-    c.removeDataFile(); // leaves what it cannot read
-    EXPECT_EQ(readText(hGameControl::kNowClassicFile), "this is not a property list");
+
+    // The same for files that turn bad while the game runs: the check before a resume, the clear at the end.
+    install("not_a_plist.txt", hGameControl::kNowClassicFile);
+    install("not_a_plist.txt", hGameControl::kUndoFile);
+    std::filesystem::remove(path(std::string(hGameControl::kNowClassicFile) + ".corrupt"));
+    EXPECT_FALSE(c.isPosInfo(eSaveKind_NowClassicMode));
+    c.removeDataFile();
+    EXPECT_FALSE(exists(hGameControl::kNowClassicFile));
+    EXPECT_EQ(readText(std::string(hGameControl::kNowClassicFile) + ".corrupt"), "this is not a property list");
+    EXPECT_EQ(readText(std::string(hGameControl::kUndoFile) + ".corrupt"), "this is not a property list");
 }
