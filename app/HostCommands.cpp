@@ -1,6 +1,7 @@
 #include "app/HostCommands.h"
 
 #include "engine/Log.h"
+#include "host/HostEntryPoints.h"
 #include "host/hNetworkMessage.h"
 
 #include <charconv>
@@ -29,7 +30,7 @@ void HostCommands::registerInto(std::map<std::string, Command>& commands, Fail f
         if (a.size() == 2 && (!parseInt(a[1], parameter) || parameter < -128 || parameter > 255))
             return fail("the parameter is one byte");
         const signed char message[2] = {static_cast<signed char>(a[0][0]), static_cast<signed char>(parameter)};
-        hNetworkMessage::SharedInstance()->RiceiveGooglePlayMsg(message, 2);
+        host::HostEntryPoints::message(message, 2);
         return true;
     };
     struct IntCommand {
