@@ -19,6 +19,17 @@ public:
     const std::string& error() const { return m_error; }
 
     void advanceFrames(int frames);
+    // The most frames the rest of the run may advance; past it, commands still act but the clock stands
+    // (a fuzzing harness keeps each script short this way). No limit unless set.
+    void setFrameBudget(long long frames) { m_frameBudget = frames; }
+
+    // The sane ranges of the commands' numbers; a number outside its range is a bad line.
+    static constexpr float kMaxWaitSeconds = 3600;
+    static constexpr int kMaxFrames = 3600 * 60;
+    static constexpr int kMaxDragMoves = 1000;
+    static constexpr int kMaxItemNumber = 1000;
+    static constexpr float kMaxCoordinate = 10000;
+    static constexpr int kMaxKeyCode = 65535;
 
 private:
     using Arguments = std::vector<std::string>;
@@ -31,6 +42,7 @@ private:
     std::map<std::string, Command> m_commands;
     std::string m_failure;
     std::string m_error;
+    long long m_frameBudget = -1;
 };
 
 } // namespace app
