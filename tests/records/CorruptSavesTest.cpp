@@ -87,13 +87,17 @@ TEST_F(CorruptSaves, InvalidUndoHistoryIsRejectedWhole)
         { "column past 9", "m_aBCardPostionInfo[0][0]", "27,0,1,0,11,10,2,1" },
         { "pile card past 9", "m_aACardPostionInfo[0][0]", "27,0,1,0,0,0,10,0" },
         { "empty card with a rank", "m_aACardPostionInfo[0][0]", "-1,-1,4,0,11,-1,-1,0" },
+        { "a step without one whole record", "m_aBCardPostionInfo[0][0]", nullptr },
     };
     for (const auto& k : badUndo) {
         writePlist(hGameControl::kNowClassicFile, smallGame());
         engine::Dictionary undo{ { "m_aACardPostionInfo[0][0]", "27,0,1,0,0,0,0,0" },
             { "m_aBCardPostionInfo[0][0]", "27,0,1,0,11,0,2,1" } };
         ASSERT_TRUE(SavedBoardCodec::readUndo(undo)) << "base case";
-        undo[k.key] = k.value;
+        if (k.value)
+            undo[k.key] = k.value;
+        else
+            undo.erase(k.key);
         writePlist(hGameControl::kUndoFile, undo);
         restart();
         EXPECT_FALSE(hGameControl::loadUndoInfo()) << k.what;
