@@ -1,6 +1,8 @@
 // The headless runner's scripts: any text is run line by line or stopped at a bad line, never anything
 // else. The game is launched once; each script gets at most a second of game clock.
+#include "app/Application.h"
 #include "app/HeadlessRunner.h"
+#include "engine/Director.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/HeadlessApp.h"
 
@@ -28,5 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int code = runner.runLines(lines);
     if (code != 0 && code != 2)
         fuzz::broken("a script line ended the run with neither success nor the bad-line code");
+    // The screen a script reached stays for the next one, but not the background: frames would stand still.
+    if (!engine::Director::getInstance().isAnimating())
+        fuzz::headlessApp().enterForeground();
     return 0;
 }
