@@ -260,7 +260,7 @@ void hGameControl::loadStageResult()
     while (count > 0 && !d.count(formatKey("stage[%d]", count - 1)))
         --count;
     if (count != stated)
-        engine::logf("resultGameCount = %d but the last result is stage[%d]", stated, count - 1);
+        engine::logf("resultGameCount = %d, but the results end after %d", stated, count);
     m_aStageClearResult.clear();
     int total = 0;
     for (int i = 0; i < count; ++i) {
