@@ -35,6 +35,8 @@ app::Application& headlessApp()
 void resetBetweenRuns()
 {
     hNetworkMessage::destroyInstance();
+    // One idle frame with a fresh bridge: the scheduler lets go of the old bridge's timers.
+    engine::Director::getInstance().stepFrame(app::Application::kFrameInterval);
     clearWritableFolder();
     host::RecordingHost::shared().clearCalls();
     hGameControl* control = hGameControl::shareInstance();

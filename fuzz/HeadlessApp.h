@@ -8,8 +8,8 @@ class Application;
 namespace fuzz {
 
 app::Application& headlessApp();
-// Between runs: the host's bridge made anew, no host calls recorded, no files in the writable folder, the
-// records read again (from none).
+// Between runs: the host's bridge made anew, one idle frame, no host calls recorded, no files in the writable
+// folder, the records read again (from none).
 void resetBetweenRuns();
 
 } // namespace fuzz
