@@ -13,6 +13,7 @@
 #include "engine/Touch.h"
 #include "engine/headless/Screenshot.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <thread>
@@ -64,6 +65,10 @@ bool HeadlessRunner::fail(const std::string& why)
 
 void HeadlessRunner::advanceFrames(int frames)
 {
+    if (m_frameBudget >= 0) {
+        frames = static_cast<int>(std::min<long long>(frames, m_frameBudget));
+        m_frameBudget -= frames;
+    }
     auto& director = engine::Director::getInstance();
     for (int i = 0; i < frames; ++i) {
         director.stepFrame(Application::kFrameInterval);
@@ -96,6 +101,8 @@ void HeadlessRunner::registerCommands()
     auto point = [this](const Arguments& a, size_t at, float& x, float& y) {
         if (a.size() <= at + 1 || !parseFloat(a[at], x) || !parseFloat(a[at + 1], y))
             return fail("needs X Y in design units");
+        if (std::fabs(x) > kMaxCoordinate || std::fabs(y) > kMaxCoordinate)
+            return fail("X and Y lie within -10000..10000 design units");
         return true;
     };
     auto arity = [this](const Arguments& a, size_t least, size_t most, const char* usage) {
@@ -108,8 +115,8 @@ void HeadlessRunner::registerCommands()
         float seconds = 0;
         if (!arity(a, 1, 1, "wait S") )
             return false;
-        if (!parseFloat(a[0], seconds) || seconds < 0)
-            return fail("wait needs a number of seconds");
+        if (!parseFloat(a[0], seconds) || seconds < 0 || seconds > kMaxWaitSeconds)
+            return fail("wait needs a number of seconds from 0 to 3600");
         advanceFrames(static_cast<int>(std::lround(seconds * 60.0)));
         return true;
     };
@@ -130,8 +137,8 @@ void HeadlessRunner::registerCommands()
     };
     m_commands["frames"] = [=, this](const Arguments& a) {
         int frames = 0;
-        if (!arity(a, 1, 1, "frames N") || !parseInt(a[0], frames) || frames < 0)
-            return m_failure.empty() ? fail("frames needs a count") : false;
+        if (!arity(a, 1, 1, "frames N") || !parseInt(a[0], frames) || frames < 0 || frames > kMaxFrames)
+            return m_failure.empty() ? fail("frames needs a count from 0 to 216000") : false;
         advanceFrames(frames);
         return true;
     };
@@ -139,9 +146,10 @@ void HeadlessRunner::registerCommands()
         const char* name;
         TouchPhase phase;
     };
-    for (auto [name, phase] : {PhaseCommand{"down", TouchPhase::Began}, PhaseCommand{"move", TouchPhase::Moved},
-                               PhaseCommand{"up", TouchPhase::Ended}}) {
-        m_commands[name] = [=, this](const Arguments& a) {
+    for (const PhaseCommand& command : {PhaseCommand{"down", TouchPhase::Began},
+             PhaseCommand{"move", TouchPhase::Moved}, PhaseCommand{"up", TouchPhase::Ended}}) {
+        const TouchPhase phase = command.phase;
+        m_commands[command.name] = [=, this](const Arguments& a) {
             float x = 0, y = 0;
             if (!arity(a, 2, 2, "down|move|up X Y") || !point(a, 0, x, y))
                 return false;
@@ -162,8 +170,8 @@ void HeadlessRunner::registerCommands()
         int steps = 10;
         if (!arity(a, 4, 5, "drag X1 Y1 X2 Y2 [N]") || !point(a, 0, x1, y1) || !point(a, 2, x2, y2))
             return false;
-        if (a.size() == 5 && (!parseInt(a[4], steps) || steps < 1))
-            return fail("drag needs a positive number of moves");
+        if (a.size() == 5 && (!parseInt(a[4], steps) || steps < 1 || steps > kMaxDragMoves))
+            return fail("drag needs a number of moves from 1 to 1000");
         touchAt(static_cast<int>(TouchPhase::Began), x1, y1);
         for (int i = 1; i <= steps; ++i) {
             float t = static_cast<float>(i) / static_cast<float>(steps);
@@ -176,8 +184,8 @@ void HeadlessRunner::registerCommands()
         int nth = 1;
         if (!arity(a, 1, 2, "press IMAGE [N]"))
             return false;
-        if (a.size() == 2 && (!parseInt(a[1], nth) || nth < 1))
-            return fail("press needs a positive item number");
+        if (a.size() == 2 && (!parseInt(a[1], nth) || nth < 1 || nth > kMaxItemNumber))
+            return fail("press needs an item number from 1 to 1000");
         auto centre = MenuItemFinder::centreOfItemShowing(a[0], nth);
         if (!centre)
             return fail("no visible, enabled button shows " + a[0]);
@@ -191,8 +199,8 @@ void HeadlessRunner::registerCommands()
             return false;
         if (a[0] == "back")
             code = engine::KEY_BACK;
-        else if (!parseInt(a[0], code))
-            return fail("key needs 'back' or a key code");
+        else if (!parseInt(a[0], code) || code < 0 || code > kMaxKeyCode)
+            return fail("key needs 'back' or a key code from 0 to 65535");
         engine::Director::getInstance().queueKeyReleased(code);
         advanceFrames(1);
         return true;

@@ -21,6 +21,17 @@ public:
     void advanceFrames(int frames);
     // Real time: each frame waits for its moment on the wall clock (a race's rival is another process).
     void setRealTime(bool on) { m_bRealTime = on; }
+    // The most frames the rest of the run may advance; past it, commands still act but the clock stands
+    // (a fuzzing harness keeps each script short this way). No limit unless set.
+    void setFrameBudget(long long frames) { m_frameBudget = frames; }
+
+    // The sane ranges of the commands' numbers; a number outside its range is a bad line.
+    static constexpr float kMaxWaitSeconds = 3600;
+    static constexpr int kMaxFrames = 3600 * 60;
+    static constexpr int kMaxDragMoves = 1000;
+    static constexpr int kMaxItemNumber = 1000;
+    static constexpr float kMaxCoordinate = 10000;
+    static constexpr int kMaxKeyCode = 65535;
 
 private:
     using Arguments = std::vector<std::string>;
@@ -36,6 +47,7 @@ private:
     std::string m_error;
     bool m_bRealTime = false;
     double m_nextFrameAt = 0;
+    long long m_frameBudget = -1;
 };
 
 } // namespace app

@@ -1,5 +1,7 @@
 #include "app/HostCommands.h"
 
+#include "engine/Log.h"
+#include "host/HostEntryPoints.h"
 #include "host/hNetworkMessage.h"
 #include "promo/MoreManager.h"
 
@@ -29,17 +31,17 @@ void HostCommands::registerInto(std::map<std::string, Command>& commands, Fail f
         if (a.size() == 2 && (!parseInt(a[1], parameter) || parameter < -128 || parameter > 255))
             return fail("the parameter is one byte");
         const signed char message[2] = {static_cast<signed char>(a[0][0]), static_cast<signed char>(parameter)};
-        hNetworkMessage::SharedInstance()->RiceiveGooglePlayMsg(message, 2);
+        host::HostEntryPoints::message(message, 2);
         return true;
     };
     struct IntCommand {
         const char* name;
         void (hNetworkMessage::*set)(int);
     };
-    for (auto [name, set] : {IntCommand{"hostlang", &hNetworkMessage::setLanguageIdx},
-                             IntCommand{"hostcountry", &hNetworkMessage::setCountryCode},
-                             IntCommand{"hostver", &hNetworkMessage::setVerCode}}) {
-        commands[name] = [fail, name, set](const Arguments& a) {
+    for (const IntCommand& command : {IntCommand{"hostlang", &hNetworkMessage::setLanguageIdx},
+             IntCommand{"hostcountry", &hNetworkMessage::setCountryCode},
+             IntCommand{"hostver", &hNetworkMessage::setVerCode}}) {
+        commands[command.name] = [fail, name = command.name, set = command.set](const Arguments& a) {
             int value = 0;
             if (a.size() != 1 || !parseInt(a[0], value))
                 return fail(std::string("usage: ") + name + " N");
@@ -51,10 +53,10 @@ void HostCommands::registerInto(std::map<std::string, Command>& commands, Fail f
         const char* name;
         void (hNetworkMessage::*set)(const char*);
     };
-    for (auto [name, set] : {TextCommand{"menation", &hNetworkMessage::setMeNation},
-                             TextCommand{"enemyname", &hNetworkMessage::RiceiveEnemyName},
-                             TextCommand{"enemynation", &hNetworkMessage::setEnemyNation}}) {
-        commands[name] = [fail, name, set](const Arguments& a) {
+    for (const TextCommand& command : {TextCommand{"menation", &hNetworkMessage::setMeNation},
+             TextCommand{"enemyname", &hNetworkMessage::RiceiveEnemyName},
+             TextCommand{"enemynation", &hNetworkMessage::setEnemyNation}}) {
+        commands[command.name] = [fail, name = command.name, set = command.set](const Arguments& a) {
             if (a.size() != 1)
                 return fail(std::string("usage: ") + name + " TEXT");
             (hNetworkMessage::SharedInstance()->*set)(stringArgument(a[0]).c_str());

@@ -1,5 +1,6 @@
 #include "engine/Director.h"
 
+#include "engine/GameLoopInbox.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -68,6 +69,10 @@ void Director::startAnimation()
 
 void Director::stepFrame(float dt)
 {
+    // Calls other threads handed over act first, in a frame of their own thread's making.
+    auto& inbox = GameLoopInbox::getInstance();
+    inbox.bindCurrentThread();
+    inbox.drain();
     if (!(dt >= 0))
         dt = 0;
     m_totalTime += dt;
@@ -116,7 +121,10 @@ bool Director::needsRedraw() const { return Node::isRedrawNeeded() || m_nextScen
 
 double Director::secondsUntilNextWork() const
 {
-    // In the background nothing runs, queued input included: nothing to wake up for.
+    // Calls handed over by other threads run even in the background.
+    if (GameLoopInbox::getInstance().hasWork())
+        return 0;
+    // In the background nothing else runs, queued input included: nothing to wake up for.
     if (!m_animating)
         return kIdleWait;
     if (m_nextScene || !m_input.empty())
@@ -169,6 +177,7 @@ void Director::removeFrameService(int handle)
 
 void Director::reset()
 {
+    GameLoopInbox::getInstance().reset();
     m_nextScene.reset();
     exitScene(m_runningScene);
     m_actions.removeAllActions();

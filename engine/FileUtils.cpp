@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -95,9 +96,29 @@ FileUtils::FileUtils()
 {
 }
 
-void FileUtils::setSearchPaths(std::vector<std::string> folders) { m_searchPaths = std::move(folders); }
+namespace {
 
-void FileUtils::addSearchPathFront(const std::string& folder) { m_searchPaths.insert(m_searchPaths.begin(), folder); }
+std::string absoluteFolder(const std::string& folder)
+{
+    if (folder.empty() || isAbsolute(folder))
+        return folder;
+    std::error_code ec;
+    return (fs::current_path(ec) / folder).lexically_normal().string();
+}
+
+} // namespace
+
+void FileUtils::setSearchPaths(std::vector<std::string> folders)
+{
+    for (auto& folder : folders)
+        folder = absoluteFolder(folder);
+    m_searchPaths = std::move(folders);
+}
+
+void FileUtils::addSearchPathFront(const std::string& folder)
+{
+    m_searchPaths.insert(m_searchPaths.begin(), absoluteFolder(folder));
+}
 
 bool FileUtils::isSafeRelativeName(const std::string& name)
 {
@@ -205,10 +226,17 @@ std::optional<std::string> FileUtils::getStringFromFile(const std::string& path)
     std::string contents;
     char buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    bool tooLarge = false;
+    while (!tooLarge && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         contents.append(buffer, n);
+        tooLarge = contents.size() > kMaxFileBytes;
+    }
     bool failed = std::ferror(file) != 0;
     std::fclose(file);
+    if (tooLarge) {
+        logf("cannot read %s: larger than %zu bytes", full.c_str(), kMaxFileBytes);
+        return std::nullopt;
+    }
     if (failed) {
         logf("cannot read %s: read error", full.c_str());
         return std::nullopt;
@@ -221,6 +249,11 @@ bool FileUtils::writeStringToFile(const std::string& contents, const std::string
     std::string full = resolveWritable(path);
     if (full.empty())
         return false;
+    if (contents.size() > kMaxFileBytes) {
+        logf("cannot write %s: %zu bytes is over the %zu a file may hold", full.c_str(), contents.size(),
+            kMaxFileBytes);
+        return false;
+    }
     std::string folder = folderOf(full);
 
     // A unique name in the same folder, so the rename stays on one file system.
@@ -284,6 +317,49 @@ bool FileUtils::renameFile(const std::string& from, const std::string& to)
     KillPoint::reach();
     syncFolder(folderOf(target));
     return true;
+}
+
+namespace {
+
+// The pid of "<name>.tmp<pid>.<n>", or 0 when the name is not one of our temporary files.
+pid_t temporaryFileOwner(const std::string& name)
+{
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot + 1 == name.size()
+        || name.find_first_not_of("0123456789", dot + 1) != std::string::npos)
+        return 0;
+    size_t tmp = name.rfind(".tmp", dot);
+    if (tmp == std::string::npos || tmp == 0)
+        return 0;
+    std::string_view digits(name.data() + tmp + 4, dot - tmp - 4);
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return 0;
+    return static_cast<pid_t>(std::stol(std::string(digits)));
+}
+
+bool processRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+} // namespace
+
+int FileUtils::removeStaleTemporaryFiles()
+{
+    const std::string folder = getWritablePath();
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        pid_t owner = temporaryFileOwner(name);
+        if (owner <= 0 || !it->is_regular_file(ec))
+            continue;
+        // This process has not written yet at start; another live one may be between its write and rename.
+        if (owner != ::getpid() && processRuns(owner))
+            continue;
+        if (::unlink(it->path().c_str()) == 0)
+            ++removed;
+    }
+    if (removed > 0)
+        logf("removed %d stale temporary files from %s", removed, folder.c_str());
+    return removed;
 }
 
 } // namespace engine

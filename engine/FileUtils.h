@@ -10,7 +10,8 @@ class FileUtils {
 public:
     static FileUtils& getInstance();
 
-    // Asset folders, first match wins. Tests and --assets put folders in front.
+    // Asset folders, first match wins. Tests and --assets put folders in front. A relative folder is taken
+    // from the current folder once, here, so that a path found in it names the file wherever it is used.
     void setSearchPaths(std::vector<std::string> folders);
     void addSearchPathFront(const std::string& folder);
     const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
@@ -25,12 +26,20 @@ public:
     bool isFileExist(const std::string& path) const;   // absolute path, or an asset name
     // Absolute paths, or names inside the writable directory.
     bool removeFile(const std::string& path);
-    std::optional<std::string> getStringFromFile(const std::string& path) const; // whole file; null if unreadable
-    // Writes through a temporary file in the same folder and renames it over the old one.
+    // Whole file; null if unreadable or larger than kMaxFileBytes (no file of the game comes near it: a
+    // bigger one is damaged or hostile, and reading it would cost many times its size in memory).
+    std::optional<std::string> getStringFromFile(const std::string& path) const;
+    // Writes through a temporary file in the same folder and renames it over the old one. Contents over
+    // kMaxFileBytes are refused, so that nothing is written that could not be read back.
     bool writeStringToFile(const std::string& contents, const std::string& path);
     // Renames within the writable directory, replacing `to`, and makes the change durable. False (quietly when
     // `from` does not exist) when it fails.
     bool renameFile(const std::string& from, const std::string& to);
+    static constexpr size_t kMaxFileBytes = 8u << 20;
+
+    // Removes the temporary files ("<name>.tmp<pid>.<n>") that a process killed between writing and renaming
+    // left in the writable directory. Files of a process still running are left alone. Returns how many went.
+    int removeStaleTemporaryFiles();
 
     // True for a relative name with no "..", "." or empty segment and no backslash or NUL: safe to join to a
     // folder when it came from outside (a download's file name, a stored name).

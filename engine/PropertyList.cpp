@@ -3,14 +3,11 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
-#include <pugixml.hpp>
+#include "engine/XmlDocumentReader.h"
 
 namespace engine {
 
 namespace {
-
-// A whitespace-only <string> is still a value.
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
 constexpr std::string_view kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
@@ -51,11 +48,11 @@ void appendEscaped(std::string& out, std::string_view text)
     out.append(text.substr(plain));
 }
 
-std::optional<Dictionary> parseDocument(pugi::xml_document& document, const pugi::xml_parse_result& parsed)
+std::optional<Dictionary> parseDocument(pugi::xml_document& document, std::string_view bytes)
 {
-    if (!parsed) {
-        logf("property list: parse error at offset %lld: %s", static_cast<long long>(parsed.offset),
-            parsed.description());
+    std::string problem = XmlDocumentReader::parse(document, bytes);
+    if (!problem.empty()) {
+        logf("property list: %s", problem.c_str());
         return std::nullopt;
     }
     pugi::xml_node plist = document.document_element();
@@ -124,21 +121,19 @@ std::optional<Dictionary> parseDocument(pugi::xml_document& document, const pugi
 
 } // namespace
 
-std::optional<Dictionary> PropertyList::parseDictionary(const std::string& xml)
+std::optional<Dictionary> PropertyList::parseDictionary(std::string_view xml)
 {
     pugi::xml_document document;
-    auto parsed = document.load_buffer(xml.data(), xml.size(), kParseOptions, pugi::encoding_utf8);
-    return parseDocument(document, parsed);
+    return parseDocument(document, xml);
 }
 
+// The same parse as text in memory, so that a file and its bytes never read differently.
 std::optional<Dictionary> PropertyList::readDictionary(const std::string& path)
 {
     auto contents = FileUtils::getInstance().getStringFromFile(path);
     if (!contents)
         return std::nullopt;
-    pugi::xml_document document;
-    auto parsed = document.load_buffer_inplace(contents->data(), contents->size(), kParseOptions, pugi::encoding_utf8);
-    auto dictionary = parseDocument(document, parsed);
+    auto dictionary = parseDictionary(*contents);
     if (!dictionary)
         logf("property list %s is unreadable", path.c_str());
     return dictionary;

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -11,9 +12,10 @@ using Dictionary = std::map<std::string, std::string>;
 
 class PropertyList {
 public:
-    // Null when the file is missing or is not a plist with a dictionary root.
+    // Null when the file is missing, too large, or is not a plist with a dictionary root.
     static std::optional<Dictionary> readDictionary(const std::string& path);
-    static std::optional<Dictionary> parseDictionary(const std::string& xml);
+    // Null when the text is not a plist with a dictionary root (a NUL byte anywhere makes it none).
+    static std::optional<Dictionary> parseDictionary(std::string_view xml);
     // Every value is written as <string>. Atomic (see FileUtils::writeStringToFile).
     static bool writeDictionary(const Dictionary& dictionary, const std::string& path);
     static std::string serialize(const Dictionary& dictionary);

@@ -2,6 +2,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/XmlDocumentReader.h"
 
 #include <cerrno>
 #include <charconv>
@@ -51,22 +52,21 @@ void SettingsStore::loadIfNeeded()
         return;
     auto contents = files.getStringFromFile(path);
     pugi::xml_document document;
-    const char* problem = nullptr;
+    std::string problem;
     if (!contents)
         problem = "cannot be read";
-    else if (!document.load_buffer(contents->data(), contents->size(),
-                 pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8))
-        problem = "is not valid XML";
+    else if (std::string why = XmlDocumentReader::parse(document, *contents); !why.empty())
+        problem = "is not valid XML (" + why + ")";
     else if (std::strcmp(document.document_element().name(), kRootName) != 0)
         problem = "has no settings root";
 
-    if (problem) {
+    if (!problem.empty()) {
         // Kept for inspection; the store starts over rather than refusing to save anything again.
         std::string aside = path + ".corrupt";
         if (std::rename(path.c_str(), aside.c_str()) == 0)
-            logf("settings file %s %s; kept as %s, starting empty", path.c_str(), problem, aside.c_str());
+            logf("settings file %s %s; kept as %s, starting empty", path.c_str(), problem.c_str(), aside.c_str());
         else
-            logf("settings file %s %s and cannot be kept aside (%s); starting empty", path.c_str(), problem,
+            logf("settings file %s %s and cannot be kept aside (%s); starting empty", path.c_str(), problem.c_str(),
                 std::strerror(errno));
         return;
     }

@@ -258,6 +258,13 @@ void hNetworkMessage::setLeaderBoardRecode(_achievementType type, int value)
 
 void hNetworkMessage::pushMessage(int kind, int value)
 {
+    // Outside a match nothing consumes the queue: a chatty host must not make it grow without end.
+    if (m_aMessageStack.size() >= kMessageQueueCapacity) {
+        const MessageStack& oldest = *m_aMessageStack.front();
+        engine::logf("message queue full (%zu): dropped the oldest, kind %d value %d", kMessageQueueCapacity,
+                     oldest.m_nMessageKind, oldest.m_nMessageValue);
+        m_aMessageStack.erase(m_aMessageStack.begin());
+    }
     m_aMessageStack.push_back(MessageStack::createWithStack(kind, value));
 }
 

@@ -40,6 +40,7 @@ public:
     static constexpr const char* kEtcSnapshot = "Tarnwell_Etc";
     static constexpr int kInvitePopupTag = 959;
     static constexpr int kInvitePopupZOrder = 1000;
+    static constexpr size_t kMessageQueueCapacity = 1024;
 
     // Created on first use: start values, the two players, and the record file paths told to the host.
     static hNetworkMessage* SharedInstance();
@@ -88,7 +89,7 @@ public:
 
     void invitePopupCallback(float dt);
 
-    // Queue helpers.
+    // Queue helpers. At kMessageQueueCapacity records the oldest is dropped, with a log line.
     void pushMessage(int kind, int value = 0);
     void clearMessages() { m_aMessageStack.clear(); }
 

@@ -28,15 +28,22 @@ RecordFiles::ReadResult RecordFiles::readOrSetAside(const std::string& path)
     ReadResult result = read(path);
     if (result.state != State::Unreadable)
         return result;
-    std::error_code error;
-    std::filesystem::rename(path, path + ".corrupt", error);
-    if (error)
-        engine::logf("unreadable file %s could not be set aside: %s", path.c_str(), error.message().c_str());
-    else
-        engine::logf("unreadable file %s kept as %s.corrupt; starting from an empty one", path.c_str(), path.c_str());
+    setAside(path, "unreadable");
     result.state = State::Missing;
     result.setAside = true;
     return result;
+}
+
+bool RecordFiles::setAside(const std::string& path, const char* why)
+{
+    std::error_code error;
+    std::filesystem::rename(path, path + ".corrupt", error);
+    if (error) {
+        engine::logf("%s file %s could not be set aside: %s", why, path.c_str(), error.message().c_str());
+        return false;
+    }
+    engine::logf("%s file %s kept as %s.corrupt; starting from an empty one", why, path.c_str(), path.c_str());
+    return true;
 }
 
 bool RecordFiles::write(const engine::Dictionary& dictionary, const std::string& path)

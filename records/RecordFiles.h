@@ -21,6 +21,8 @@ public:
     // Settings, flags and results: a file that exists but cannot be read is moved aside to "<path>.corrupt"
     // (logged), so that later saves start again from an empty dictionary instead of failing for ever.
     static ReadResult readOrSetAside(const std::string& path);
+    // Moves the file to "<path>.corrupt" (replacing an older one), logged with why. False when it could not.
+    static bool setAside(const std::string& path, const char* why);
     // Logs "write plist file failed" when the write does not go through.
     static bool write(const engine::Dictionary& dictionary, const std::string& path);
 

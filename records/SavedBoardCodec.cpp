@@ -426,6 +426,12 @@ std::optional<StackGameDataArray> SavedBoardCodec::readUndo(const engine::Dictio
             a.push_back(std::move(ra));
             b.push_back(std::move(rb));
         }
+        // A step with no whole record undoes nothing and would vanish from the next save, taking the steps
+        // after it along: the history is damaged.
+        if (a.empty()) {
+            engine::logf("saved undo: step %d has no record with both its values", static_cast<int>(s));
+            return std::nullopt;
+        }
         steps.push_back(StackGameData::createWithUndoData(&a, &b));
     }
     return steps;

@@ -27,6 +27,7 @@ public:
     // The keys of one step s, and their removal (records = the step's A array length when it was written).
     static void writeUndoStep(const StackGameData& step, int s, engine::Dictionary& out);
     static void eraseUndoStep(int s, size_t records, engine::Dictionary& out);
-    // Null, with a log line, when a record is malformed (identity, suit, rank, position kind or range).
+    // Null, with a log line, when a record is malformed (identity, suit, rank, position kind or range) or a
+    // step has no record with both its values.
     static std::optional<StackGameDataArray> readUndo(const engine::Dictionary& dictionary);
 };

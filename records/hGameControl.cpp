@@ -5,6 +5,7 @@
 #include "records/RecordFiles.h"
 #include "records/NationWordTable.h"
 #include "records/SavedBoardCodec.h"
+#include "records/StageTableReader.h"
 #include "records/hSound.h"
 #include "rules/ScoreRules.h"
 
@@ -96,6 +97,8 @@ void hGameControl::setStartValues()
 
 bool hGameControl::init()
 {
+    // Left by a process killed between writing a file and renaming it.
+    engine::FileUtils::getInstance().removeStaleTemporaryFiles();
     setStartValues();
     stageDataInit();
     loadStageResult();
@@ -243,46 +246,25 @@ void hGameControl::stageDataInit()
         m_nStageCount = static_cast<int>(m_aStageInfo.size());
         return;
     }
-    size_t start = 0;
-    while (text->size() - start >= 4) {
-        size_t end = text->find('\n', start);
-        std::string line = text->substr(start, end == std::string::npos ? std::string::npos : end - start);
-        start = end == std::string::npos ? text->size() : end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty()) {
-            engine::logf("stage table: blank line skipped");
+    int line = 0;
+    for (auto& row : StageTableReader::splitRows(*text)) {
+        // A row that cannot be dealt would fail (or exhaust memory) when its stage starts.
+        if (!checkStageInfo(++line, row))
             continue;
-        }
-        std::vector<int> row;
-        size_t from = 0;
-        for (;;) {
-            size_t comma = line.find(',', from);
-            row.push_back(RecordFiles::parseInt(line.substr(from, comma == std::string::npos ? std::string::npos : comma - from)));
-            if (comma == std::string::npos)
-                break;
-            from = comma + 1;
-        }
-        m_aStageInfo.push_back(row);
-        checkStageInfo(static_cast<int>(m_aStageInfo.size()), row);
+        m_aStageInfo.push_back(std::move(row));
     }
     m_nStageCount = static_cast<int>(m_aStageInfo.size());
 }
 
 bool hGameControl::checkStageInfo(int rowCount, const std::vector<int>& row)
 {
-    auto at = [&](size_t i) { return i < row.size() ? row[i] : 0; };
-    if (row.size() < 16)
-        engine::logf("stage row %d has %d values, expected 16", rowCount, static_cast<int>(row.size()));
-    int digits = 0;
-    for (int v = at(1); v > 0; v /= 10)
-        ++digits;
-    long long total = static_cast<long long>(at(2)) * 10 + digits * 13;
-    for (size_t i = 3; i <= 12; ++i)
-        total += at(i);
+    long long total = StageTableReader::cardCount(row);
     if (total != 104)
-        engine::logf("count = %d total = %d", rowCount, static_cast<int>(total));
-    return true;
+        engine::logf("count = %d total = %lld", rowCount, total);
+    std::string problem = StageTableReader::problem(row);
+    if (!problem.empty())
+        engine::logf("stage row %d skipped: %s", rowCount, problem.c_str());
+    return problem.empty();
 }
 
 void hGameControl::loadStageResult()
@@ -299,9 +281,13 @@ void hGameControl::loadStageResult()
     if (count < 0 || static_cast<size_t>(count) > d.size()) {
         engine::logf("resultGameCount = %d does not fit the file; reading the stages present", count);
         count = count < 0 ? 0 : static_cast<int>(d.size());
-        while (count > 0 && !d.count(formatKey("stage[%d]", count - 1)))
-            --count;
     }
+    // Missing entries at the end are stages not played: counting them would unlock a stage never cleared.
+    const int stated = count;
+    while (count > 0 && !d.count(formatKey("stage[%d]", count - 1)))
+        --count;
+    if (count != stated)
+        engine::logf("resultGameCount = %d, but the results end after %d", stated, count);
     m_aStageClearResult.clear();
     int total = 0;
     for (int i = 0; i < count; ++i) {
@@ -421,15 +407,20 @@ void hGameControl::loadPosInfo(_saveGameDataKind kind)
     const char* file = boardFile(kind);
     if (!file)
         return;
-    auto read = RecordFiles::read(writablePath(file));
+    const std::string path = writablePath(file);
+    auto read = RecordFiles::readOrSetAside(path);
     if (read.state != RecordFiles::State::Readable)
         return;
     const auto& d = read.dictionary;
+    // An emptied file is how a finished game's slot is cleared: nothing to offer, nothing damaged.
+    if (d.empty())
+        return;
 
     if (kind != eSaveKind_NowClassicMode) {
         auto board = SavedBoardCodec::readBoard(d, 0);
         if (!board || !SavedBoardCodec::holdsEveryCard(*board)) {
             engine::logf("%s rejected: the deal cannot be replayed", file);
+            RecordFiles::setAside(path, "rejected");
             return;
         }
         installCopy(kind == eSaveKind_RetryClassicMode ? m_CRetryClassicPosInfo : m_CRetryStagePosInfo, board.get());
@@ -452,11 +443,13 @@ void hGameControl::loadPosInfo(_saveGameDataKind kind)
     if (!inRange(points, ScoreRules::kMaxScore) || !inRange(seconds, ScoreRules::kCounterLimit)
         || !inRange(moves, ScoreRules::kCounterLimit) || level < 1 || level > 3) {
         engine::logf("%s rejected: score %d, time %d, move %d or lv %d out of range", file, points, seconds, moves, level);
+        RecordFiles::setAside(path, "rejected");
         return;
     }
     auto board = SavedBoardCodec::readBoard(d, level);
     if (!board || !SavedBoardCodec::holdsEveryCard(*board)) {
         engine::logf("%s rejected: the unfinished game is not offered", file);
+        RecordFiles::setAside(path, "rejected");
         return;
     }
     m_nSaveScore = points;
@@ -471,7 +464,7 @@ bool hGameControl::isPosInfo(_saveGameDataKind kind)
     const char* file = boardFile(kind);
     if (!file)
         return false;
-    auto read = RecordFiles::read(writablePath(file));
+    auto read = RecordFiles::readOrSetAside(writablePath(file));
     if (read.state != RecordFiles::State::Readable)
         return false;
     if (read.dictionary.empty()) {
@@ -485,7 +478,7 @@ namespace {
 
 void emptyIfReadable(const std::string& path)
 {
-    if (RecordFiles::read(path).state == RecordFiles::State::Readable)
+    if (RecordFiles::readOrSetAside(path).state == RecordFiles::State::Readable)
         RecordFiles::write(engine::Dictionary(), path);
 }
 
@@ -561,13 +554,17 @@ std::optional<StackGameDataArray> hGameControl::loadNowClassicUndo() const
 {
     if (!m_CNowClassicPosInfo)
         return std::nullopt;
-    auto read = RecordFiles::read(writablePath(kUndoFile));
+    const std::string path = writablePath(kUndoFile);
+    auto read = RecordFiles::readOrSetAside(path);
     if (read.state == RecordFiles::State::Missing)
         return std::nullopt;
     std::optional<StackGameDataArray> steps;
     if (read.state == RecordFiles::State::Readable)
         steps = SavedBoardCodec::readUndo(read.dictionary);
     if (!steps) {
+        // Kept aside before the next save overwrites it; the board is still offered.
+        if (!read.setAside)
+            RecordFiles::setAside(path, "rejected");
         engine::logf("%s cannot be read: the saved game goes on without undo", kUndoFile);
         return std::nullopt;
     }
@@ -589,6 +586,7 @@ void hGameControl::saveUndoInfo(const StackGameDataArray* steps)
 
 std::optional<StackGameDataArray> hGameControl::loadUndoInfo()
 {
+    // A damaged history was kept aside when the saved game was offered.
     auto read = RecordFiles::read(writablePath(kUndoFile));
     if (read.state != RecordFiles::State::Readable)
         return std::nullopt;

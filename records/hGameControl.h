@@ -75,12 +75,15 @@ public:
 
     // Stage table and results.
     void stageDataInit();
+    // Logs "count = %d total = %d" when the row's cards do not add up to 104; false (logged) when the row
+    // cannot be dealt, and the table then leaves it out.
     bool checkStageInfo(int rowCount, const std::vector<int>& row);
     void loadStageResult();
     void saveStageResult(int stageIndex, int stars, int time);
 
     // Board snapshots (kinds 10, 11, 12) and the undo history of the unfinished Classic game. A board without
-    // its 104 cards is never saved nor loaded: it could not be played.
+    // its 104 cards is never saved nor loaded: it could not be played. A file that cannot be read, or that its
+    // reader rejects, is kept aside as "<name>.corrupt" before anything overwrites it.
     void savePosInfo(_saveGameDataKind kind, PosInfo* board);
     void loadPosInfo(_saveGameDataKind kind);
     bool isPosInfo(_saveGameDataKind kind);

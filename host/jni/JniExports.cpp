@@ -1,6 +1,7 @@
-// The entry points the host application's Java side calls. Everything runs on the game loop's thread.
+// The entry points the host application's Java side calls, from any thread: the arguments are converted here,
+// on the caller's thread (a JNIEnv belongs to its thread), and the call acts on the game loop's thread.
 #include "engine/Log.h"
-#include "host/hNetworkMessage.h"
+#include "host/HostEntryPoints.h"
 #include "host/jni/JniExports.h"
 #include "host/jni/JniHost.h"
 
@@ -36,39 +37,38 @@ JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_doneGooPlayMessage(JNI
     jbyte bytes[2] = {0, 0};
     const jsize length = env->GetArrayLength(message);
     env->GetByteArrayRegion(message, 0, length < 2 ? length : 2, bytes);
-    hNetworkMessage::SharedInstance()->RiceiveGooglePlayMsg(reinterpret_cast<const signed char*>(bytes),
-                                                            static_cast<size_t>(length));
+    host::HostEntryPoints::message(reinterpret_cast<const signed char*>(bytes), static_cast<size_t>(length));
 }
 
 JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_doneLangageCode(JNIEnv*, jobject, jint index)
 {
-    hNetworkMessage::SharedInstance()->setLanguageIdx(index);
+    host::HostEntryPoints::languageCode(index);
 }
 
 JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_doneCountryCode(JNIEnv*, jobject, jint code)
 {
-    hNetworkMessage::SharedInstance()->setCountryCode(code);
+    host::HostEntryPoints::countryCode(code);
 }
 
 JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_doneVerCode(JNIEnv*, jobject, jint code)
 {
-    hNetworkMessage::SharedInstance()->setVerCode(code);
+    host::HostEntryPoints::versionCode(code);
 }
 
 JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_doneGooPlayNation(JNIEnv* env, jobject, jstring nation)
 {
-    hNetworkMessage::SharedInstance()->setMeNation(stringArgument(env, nation).c_str());
+    host::HostEntryPoints::meNation(stringArgument(env, nation));
 }
 
 JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_doneGooPlayEnemyName(JNIEnv* env, jobject, jstring name)
 {
-    hNetworkMessage::SharedInstance()->RiceiveEnemyName(stringArgument(env, name).c_str());
+    host::HostEntryPoints::enemyName(stringArgument(env, name));
 }
 
 JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_doneGooPlayEnemyNation(JNIEnv* env, jobject,
                                                                                  jstring nation)
 {
-    hNetworkMessage::SharedInstance()->setEnemyNation(stringArgument(env, nation).c_str());
+    host::HostEntryPoints::enemyNation(stringArgument(env, nation));
 }
 
 } // extern "C"

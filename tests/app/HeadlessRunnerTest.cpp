@@ -3,7 +3,9 @@
 #include "app/HeadlessRunner.h"
 #include "app/StateDump.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "records/hGameControl.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -68,11 +70,32 @@ TEST_F(HeadlessRunnerTest, BadLinesStopTheRunNamingTheLine)
         {{"key sideways"}, "line 1: key"},
         {{"press no/such_picture.png"}, "line 1: press"},
         {{"frames -3"}, "line 1: frames"},
+        // Numbers past a sane range once wrapped: "wait 4e7" did nothing, "wait 3e8" ran for half an hour.
+        {{"wait 4e7"}, "line 1: wait"},
+        {{"wait 3e8"}, "line 1: wait"},
+        {{"wait 3600.5"}, "line 1: wait"},
+        {{"frames 2147483647"}, "line 1: frames"},
+        {{"frames 216001"}, "line 1: frames"},
+        {{"drag 0 0 10 10 1001"}, "line 1: drag"},
+        {{"drag 0 0 10 10 99999999999"}, "line 1: drag"},
+        {{"tap 1e30 5"}, "line 1: tap"},
+        {{"down 5 -10001"}, "line 1: down"},
+        {{"press some.png 1001"}, "line 1: press"},
+        {{"key 70000"}, "line 1: key"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(m_runner->runLines(c.lines), 2) << c.message;
         EXPECT_EQ(m_runner->error().rfind(c.message, 0), 0u) << m_runner->error();
     }
+}
+
+TEST_F(HeadlessRunnerTest, AFrameBudgetStopsTheClockButNotTheScript)
+{
+    m_runner->setFrameBudget(30);
+    ASSERT_EQ(m_runner->runLines({"wait 1", "frames 100", "dump " + (m_dir / "d.json").string()}), 0)
+        << m_runner->error();
+    EXPECT_NEAR(app::StateDump::build()["time"].asDouble(), 0.5, 1e-4);
+    EXPECT_TRUE(fs::exists(m_dir / "d.json"));
 }
 
 TEST_F(HeadlessRunnerTest, DumpHasEveryContractKey)
@@ -161,4 +184,33 @@ TEST_F(HeadlessRunnerTest, AScriptedMatchReachesEachOutcomeWithItsRecords)
             << m_runner->error();
         EXPECT_EQ(app::StateDump::build()["scene"].asString(), "MainMenuScene");
     }
+}
+
+// "--assets DIR" given relative to the current folder: the stage table found there is read from there.
+TEST(AppAssetsTest, ARelativeAssetsFolderGivesItsStageTable)
+{
+    const fs::path dir = fs::temp_directory_path() / ("spider-assets-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "mine" / "stageinfotxt");
+    std::ofstream(dir / "mine" / "stageinfotxt" / "stagedata.txt") << "1,0,5,6,6,6,6,5,5,5,5,5,5,300,200,100\n"
+                                                                      "2,0,5,6,6,6,6,5,5,5,5,5,5,300,200,100\n";
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    engine::Director::getInstance().reset();
+    hGameControl::destroyInstance();
+    {
+        app::AppOptions options;
+        options.headless = true;
+        options.dataDirectory = "data";
+        options.assetDirectories = {"mine"};
+        app::Application application(options);
+        ASSERT_TRUE(application.setUp());
+        application.launch();
+        EXPECT_EQ(hGameControl::shareInstance()->m_nStageCount, 2);
+    }
+    engine::Director::getInstance().reset();
+    hGameControl::destroyInstance();
+    engine::FileUtils::getInstance().setSearchPaths({SPIDER_ASSETS_DIR});
+    fs::current_path(before);
+    fs::remove_all(dir);
 }

@@ -15,7 +15,9 @@
 #include <jni.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -313,6 +315,40 @@ TEST_F(JniBridgeTest, TheMoreGamesEntryPointsReachTheCatalogue)
     engine::HttpClient::getInstance().cancelAll();
     engine::HttpClient::getInstance().setContentServer("");
     MoreManager::destroyInstance();
+}
+
+TEST_F(JniBridgeTest, CallsFromSeveralJavaThreadsActOnTheGameLoop)
+{
+    hNetworkMessage* bridge = hNetworkMessage::SharedInstance(); // its creation calls the host: not on the loop
+    auto& director = engine::Director::getInstance();
+    std::atomic<bool> stop {false};
+    std::atomic<bool> bound {false};
+    std::thread loop([&] {
+        while (!stop) {
+            director.stepFrame(1.0f / 60);
+            bound = true;
+            std::this_thread::yield();
+        }
+    });
+    while (!bound)
+        std::this_thread::yield();
+
+    jvalue args[2];
+    args[0].i = 8;
+    args[1].i = 100;
+    callActivity("sendFromThreads", "(II)V", {args[0], args[1]});
+    stop = true;
+    loop.join();
+    director.stepFrame(1.0f / 60); // what came after the loop's last frame
+
+    ASSERT_EQ(bridge->m_aMessageStack.size(), 800u);
+    int total = 0;
+    for (const auto& record : bridge->m_aMessageStack)
+        total += record->m_nMessageValue;
+    EXPECT_EQ(total, 8 * (99 * 100 / 2));
+    EXPECT_GE(bridge->m_nVerCode, 0);
+    EXPECT_LT(bridge->m_nVerCode, 8);
+    EXPECT_EQ(bridge->m_CEnemyInfo->m_CName.rfind("Player", 0), 0u);
 }
 
 TEST(JniLibrary, ExportsTheEntryPoints)

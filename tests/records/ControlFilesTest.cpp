@@ -1,6 +1,7 @@
 #include "RecordsFixture.h"
 
 #include <climits>
+#include <fstream>
 
 using ControlFiles = RecordsFixture;
 
@@ -166,7 +167,7 @@ TEST_F(ControlFiles, ShareInstanceDuringInitGivesTheObjectUnderConstruction)
     engine::Log::removeObserver(handle);
     EXPECT_NE(seenInside, nullptr);
     EXPECT_EQ(seenInside, made);
-    EXPECT_EQ(made->m_nStageCount, 4); // init ran once, to the end
+    EXPECT_EQ(made->m_nStageCount, 3); // init ran once, to the end
 }
 
 // ---- Stage table and results
@@ -174,12 +175,14 @@ TEST_F(ControlFiles, ShareInstanceDuringInitGivesTheObjectUnderConstruction)
 TEST_F(ControlFiles, StageTableRowsAndConsistencyLog)
 {
     auto& c = control();
-    ASSERT_EQ(c.m_nStageCount, 4); // the short text after the last line feed is no row
-    ASSERT_EQ(c.m_aStageInfo.size(), 4u);
+    // The short text after the last line feed is no row; row 3 holds 103 cards and is left out.
+    ASSERT_EQ(c.m_nStageCount, 3);
+    ASSERT_EQ(c.m_aStageInfo.size(), 3u);
     EXPECT_EQ(c.m_aStageInfo[0], (std::vector<int>{ 1, 0, 5, 6, 6, 6, 6, 5, 5, 5, 5, 5, 5, 300, 200, 100 }));
-    EXPECT_EQ(c.m_aStageInfo[3].back(), 50); // "50\r" reads as 50
-    EXPECT_EQ(c.m_aStageInfo[3].size(), 16u);
+    EXPECT_EQ(c.m_aStageInfo[2].back(), 50); // "50\r" reads as 50
+    EXPECT_EQ(c.m_aStageInfo[2].size(), 16u);
     EXPECT_TRUE(logged("count = 3 total = 103"));
+    EXPECT_TRUE(logged("stage row 3 skipped: 103 cards"));
     EXPECT_FALSE(logged("count = 1 "));
     EXPECT_FALSE(logged("count = 2 "));
     EXPECT_FALSE(logged("count = 4 "));
@@ -187,8 +190,46 @@ TEST_F(ControlFiles, StageTableRowsAndConsistencyLog)
     m_log.clear();
     EXPECT_TRUE(c.checkStageInfo(9, { 2, 12, 3, 5, 5, 5, 5, 5, 5, 5, 5, 4, 4, 400, 300, 200 }));
     EXPECT_TRUE(m_log.empty());
-    EXPECT_TRUE(c.checkStageInfo(9, { 2, 12, 3, 5, 5, 5, 5, 5, 5, 5, 5, 4, 5, 400, 300, 200 }));
+    EXPECT_FALSE(c.checkStageInfo(9, { 2, 12, 3, 5, 5, 5, 5, 5, 5, 5, 5, 4, 5, 400, 300, 200 }));
     EXPECT_TRUE(logged("count = 9 total = 105"));
+}
+
+// Rows that a deal could not lay out (or would exhaust memory on) are left out of the table.
+TEST_F(ControlFiles, StageRowsThatCannotBeDealtAreSkipped)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> row;
+    };
+    const Case bad[] = {
+        { "a huge pile count", { 1, 0, 2000000000, 6, 6, 6, 6, 5, 5, 5, 5, 5, 5, 300, 200, 100 } },
+        { "piles past 11 made up by negative columns", { 1, 0, 12, -2, -2, -2, -2, -2, -2, -2, -2, -2, 2, 9, 9, 9 } },
+        { "a negative column", { 1, 0, 5, 7, 7, 6, 6, 5, 5, 5, 5, 5, -2, 300, 200, 100 } },
+        { "a suit the level lacks", { 1, 2, 4, 6, 6, 6, 6, 5, 5, 5, 5, 5, 1, 300, 200, 100 } },
+        { "nine runs of one suit", { 1, 111111111, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -13, 300, 200, 100 } },
+        { "three runs of one suit at level 3", { 3, 111, 5, 6, 6, 6, 5, 5, 0, 0, 0, 0, 0, 300, 200, 100 } },
+        { "a suit digit 0", { 3, 10, 5, 6, 6, 6, 6, 5, 5, 5, 5, 5, 0, 300, 200, 100 } },
+        { "level 4", { 4, 0, 5, 6, 6, 6, 6, 5, 5, 5, 5, 5, 5, 300, 200, 100 } },
+        { "17 values", { 1, 0, 5, 6, 6, 6, 6, 5, 5, 5, 5, 5, 5, 300, 200, 100, 1 } },
+        { "a sum past 32 bits", { 1, 0, 5, 2147483647, 2147483647, 2147483647, 6, 5, 5, 5, 5, 5, 5, 300, 200, 100 } },
+    };
+    std::string table = "1,0,5,6,6,6,6,5,5,5,5,5,5,300,200,100\n";
+    for (const auto& k : bad) {
+        for (size_t i = 0; i < k.row.size(); ++i)
+            table += (i ? "," : "") + std::to_string(k.row[i]);
+        table += "\n";
+    }
+    table += "3,1234,1,6,6,6,6,5,5,5,3,0,0,300,200,100\n"; // four runs, one of each suit
+    const std::string folder = m_dir + "table/";
+    std::filesystem::create_directories(folder + "stageinfotxt");
+    std::ofstream(folder + "stageinfotxt/stagedata.txt") << table;
+    engine::FileUtils::getInstance().setSearchPaths({ folder });
+
+    auto& c = control();
+    ASSERT_EQ(c.m_nStageCount, 2);
+    EXPECT_EQ(c.m_aStageInfo[1][1], 1234);
+    for (size_t i = 0; i < std::size(bad); ++i)
+        EXPECT_TRUE(logged("stage row " + std::to_string(i + 2) + " skipped")) << bad[i].what;
 }
 
 TEST_F(ControlFiles, StageResultsOnlyImprove)
@@ -244,6 +285,13 @@ TEST_F(ControlFiles, ResultsFileReadBack)
     c.loadStageResult(); // a wild count reads what is there
     ASSERT_EQ(c.m_aStageClearResult.size(), 1u);
     EXPECT_EQ(c.m_nTotalStar, 1);
+
+    // A count one past the entries: the missing last one is a stage not played, not one to unlock after.
+    writePlist(hGameControl::kResultFile, { { "resultGameCount", "3" }, { "stage[0]", "1,50" }, { "stage[1]", "2,60" } });
+    c.loadStageResult();
+    ASSERT_EQ(c.m_aStageClearResult.size(), 2u);
+    EXPECT_EQ(c.m_aStageClearResult[1]->m_nBestTime, 60);
+    EXPECT_EQ(c.m_nTotalStar, 3);
 }
 
 TEST_F(ControlFiles, FailedWriteIsLoggedAndMemoryKeepsTheChange)
@@ -259,9 +307,26 @@ TEST_F(ControlFiles, OddStageTableNeitherFailsNorLoops)
     // A blank line, a short row and a last row without its line feed.
     engine::FileUtils::getInstance().setSearchPaths({ fixturePath("odd_table/") });
     auto& c = control();
-    ASSERT_EQ(c.m_nStageCount, 3);
-    EXPECT_EQ(c.m_aStageInfo[1], (std::vector<int>{ 1, 0, 5 }));
-    EXPECT_EQ(c.m_aStageInfo[2].back(), 90);
-    EXPECT_TRUE(logged("stage row 2 has 3 values"));
+    ASSERT_EQ(c.m_nStageCount, 2);
+    EXPECT_EQ(c.m_aStageInfo[1].back(), 90);
+    EXPECT_TRUE(logged("stage row 2 skipped: 3 values"));
     EXPECT_TRUE(logged("count = 2 total = 50"));
+}
+
+TEST_F(ControlFiles, StartUpClearsStaleTemporariesAndSetsAsideOversizedFiles)
+{
+    // A kill between writing and renaming left a temporary behind; no pid reaches 4194304 (the kernel's highest pid_max).
+    writeText(std::string(hGameControl::kUndoFile) + ".tmp4194304.3", "half a history");
+    // A valid settings file padded far past any size the game writes.
+    std::string huge = "<plist version=\"1.0\"><dict><key>eSaveKind_Review</key><string>4</string><key>pad</key><string>";
+    huge.append(engine::FileUtils::kMaxFileBytes, ' ');
+    huge += "</string></dict></plist>";
+    writeText(hGameControl::kEtcFile, huge);
+
+    auto& c = control();
+    EXPECT_FALSE(exists(std::string(hGameControl::kUndoFile) + ".tmp4194304.3"));
+    EXPECT_EQ(c.m_nReview, 0);
+    EXPECT_TRUE(exists(std::string(hGameControl::kEtcFile) + ".corrupt"));
+    c.etcGameData_Save(eSaveKind_Review, 2);
+    EXPECT_EQ(plist(hGameControl::kEtcFile), (engine::Dictionary { { "eSaveKind_Review", "2" } }));
 }

@@ -94,16 +94,20 @@ TEST_F(CorruptSaves, InvalidUndoHistoryLeavesTheBoardWithoutUndo)
         { "column past 9", "m_aBCardPostionInfo[0][0]", "27,0,1,0,11,10,2,1" },
         { "pile card past 9", "m_aACardPostionInfo[0][0]", "27,0,1,0,0,0,10,0" },
         { "empty card with a rank", "m_aACardPostionInfo[0][0]", "-1,-1,4,0,11,-1,-1,0" },
+        { "a step without one whole record", "m_aBCardPostionInfo[0][0]", nullptr },
     };
-    writePlist(hGameControl::kNowClassicFile, smallGame());
     for (const auto& k : badUndo) {
         // A turn step: it names no place, so it fits any board.
+        writePlist(hGameControl::kNowClassicFile, smallGame());
         engine::Dictionary undo{ { "m_aACardPostionInfo[0][0]", "27,0,1,0,-1,-1,-1,0" },
             { "m_aBCardPostionInfo[0][0]", "27,0,1,0,-1,-1,-1,0" } };
         writePlist(hGameControl::kUndoFile, undo);
         restart();
         ASSERT_TRUE(control().loadNowClassicUndo()) << "base case";
-        undo[k.key] = k.value;
+        if (k.value)
+            undo[k.key] = k.value;
+        else
+            undo.erase(k.key);
         writePlist(hGameControl::kUndoFile, undo);
         restart();
         m_log.clear();
@@ -112,24 +116,42 @@ TEST_F(CorruptSaves, InvalidUndoHistoryLeavesTheBoardWithoutUndo)
         EXPECT_FALSE(control().loadNowClassicUndo()) << k.what;
         EXPECT_TRUE(logged("without undo")) << k.what;
     }
+    writePlist(hGameControl::kNowClassicFile, smallGame());
     install("not_a_plist.txt", hGameControl::kUndoFile);
     restart();
     EXPECT_TRUE(control().m_CNowClassicPosInfo);
     EXPECT_FALSE(control().loadNowClassicUndo());
+    // The history went aside before the next save could overwrite it; the board is still offered.
+    EXPECT_EQ(readText(std::string(hGameControl::kUndoFile) + ".corrupt"), "this is not a property list");
     std::filesystem::remove(path(hGameControl::kUndoFile));
     restart();
     EXPECT_TRUE(control().m_CNowClassicPosInfo); // no history at all is a game with nothing to undo
     EXPECT_FALSE(control().loadNowClassicUndo());
 }
 
-TEST_F(CorruptSaves, UnreadableBoardFileIsJustAbsent)
+TEST_F(CorruptSaves, UnreadableOrRejectedBoardAndUndoFilesAreKeptAside)
 {
+    // Unreadable, or read but rejected: either way the next save would overwrite what is left to inspect.
+    const engine::Dictionary badCard { { "m_CFieldCell[0][0]", "104,0,0,1" } };
     install("not_a_plist.txt", hGameControl::kNowClassicFile);
     install("not_a_plist.txt", hGameControl::kRetryClassicFile);
+    writePlist(hGameControl::kRetryStageFile, badCard);
     auto& c = control();
     EXPECT_EQ(c.m_CNowClassicPosInfo, nullptr);
     EXPECT_EQ(c.m_CRetryClassicPosInfo, nullptr);
+    EXPECT_EQ(c.m_CRetryStagePosInfo, nullptr);
+    for (auto* file : { hGameControl::kNowClassicFile, hGameControl::kRetryClassicFile })
+        EXPECT_EQ(readText(std::string(file) + ".corrupt"), "this is not a property list") << file;
+    EXPECT_EQ(plist(std::string(hGameControl::kRetryStageFile) + ".corrupt"), badCard);
     EXPECT_FALSE(c.isPosInfo(eSaveKind_NowClassicMode));
-    c.removeDataFile(); // leaves what it cannot read
-    EXPECT_EQ(readText(hGameControl::kNowClassicFile), "this is not a property list");
+
+    // The same for files that turn bad while the game runs: the check before a resume, the clear at the end.
+    install("not_a_plist.txt", hGameControl::kNowClassicFile);
+    install("not_a_plist.txt", hGameControl::kUndoFile);
+    std::filesystem::remove(path(std::string(hGameControl::kNowClassicFile) + ".corrupt"));
+    EXPECT_FALSE(c.isPosInfo(eSaveKind_NowClassicMode));
+    c.removeDataFile();
+    EXPECT_FALSE(exists(hGameControl::kNowClassicFile));
+    EXPECT_EQ(readText(std::string(hGameControl::kNowClassicFile) + ".corrupt"), "this is not a property list");
+    EXPECT_EQ(readText(std::string(hGameControl::kUndoFile) + ".corrupt"), "this is not a property list");
 }

@@ -90,7 +90,7 @@ TEST_F(MessagesSound, ControlDumpKeys)
     Json::Value expected;
     Json::Reader().parse(R"({ "bestScore": [612, 0, 0], "bestTime": [0, 431, 0], "bestMove": [0, 0, 150],
         "multiWin": 4, "multiPoint": 9, "review": 3, "sound": false, "homeCellPos": 1, "emptyDeal": false,
-        "nowStage": 2, "stageCount": 4, "totalStar": 6, "stageResults": [[3, 120], [1, 290], [2, 200]],
+        "nowStage": 2, "stageCount": 3, "totalStar": 6, "stageResults": [[3, 120], [1, 290], [2, 200]],
         "savedGame": false, "agree": false, "hasSavedClassic": true })",
         expected);
     EXPECT_EQ(dump, expected) << dump.toStyledString();

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using engine::FileUtils;
 using servicestest::LogCapture;
@@ -169,4 +171,66 @@ TEST(AtomicWriteTest, DiskFullHalfwayKeepsTheOldFileWhole)
     EXPECT_FALSE(written);
     EXPECT_EQ(files.getStringFromFile(path).value_or(""), old);
     EXPECT_EQ(entriesIn(temp.path()), 1u);
+}
+
+TEST_F(SearchPathTest, AFileFoundInARelativeFolderIsReadFromThere)
+{
+    auto& files = FileUtils::getInstance();
+    writePlain(temp.file("mine/stageinfotxt/stagedata.txt"), "1,0,5\n");
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(temp.path());
+    files.setSearchPaths({ "mine" });
+    files.addSearchPathFront("./other/..");
+    std::filesystem::current_path("/"); // the folders stay where they were given
+    std::string found = files.fullPathForFilename("stageinfotxt/stagedata.txt");
+    auto text = files.getStringFromFile(found);
+    std::filesystem::current_path(before);
+    EXPECT_EQ(found, temp.file("mine/stageinfotxt/stagedata.txt"));
+    EXPECT_EQ(text.value_or(""), "1,0,5\n");
+}
+
+TEST(FileSizeCapTest, NothingOverTheCapIsReadOrWritten)
+{
+    TempFolder temp;
+    auto& files = FileUtils::getInstance();
+    const std::string atCap(FileUtils::kMaxFileBytes, 'a');
+    ASSERT_TRUE(files.writeStringToFile(atCap, temp.file("fits.txt")));
+    EXPECT_EQ(files.getStringFromFile(temp.file("fits.txt")).value_or("").size(), atCap.size());
+
+    LogCapture log;
+    EXPECT_FALSE(files.writeStringToFile(atCap + "b", temp.file("fits.txt")));
+    EXPECT_EQ(std::filesystem::file_size(temp.file("fits.txt")), atCap.size());
+    writePlain(temp.file("huge.txt"), atCap + "b");
+    EXPECT_FALSE(files.getStringFromFile(temp.file("huge.txt")));
+    EXPECT_TRUE(log.contains("larger than"));
+}
+
+TEST(StaleTemporaryTest, OnlyTheFilesOfProcessesGoneAreRemoved)
+{
+    TempFolder temp;
+    auto& files = FileUtils::getInstance();
+    pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone);
+    const std::string alive = std::to_string(getppid()); // the process that started this test still runs
+    const std::string own = std::to_string(getpid());     // an earlier process that had this pid
+
+    const char* kept[] = { "etcGameData.txt", "notes.tmp.txt", "x.tmp12a.3", ".tmp5.1", "y.tmp5.", "z.tmp.4" };
+    for (const char* name : kept)
+        writePlain(temp.file(name), "keep");
+    writePlain(temp.file("SaveUndo.plist.tmp" + alive + ".0"), "in flight elsewhere");
+    writePlain(temp.file("SaveUndo.plist.tmp" + dead + ".7"), "stale");
+    writePlain(temp.file("UserDefault.xml.tmp" + dead + ".12"), "stale");
+    writePlain(temp.file("etcGameData.txt.tmp" + own + ".0"), "stale");
+    std::filesystem::create_directories(temp.file("folder.tmp" + dead + ".1"));
+
+    EXPECT_EQ(files.removeStaleTemporaryFiles(), 3);
+    for (const char* name : kept)
+        EXPECT_TRUE(std::filesystem::exists(temp.file(name))) << name;
+    EXPECT_TRUE(std::filesystem::exists(temp.file("SaveUndo.plist.tmp" + alive + ".0")));
+    EXPECT_TRUE(std::filesystem::exists(temp.file("folder.tmp" + dead + ".1")));
+    EXPECT_EQ(entriesIn(temp.path()), std::size(kept) + 2);
 }

@@ -94,3 +94,21 @@ TEST(PropertyListTest, AKeyWithoutValueDoesNotTakeTheNextKey)
     ASSERT_TRUE(dictionary);
     EXPECT_EQ(*dictionary, (Dictionary { { "a", "1" } }));
 }
+
+TEST(PropertyListTest, AFileAndTheSameBytesInMemoryReadAlike)
+{
+    // A NUL byte is no XML: the two readers once disagreed on text that went on after one.
+    const std::string plain = "<plist><dict><key>a</key><string>x</string></dict></plist>";
+    std::vector<std::string> cases = { plain, plain + std::string(1, '\0') };
+    for (size_t at : { size_t { 0 }, size_t { 20 }, size_t { 34 }, plain.size() - 1 })
+        cases.push_back(plain.substr(0, at) + std::string(1, '\0') + plain.substr(at));
+
+    TempFolder temp;
+    for (const auto& bytes : cases) {
+        ASSERT_TRUE(engine::FileUtils::getInstance().writeStringToFile(bytes, temp.file("case.plist")));
+        auto fromFile = PropertyList::readDictionary(temp.file("case.plist"));
+        auto fromMemory = PropertyList::parseDictionary(bytes);
+        EXPECT_EQ(fromFile, fromMemory) << bytes.find('\0');
+        EXPECT_EQ(fromMemory.has_value(), bytes.find('\0') == std::string::npos) << bytes.find('\0');
+    }
+}

@@ -3,6 +3,7 @@
 #include "tests/engine/services/TempFolder.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using engine::SettingsStore;
@@ -89,4 +90,21 @@ TEST_F(SettingsStoreTest, AFailedFlushReportsFailureAndKeepsTheOldFile)
     EXPECT_FALSE(store().flush());
     engine::FileUtils::getInstance().setWritablePath(temp.path());
     EXPECT_EQ(engine::FileUtils::getInstance().getStringFromFile(temp.file("UserDefault.xml")).value(), before);
+}
+
+TEST_F(SettingsStoreTest, AFileOverTheSizeCapIsKeptAsideUnread)
+{
+    // A valid settings document, only far too large.
+    std::string huge = "<?xml version=\"1.0\"?><settings><entry key=\"POLICY_VER\">7</entry><entry key=\"pad\">";
+    huge.append(engine::FileUtils::kMaxFileBytes, 'x');
+    huge += "</entry></settings>";
+    {
+        std::ofstream out(temp.file("UserDefault.xml"), std::ios::binary);
+        out << huge;
+    }
+    LogCapture log;
+    EXPECT_EQ(store().getIntegerForKey("POLICY_VER", -1), -1);
+    EXPECT_TRUE(log.contains("larger than"));
+    EXPECT_TRUE(std::filesystem::exists(temp.file("UserDefault.xml.corrupt")));
+    EXPECT_FALSE(std::filesystem::exists(temp.file("UserDefault.xml")));
 }

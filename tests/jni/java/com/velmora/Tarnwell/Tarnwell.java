@@ -27,4 +27,22 @@ public final class Tarnwell {
         doneCountryCode(country);
         doneVerCode(version);
     }
+
+    // The host's UI and network threads at once: each sends count scores 0..count-1, its name and a version.
+    public static void sendFromThreads(int threads, int count) throws InterruptedException {
+        Thread[] workers = new Thread[threads];
+        for (int t = 0; t < threads; ++t) {
+            final int id = t;
+            workers[t] = new Thread(() -> {
+                for (int k = 0; k < count; ++k) {
+                    hostSays('p', k);
+                    doneGooPlayEnemyName("Player" + id);
+                    doneVerCode(id);
+                }
+            });
+            workers[t].start();
+        }
+        for (Thread worker : workers)
+            worker.join();
+    }
 }

@@ -1,0 +1,60 @@
+// The undo file ("SaveUndo.plist"), read with a valid unfinished game beside it, as at start and on resume:
+// any bytes give a whole history or none, and a history read writes back (whole or step by step) the same.
+#include "fuzz/FuzzSupport.h"
+#include "records/SavedBoardCodec.h"
+#include "records/UndoDictionaryCache.h"
+#include "records/hGameControl.h"
+
+namespace {
+
+// A short unfinished game whose history the input stands for.
+const engine::Dictionary& unfinishedGame()
+{
+    static const engine::Dictionary game = {
+        {"m_CFieldCell[0][0]", "0,0,0,0"}, {"m_CFieldCell[0][1]", "14,0,1,1"}, {"m_aDeckCell[0][0]", "27,0,1,0"},
+        {"score", "480"}, {"time", "95"}, {"move", "20"}, {"lv", "1"},
+    };
+    return game;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::setUpProcess();
+    hGameControl::shareInstance();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view bytes = fuzz::bytesOf(data, size);
+    fuzz::clearWritableFolder();
+    fuzz::writeFile(hGameControl::kUndoFile, bytes);
+    fuzz::writeFile(hGameControl::kNowClassicFile, engine::PropertyList::serialize(unfinishedGame()));
+
+    auto steps = hGameControl::loadUndoInfo();
+    hGameControl& control = *hGameControl::shareInstance();
+    control.m_CNowClassicPosInfo.reset();
+    control.loadPosInfo(eSaveKind_NowClassicMode);
+
+    if (steps) {
+        engine::Dictionary whole;
+        SavedBoardCodec::writeUndo(*steps, whole);
+        auto again = SavedBoardCodec::readUndo(whole);
+        if (!again || again->size() != steps->size())
+            fuzz::broken("a history read back from what it wrote differs in length");
+        engine::Dictionary rewritten;
+        SavedBoardCodec::writeUndo(*again, rewritten);
+        if (rewritten != whole)
+            fuzz::broken("a history written twice gave two texts");
+        UndoDictionaryCache cache;
+        if (cache.update(*steps) != whole)
+            fuzz::broken("the autosave's step-by-step dictionary differs from the whole one");
+        control.saveUndoInfo(&*steps);
+        if (hGameControl::loadUndoInfo()->size() != steps->size())
+            fuzz::broken("a saved history loaded back with another length");
+    }
+    control.removeDataFile();
+    return 0;
+}

@@ -1,0 +1,51 @@
+#include "CoreFixture.h"
+
+#include "engine/GameLoopInbox.h"
+#include "engine/Log.h"
+
+#include <thread>
+
+using engine::GameLoopInbox;
+using GameLoopInboxTest = coretest::CoreFixture;
+
+TEST_F(GameLoopInboxTest, BeforeAnyFrameCallsRunAtOnceAfterwardsOtherThreadsWait)
+{
+    auto& inbox = GameLoopInbox::getInstance();
+    std::vector<std::string> ran;
+    std::thread([&] { inbox.post([&] { ran.push_back("before any frame"); }); }).join();
+    EXPECT_EQ(ran, std::vector<std::string> {"before any frame"});
+
+    frames(1); // this thread runs the loop now
+    inbox.post([&] { ran.push_back("on the loop"); });
+    std::thread([&] { inbox.post([&] { ran.push_back("from a thread"); }); }).join();
+    EXPECT_EQ(ran.size(), 2u);
+    frames(1);
+    EXPECT_EQ(ran.back(), "from a thread");
+
+    // A reset (tests, a new world) forgets the loop's thread and anything still waiting.
+    std::thread([&] { inbox.post([&] { ran.push_back("dropped"); }); }).join();
+    director().reset();
+    frames(1);
+    EXPECT_EQ(ran.size(), 3u);
+}
+
+TEST_F(GameLoopInboxTest, AStalledLoopKeepsTheNewestCalls)
+{
+    auto& inbox = GameLoopInbox::getInstance();
+    frames(1);
+    std::vector<size_t> ran;
+    std::thread([&] {
+        for (size_t i = 0; i < GameLoopInbox::kCapacity + 10; ++i)
+            inbox.post([&ran, i] { ran.push_back(i); });
+    }).join();
+    std::vector<std::string> log;
+    engine::Log::setQuiet(true);
+    int handle = engine::Log::addObserver([&](const std::string& line) { log.push_back(line); });
+    frames(1);
+    engine::Log::removeObserver(handle);
+    engine::Log::setQuiet(false);
+    ASSERT_EQ(ran.size(), GameLoopInbox::kCapacity);
+    EXPECT_EQ(ran.front(), 10u);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("10 oldest calls"), std::string::npos) << log[0];
+}

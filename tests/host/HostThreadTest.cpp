@@ -1,0 +1,104 @@
+#include "BridgeFixture.h"
+
+#include "engine/GameLoopInbox.h"
+#include "engine/Log.h"
+#include "host/HostEntryPoints.h"
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+void hostSays(char letter, int parameter)
+{
+    const signed char message[2] = {static_cast<signed char>(letter), static_cast<signed char>(parameter)};
+    host::HostEntryPoints::message(message, 2);
+}
+
+} // namespace
+
+// Host calls from other threads while frames run: each waits for the loop's thread, none is lost, and each
+// thread's calls act in the order it made them.
+TEST_F(BridgeTest, CallsFromOtherThreadsActOnTheGameLoopInTheirOrder)
+{
+    auto& director = engine::Director::getInstance();
+    director.stepFrame(1.0f / 60); // this thread runs the loop from here on
+    bridge();
+
+    constexpr int kThreads = 8;
+    constexpr int kCalls = 100;
+    std::vector<std::vector<int>> seen(kThreads); // touched only on the loop's thread
+    std::atomic<int> running {kThreads};
+    std::atomic<bool> offLoop {true};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int k = 0; k < kCalls; ++k) {
+                hostSays('p', k);
+                host::HostEntryPoints::enemyName("Player" + std::to_string(t));
+                engine::GameLoopInbox::getInstance().post([&, t, k] {
+                    if (!engine::GameLoopInbox::getInstance().isGameLoopThread())
+                        offLoop = false;
+                    seen[static_cast<size_t>(t)].push_back(k);
+                });
+            }
+            --running;
+        });
+    }
+    while (running > 0)
+        director.stepFrame(1.0f / 60);
+    for (auto& thread : threads)
+        thread.join();
+    director.stepFrame(1.0f / 60);
+
+    EXPECT_TRUE(offLoop);
+    ASSERT_EQ(bridge()->m_aMessageStack.size(), size_t{kThreads * kCalls});
+    int total = 0;
+    for (const auto& record : bridge()->m_aMessageStack) {
+        EXPECT_EQ(record->m_nMessageKind, eMessageKind_EnemyScore);
+        total += record->m_nMessageValue;
+    }
+    EXPECT_EQ(total, kThreads * kCalls * (kCalls - 1) / 2);
+    for (const auto& calls : seen) {
+        ASSERT_EQ(calls.size(), size_t{kCalls});
+        for (int k = 0; k < kCalls; ++k)
+            EXPECT_EQ(calls[static_cast<size_t>(k)], k);
+    }
+    EXPECT_EQ(bridge()->m_CEnemyInfo->m_CName.rfind("Player", 0), 0u);
+}
+
+TEST_F(BridgeTest, OnTheLoopsThreadACallActsAtOnceAndFromAnotherAtTheNextFrame)
+{
+    auto& director = engine::Director::getInstance();
+    director.stepFrame(1.0f / 60);
+    hostSays('w', 0);
+    EXPECT_TRUE(bridge()->m_bMultiReady);
+
+    std::thread([] {
+        host::HostEntryPoints::versionCode(17);
+        host::HostEntryPoints::message(nullptr, 0);
+    }).join();
+    EXPECT_EQ(bridge()->m_nVerCode, 0);
+    EXPECT_EQ(director.secondsUntilNextWork(), 0); // a waiting call wakes the loop
+    director.stepFrame(1.0f / 60);
+    EXPECT_EQ(bridge()->m_nVerCode, 17);
+}
+
+TEST_F(BridgeTest, TheMessageQueueKeepsTheNewest1024)
+{
+    std::vector<std::string> log;
+    engine::Log::setQuiet(true);
+    int handle = engine::Log::addObserver([&](const std::string& line) { log.push_back(line); });
+    for (int i = 0; i < 1100; ++i)
+        send('p', i % 100);
+    engine::Log::removeObserver(handle);
+    engine::Log::setQuiet(false);
+
+    ASSERT_EQ(bridge()->m_aMessageStack.size(), hNetworkMessage::kMessageQueueCapacity);
+    EXPECT_EQ(bridge()->m_aMessageStack.front()->m_nMessageValue, 76); // records 0..75 went first
+    EXPECT_EQ(bridge()->m_aMessageStack.back()->m_nMessageValue, 99);
+    size_t drops = 0;
+    for (const auto& line : log)
+        drops += line.find("message queue full") != std::string::npos;
+    EXPECT_EQ(drops, 76u);
+}
