@@ -57,6 +57,13 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
         } else if (arg == "--log") {
             if (!value(options.logFile))
                 return std::nullopt;
+        } else if (arg == "--renderer") {
+            if (!value(options.renderer))
+                return std::nullopt;
+            if (options.renderer != "software" && options.renderer != "gpu" && options.renderer != "auto") {
+                error = "--renderer takes software, gpu or auto, not '" + options.renderer + "'";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option " + arg;
             return std::nullopt;
@@ -85,6 +92,8 @@ std::string AppOptions::usage()
            "  --host-package NAME     application package name reported by the host\n"
            "  --content-server URL    base address of the content server\n"
            "  --log FILE              also write the debug log to FILE\n"
+           "  --renderer KIND         software, gpu or auto (default; also SPIDER_RENDERER): the GPU only\n"
+           "                          where there is one, SDL's software renderer otherwise\n"
            "  --help                  show this text\n";
 }
 

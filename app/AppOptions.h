@@ -19,6 +19,7 @@ struct AppOptions {
     std::string hostPackage = "com.velmora.Tarnwell";
     std::string contentServer;
     std::string logFile;
+    std::string renderer; // "software", "gpu", or empty/"auto": the window's renderer (else SPIDER_RENDERER)
 
     // Parses argv; on a bad argument returns null and fills error.
     static std::optional<AppOptions> parse(const std::vector<std::string>& args, std::string& error);

@@ -26,6 +26,10 @@ int runHeadless(app::Application& application)
 int runDesktop(app::Application& application)
 {
     engine::SdlWindow window;
+    engine::RendererChoice::Kind renderer;
+    if (!application.options().renderer.empty() &&
+        engine::RendererChoice::parse(application.options().renderer, renderer))
+        window.setRendererKind(renderer);
     if (!window.open("Spider", 480, 800)) {
         std::fprintf(stderr, "spider: could not open a window (no display?). To play without one, see --help "
                              "for the headless runner.\n");

@@ -4,12 +4,17 @@
 #include "engine/EventListenerKeyboard.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Texture.h"
+#include "engine/sdl/RendererChoice.h"
 #include "engine/sdl/SdlRenderer.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace engine {
 
@@ -35,7 +40,7 @@ SdlWindow::~SdlWindow()
 
 bool SdlWindow::open(const std::string& title, int width, int height)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!startVideo()) {
         logf("window: video start failed: %s", SDL_GetError());
         return false;
     }
@@ -46,17 +51,32 @@ bool SdlWindow::open(const std::string& title, int width, int height)
         logf("window: %s", SDL_GetError());
         return false;
     }
-    m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    m_sdlRenderer = RendererChoice::create(m_window, m_rendererKind);
     if (!m_sdlRenderer)
-        m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
-    if (!m_sdlRenderer) {
-        logf("window renderer: %s", SDL_GetError());
         return false;
-    }
+    // One renderer draws everything here: a decoded picture need not stay beside its copy.
+    Texture::setReleasePixelsAfterUpload(true);
     m_renderer = std::make_unique<SdlRenderer>(m_sdlRenderer, Director::getInstance().getWinSize());
     m_lastCounter = SDL_GetPerformanceCounter();
     Node::setRedrawNeeded(true);
     return true;
+}
+
+bool SdlWindow::startVideo()
+{
+    // The game takes no text: an empty compose table spares the X input method's start-up parse of the
+    // locale's table. Put back at once, so programs we start (the URL opener) keep the user's.
+    const char* previous = std::getenv("XCOMPOSEFILE");
+    std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
+    bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (saved)
+        setenv("XCOMPOSEFILE", saved->c_str(), 1);
+    else
+        unsetenv("XCOMPOSEFILE");
+    if (started)
+        SDL_StopTextInput();
+    return started;
 }
 
 Vec2 SdlWindow::windowToDesign(int x, int y, int windowWidth, int windowHeight, Size design)

@@ -2,6 +2,7 @@
 // The desktop window: the 480 x 800 design space stretched exactly onto the window, the mouse as a touch,
 // key releases (Esc and Backspace are the back key) and a frame loop that sleeps while nothing happens.
 #include "engine/Geometry.h"
+#include "engine/sdl/RendererChoice.h"
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,9 @@ public:
 
     // Starts SDL video and opens a resizable window; false (and logged) when that fails.
     bool open(const std::string& title, int width = 480, int height = 800);
+    // Before open(): which renderer to draw with (default: from SPIDER_RENDERER, else chosen by the machine).
+    void setRendererKind(RendererChoice::Kind kind) { m_rendererKind = kind; }
+
     // Runs frames until the window is closed or quit() is called.
     void run();
     void quit() { m_quit = true; }
@@ -44,6 +48,7 @@ public:
     SdlRenderer* renderer() const { return m_renderer.get(); }
 
 private:
+    bool startVideo();
     void handle(const SDL_Event& event);
     void stepDueFrames();
     void drawIfNeeded();
@@ -51,6 +56,7 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_sdlRenderer = nullptr;
     std::unique_ptr<SdlRenderer> m_renderer;
+    RendererChoice::Kind m_rendererKind = RendererChoice::fromEnvironment();
     bool m_quit = false;
     bool m_mouseDown = false;
     bool m_minimised = false;
