@@ -5,6 +5,7 @@
 #include "engine/sdl/SdlAudioBackend.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/AudioPlayer.h"
+#include "engine/Director.h"
 #include "shell/AppDelegate.h"
 
 #include <cstdio>
@@ -35,7 +36,12 @@ int runDesktop(app::Application& application)
                              "for the headless runner.\n");
         return 1;
     }
-    engine::AudioPlayer::getInstance().setBackend(std::make_unique<engine::SdlAudioBackend>());
+    auto audio = std::make_unique<engine::SdlAudioBackend>();
+    engine::SdlAudioBackend* mixer = audio.get();
+    engine::AudioPlayer::getInstance().setBackend(std::move(audio));
+    // The device closes after a quiet second; frames keep coming only while that is being watched.
+    int audioService = engine::Director::getInstance().addFrameService([mixer] { mixer->idle(); },
+                                                                        [mixer] { return mixer->needsFrames(); });
     window.onEnterBackground = [&application] { application.enterBackground(); };
     window.onEnterForeground = [&application] { application.enterForeground(); };
     window.onResize = [&application](int width, int height) { application.screenSizeChanged(width, height); };
@@ -44,6 +50,7 @@ int runDesktop(app::Application& application)
     application.launch();
     window.run();
     // The mixer goes before the window shuts SDL down.
+    engine::Director::getInstance().removeFrameService(audioService);
     engine::AudioPlayer::getInstance().setBackend(nullptr);
     return 0;
 }

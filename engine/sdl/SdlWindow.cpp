@@ -29,6 +29,8 @@ SdlWindow::SdlWindow() = default;
 
 SdlWindow::~SdlWindow()
 {
+    if (m_window)
+        Director::setWakeHandler({});
     m_renderer.reset();
     if (m_sdlRenderer)
         SDL_DestroyRenderer(m_sdlRenderer);
@@ -57,6 +59,12 @@ bool SdlWindow::open(const std::string& title, int width, int height)
     // One renderer draws everything here: a decoded picture need not stay beside its copy.
     Texture::setReleasePixelsAfterUpload(true);
     m_renderer = std::make_unique<SdlRenderer>(m_sdlRenderer, Director::getInstance().getWinSize());
+    // A host message from another thread wakes the sleeping loop.
+    Director::setWakeHandler([] {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    });
     m_lastCounter = SDL_GetPerformanceCounter();
     Node::setRedrawNeeded(true);
     return true;
@@ -167,7 +175,7 @@ void SdlWindow::handle(const SDL_Event& event)
     }
 }
 
-void SdlWindow::stepDueFrames()
+void SdlWindow::stepDueFrames(bool wasIdle)
 {
     Director& director = Director::getInstance();
     uint64_t now = SDL_GetPerformanceCounter();
@@ -175,6 +183,13 @@ void SdlWindow::stepDueFrames()
     m_lastCounter = now;
     double interval = director.getAnimationInterval();
     int frames = int(m_pendingSeconds / interval);
+    if (frames > 1 && wasIdle) {
+        // Nothing ran per frame and no timer fell due while asleep: the slept time is one frame, not dozens.
+        double slept = frames * interval;
+        m_pendingSeconds -= slept;
+        director.stepFrame(float(slept));
+        return;
+    }
     if (frames > kMaxFramesPerWake) {
         frames = kMaxFramesPerWake;
         m_pendingSeconds = frames * interval;
@@ -200,6 +215,7 @@ void SdlWindow::runOnce(double maxWaitSeconds)
     double interval = director.getAnimationInterval();
     double wait = director.secondsUntilNextWork();
     // Work to do: wake at the next frame boundary. Otherwise sleep until the next timer or an event.
+    bool idle = wait > interval && !director.needsRedraw();
     if (wait <= 0 || director.needsRedraw())
         wait = std::max(0.0, interval - m_pendingSeconds);
     wait = std::clamp(wait, 0.0, std::min(maxWaitSeconds, kMaxSleep));
@@ -210,7 +226,7 @@ void SdlWindow::runOnce(double maxWaitSeconds)
         while (SDL_PollEvent(&event))
             handle(event);
     }
-    stepDueFrames();
+    stepDueFrames(idle);
     drawIfNeeded();
 }
 

@@ -50,7 +50,7 @@ public:
 private:
     bool startVideo();
     void handle(const SDL_Event& event);
-    void stepDueFrames();
+    void stepDueFrames(bool wasIdle);
     void drawIfNeeded();
 
     SDL_Window* m_window = nullptr;

@@ -117,12 +117,22 @@ TEST_F(AudioPlayerTest, MixerBackendStartsWithoutAnAudioDevice)
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
         auto backend = std::make_unique<engine::SdlAudioBackend>();
-        EXPECT_TRUE(backend->isOpen());
+        EXPECT_FALSE(backend->isOpen()); // no device before the first sound
+        EXPECT_TRUE(backend->open());
         EXPECT_EQ(backend->driverName(), "dummy");
+        // Silence closes the device again, but not at once.
+        backend->idle();
+        EXPECT_TRUE(backend->isOpen());
+        backend->idle(0);
+        EXPECT_FALSE(backend->isOpen());
         player().setBackend(std::move(backend));
         LogCapture log;
         player().preloadEffect("sound/13.wav");
         player().playEffect("sound/13.wav");
+        auto* mixer = static_cast<engine::SdlAudioBackend*>(player().backend());
+        EXPECT_TRUE(mixer->isOpen()); // the effect opened it
+        mixer->idle(0);
+        EXPECT_TRUE(mixer->isOpen()); // and keeps it while it plays
         player().playBackgroundMusic("sound/13.wav", false);
         player().pauseBackgroundMusic();
         player().resumeBackgroundMusic();
