@@ -109,6 +109,24 @@ TEST_F(AudioPlayerTest, UnknownNamesAreLoggedAndChangeNothing)
     EXPECT_EQ(player().effectsPlayed(), std::vector<std::string> { "sound/98.ogg" });
 }
 
+// A long game asks for thousands of effects: the history keeps the latest and counts the rest.
+TEST_F(AudioPlayerTest, EffectHistoryStaysBounded)
+{
+    const size_t asked = engine::AudioPlayer::kEffectHistory * 3 + 5;
+    for (size_t i = 0; i < asked; ++i)
+        player().playEffect(i + 1 == asked ? "sound/03.ogg" : "sound/02.ogg");
+    EXPECT_EQ(player().effectCount(), asked);
+    auto effects = player().effectsPlayed();
+    ASSERT_EQ(effects.size(), engine::AudioPlayer::kEffectHistory);
+    EXPECT_EQ(effects.back(), "sound/03.ogg");
+    for (size_t i = 0; i < 3 * engine::RecordingAudioBackend::kKeptCalls; ++i)
+        player().playEffect("sound/02.ogg");
+    EXPECT_LT(recording->calls().size(), 2 * engine::RecordingAudioBackend::kKeptCalls);
+    EXPECT_EQ(recording->calls().back().operation, "playEffect");
+    player().clearHistory();
+    EXPECT_EQ(player().effectCount(), 0u);
+}
+
 TEST_F(AudioPlayerTest, MixerBackendStartsWithoutAnAudioDevice)
 {
     // A driver that does not exist stands for a machine with no sound at all.
