@@ -85,16 +85,21 @@ struct Setup {
     engine::RefPtr<PosInfo> board;
 };
 
-Setup& setup()
+// The shared setup with a game of the given length.
+Setup& setup(int64_t steps = 2000)
 {
     static Setup s;
+    if (int64_t(s.steps.size()) != steps) {
+        s.steps = longGame(int(steps));
+        hGameControl::removeUndoInfo();
+    }
     return s;
 }
 
 // The first autosave of a long game (just resumed, or nothing kept from an earlier save).
 void BM_AutosaveLongGameCold(benchmark::State& state)
 {
-    Setup& s = setup();
+    Setup& s = setup(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         hGameControl::removeUndoInfo();
@@ -103,12 +108,12 @@ void BM_AutosaveLongGameCold(benchmark::State& state)
         s.control->savePosInfo(eSaveKind_NowClassicMode, s.board.get());
     }
 }
-BENCHMARK(BM_AutosaveLongGameCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutosaveLongGameCold)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // The ten-second autosave in play: a few steps undone and a few made since the last one.
 void BM_AutosaveLongGameInPlay(benchmark::State& state)
 {
-    Setup& s = setup();
+    Setup& s = setup(state.range(0));
     StackGameDataArray fresh = longGame(8);
     s.control->saveUndoInfo(&s.steps);
     for (auto _ : state) {
@@ -122,7 +127,7 @@ void BM_AutosaveLongGameInPlay(benchmark::State& state)
         s.control->savePosInfo(eSaveKind_NowClassicMode, s.board.get());
     }
 }
-BENCHMARK(BM_AutosaveLongGameInPlay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutosaveLongGameInPlay)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadUndoLongGame(benchmark::State& state)
 {

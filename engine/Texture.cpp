@@ -99,6 +99,25 @@ Texture::Texture(int width, int height) : m_width(width), m_height(height) { liv
 Texture::Texture(SDL_Surface* surface) : m_surface(surface), m_width(surface->w), m_height(surface->h)
 {
     liveTextures().insert(this);
+    noteOpacity();
+}
+
+void Texture::noteOpacity()
+{
+    m_opaque = false;
+    if (!m_surface || SDL_LockSurface(m_surface) != 0)
+        return;
+    bool opaque = true;
+    for (int y = 0; y < m_surface->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(m_surface->pixels) + y * m_surface->pitch);
+        for (int x = 0; x < m_surface->w; ++x)
+            if ((row[x] & 0xff000000u) != 0xff000000u) { // ARGB8888
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(m_surface);
+    m_opaque = opaque;
 }
 
 Texture::~Texture()
@@ -155,6 +174,7 @@ bool Texture::decode()
         logf("missing picture %s (%s)", getName().c_str(), IMG_GetError());
         return false;
     }
+    noteOpacity();
     if (m_surface->w != m_width || m_surface->h != m_height)
         logf("picture %s is %d x %d, its header said %d x %d", getName().c_str(), m_surface->w, m_surface->h, m_width,
              m_height);

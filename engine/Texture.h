@@ -29,6 +29,8 @@ public:
     // The decoded pixels (decoding a file's now); null when the file no longer decodes.
     SDL_Surface* getSurface();
     bool isDecoded() const { return m_surface != nullptr; }
+    // Every pixel fully opaque (known once decoded): a plain copy draws it the same as blending.
+    bool isOpaque() const { return m_opaque; }
     const std::string& getPath() const { return m_path; }
     // The asset name it was loaded by (set by the cache), else the path.
     const std::string& getName() const { return m_name.empty() ? m_path : m_name; }
@@ -50,10 +52,12 @@ private:
     explicit Texture(SDL_Surface* surface);
     void dropCopies();
     bool decode();
+    void noteOpacity();
 
     SDL_Surface* m_surface = nullptr;
     int m_width = 0, m_height = 0;
     bool m_decodeFailed = false;
+    bool m_opaque = false;
     std::string m_path;
     std::string m_name;
     struct Copy {

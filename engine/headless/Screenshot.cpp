@@ -9,7 +9,9 @@
 #include <SDL.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -73,6 +75,47 @@ void putChunk(std::vector<unsigned char>& out, const char type[4], const unsigne
     out.insert(out.end(), data, data + length);
     putBigEndian(out, uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
 }
+// One zlib stream deflated in slices on several threads: each slice is a raw deflate stream ending on a byte
+// boundary (a sync flush), the last one closing the stream, so their concatenation is one valid stream.
+// At the fastest level this machine's zlib still needs ~13 ns a byte, and a screenshot is 1.5 MB.
+std::vector<unsigned char> deflateInParallel(const std::vector<unsigned char>& raw)
+{
+    constexpr size_t kSlices = 4;
+    std::vector<std::vector<unsigned char>> slices(kSlices);
+    std::vector<bool> ok(kSlices, false);
+    size_t sliceSize = (raw.size() + kSlices - 1) / kSlices;
+    auto pack = [&](size_t i) {
+        size_t begin = std::min(raw.size(), i * sliceSize), end = std::min(raw.size(), begin + sliceSize);
+        z_stream stream{};
+        if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            return;
+        std::vector<unsigned char>& out = slices[i];
+        out.resize(deflateBound(&stream, uLong(end - begin)) + 16);
+        stream.next_in = const_cast<unsigned char*>(raw.data() + begin);
+        stream.avail_in = uInt(end - begin);
+        stream.next_out = out.data();
+        stream.avail_out = uInt(out.size());
+        bool last = i + 1 == kSlices;
+        int result = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+        ok[i] = last ? result == Z_STREAM_END : result == Z_OK && stream.avail_in == 0;
+        out.resize(stream.total_out);
+        deflateEnd(&stream);
+    };
+    std::vector<std::thread> workers;
+    for (size_t i = 1; i < kSlices; ++i)
+        workers.emplace_back(pack, i);
+    pack(0);
+    for (auto& worker : workers)
+        worker.join();
+    std::vector<unsigned char> stream = {0x78, 0x01}; // deflate, 32 KiB window, fastest level
+    for (size_t i = 0; i < kSlices; ++i) {
+        if (!ok[i])
+            return {};
+        stream.insert(stream.end(), slices[i].begin(), slices[i].end());
+    }
+    putBigEndian(stream, uint32_t(adler32(adler32(0, nullptr, 0), raw.data(), uInt(raw.size()))));
+    return stream;
+}
 } // namespace
 
 std::vector<unsigned char> Screenshot::encodePng(SDL_Surface* surface)
@@ -88,25 +131,25 @@ std::vector<unsigned char> Screenshot::encodePng(SDL_Surface* surface)
     for (int y = 0; y < h; ++y) {
         *out++ = 0;
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < w; ++x) {
-            SDL_GetRGBA(row[x], surface->format, out, out + 1, out + 2, out + 3);
-            out += 4;
+        if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+            for (int x = 0; x < w; ++x) {
+                uint32_t p = row[x];
+                out[0] = uint8_t(p >> 16);
+                out[1] = uint8_t(p >> 8);
+                out[2] = uint8_t(p);
+                out[3] = uint8_t(p >> 24);
+                out += 4;
+            }
+        } else {
+            for (int x = 0; x < w; ++x) {
+                SDL_GetRGBA(row[x], surface->format, out, out + 1, out + 2, out + 3);
+                out += 4;
+            }
         }
     }
     SDL_UnlockSurface(surface);
-    // Run-length matches only: a screen of flat colours and repeated pictures packs well and fast.
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
-        return png;
-    std::vector<unsigned char> packed(deflateBound(&stream, uLong(raw.size())));
-    stream.next_in = raw.data();
-    stream.avail_in = uInt(raw.size());
-    stream.next_out = packed.data();
-    stream.avail_out = uInt(packed.size());
-    int result = deflate(&stream, Z_FINISH);
-    size_t packedSize = stream.total_out;
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END)
+    std::vector<unsigned char> packed = deflateInParallel(raw);
+    if (packed.empty())
         return png;
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     png.assign(kSignature, kSignature + 8);
@@ -115,7 +158,7 @@ std::vector<unsigned char> Screenshot::encodePng(SDL_Surface* surface)
     putBigEndian(header, uint32_t(h));
     header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, no filter set, no interlace
     putChunk(png, "IHDR", header.data(), header.size());
-    putChunk(png, "IDAT", packed.data(), packedSize);
+    putChunk(png, "IDAT", packed.data(), packed.size());
     putChunk(png, "IEND", nullptr, 0);
     return png;
 }

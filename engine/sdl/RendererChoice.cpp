@@ -114,6 +114,8 @@ SDL_Renderer* RendererChoice::createSoftware(SDL_Window* window)
 
 SDL_Renderer* RendererChoice::createGpu(SDL_Window* window)
 {
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
 }
 
