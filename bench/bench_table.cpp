@@ -88,13 +88,20 @@ void BM_TableDealFrameDrawn(benchmark::State& state)
 }
 BENCHMARK(BM_TableDealFrameDrawn)->Unit(benchmark::kMillisecond);
 
-// The runner's `screenshot`: the table in the middle of its deal drawn and written as a PNG.
-void BM_TableScreenshot(benchmark::State& state)
+// The table in the middle of its deal, every card out of the stock.
+engine::Director& openTableMidDeal()
 {
     openTable();
     auto& director = engine::Director::getInstance();
     for (int i = 0; i < 40; ++i)
         director.stepFrame(kFrame);
+    return director;
+}
+
+// The runner's `screenshot`: the table drawn and written as a PNG.
+void BM_TableScreenshot(benchmark::State& state)
+{
+    openTableMidDeal();
     std::string path = std::filesystem::temp_directory_path() / "bench_table_shot.png";
     for (auto _ : state)
         benchmark::DoNotOptimize(engine::Screenshot::save(path));
@@ -106,10 +113,7 @@ BENCHMARK(BM_TableScreenshot)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Its parts: drawing, and turning the picture into PNG bytes.
 void BM_TableScreenshotDrawOnly(benchmark::State& state)
 {
-    openTable();
-    auto& director = engine::Director::getInstance();
-    for (int i = 0; i < 40; ++i)
-        director.stepFrame(kFrame);
+    auto& director = openTableMidDeal();
     engine::Screenshot shot;
     for (auto _ : state)
         shot.draw(*director.getRunningScene());
@@ -119,10 +123,7 @@ BENCHMARK(BM_TableScreenshotDrawOnly)->Unit(benchmark::kMillisecond)->UseRealTim
 
 void BM_TableScreenshotEncodeOnly(benchmark::State& state)
 {
-    openTable();
-    auto& director = engine::Director::getInstance();
-    for (int i = 0; i < 40; ++i)
-        director.stepFrame(kFrame);
+    auto& director = openTableMidDeal();
     engine::Screenshot shot;
     shot.draw(*director.getRunningScene());
     for (auto _ : state)
