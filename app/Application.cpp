@@ -6,6 +6,7 @@
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/SharedRandom.h"
+#include "records/SaveWriter.h"
 #include "shell/AppDelegate.h"
 #include "shell/ScreenRegistry.h"
 #include "table/SpiderGameScene.h"
@@ -16,7 +17,8 @@ Application::Application(AppOptions options) : m_options(std::move(options)) {}
 
 Application::~Application()
 {
-    // The screens go before the process-wide objects they use.
+    // The screens go before the process-wide objects they use; queued saves land before either.
+    SaveWriter::shared().flush();
     SpiderGameScene::releaseTable();
     engine::Director::getInstance().reset();
     m_delegate.reset();

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/sdl/SdlAudioBackend.h"
 #include "engine/sdl/SdlWindow.h"
+#include "records/SaveWriter.h"
 #include "engine/AudioPlayer.h"
 #include "engine/Director.h"
 #include "shell/AppDelegate.h"
@@ -73,5 +74,9 @@ int main(int argc, char** argv)
     app::Application application(*options);
     if (!application.setUp())
         return 1;
-    return options->headless ? runHeadless(application) : runDesktop(application);
+    // Autosaves are written off the frame loop; closing and exiting wait for them.
+    SaveWriter::shared().setBackground(true);
+    int code = options->headless ? runHeadless(application) : runDesktop(application);
+    SaveWriter::shared().flush();
+    return code;
 }

@@ -2,6 +2,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "records/GameTableState.h"
+#include "records/SaveWriter.h"
 #include "records/hGameControl.h"
 #include "rules/RandomLayout.h"
 
@@ -110,14 +111,18 @@ void BM_AutosaveLongGameCold(benchmark::State& state)
 }
 BENCHMARK(BM_AutosaveLongGameCold)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-// The ten-second autosave in play: a few steps undone and a few made since the last one.
-void BM_AutosaveLongGameInPlay(benchmark::State& state)
+// The ten-second autosave in play: a few steps undone and a few made since the last one. In place, or as the
+// game makes it: on the main thread only the change is found and handed over; the writer's thread encodes,
+// writes, syncs and renames (waited for outside the timing).
+void autosaveInPlay(benchmark::State& state, bool background)
 {
     Setup& s = setup(state.range(0));
     StackGameDataArray fresh = longGame(8);
+    SaveWriter::shared().setBackground(background);
     s.control->saveUndoInfo(&s.steps);
     for (auto _ : state) {
         state.PauseTiming();
+        SaveWriter::shared().flush();
         s.steps.resize(s.steps.size() - 4);
         for (int i = 0; i < 4; ++i)
             s.steps.push_back(StackGameData::createWithUndoData(
@@ -126,8 +131,31 @@ void BM_AutosaveLongGameInPlay(benchmark::State& state)
         s.control->saveUndoInfo(&s.steps);
         s.control->savePosInfo(eSaveKind_NowClassicMode, s.board.get());
     }
+    SaveWriter::shared().setBackground(false);
 }
+
+void BM_AutosaveLongGameInPlay(benchmark::State& state) { autosaveInPlay(state, false); }
 BENCHMARK(BM_AutosaveLongGameInPlay)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_AutosaveLongGameInPlayBackground(benchmark::State& state) { autosaveInPlay(state, true); }
+BENCHMARK(BM_AutosaveLongGameInPlayBackground)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The first save of a resumed long game, main thread only: every step is copied for the writer.
+void BM_AutosaveLongGameColdBackground(benchmark::State& state)
+{
+    Setup& s = setup(state.range(0));
+    SaveWriter::shared().setBackground(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        SaveWriter::shared().flush();
+        hGameControl::removeUndoInfo();
+        state.ResumeTiming();
+        s.control->saveUndoInfo(&s.steps);
+        s.control->savePosInfo(eSaveKind_NowClassicMode, s.board.get());
+    }
+    SaveWriter::shared().setBackground(false);
+}
+BENCHMARK(BM_AutosaveLongGameColdBackground)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadUndoLongGame(benchmark::State& state)
 {

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <vector>
 
 namespace engine {
@@ -13,6 +14,8 @@ struct LogState {
     bool quiet = false;
     int nextHandle = 1;
     std::map<int, Log::Observer> observers;
+    // Lines may come from worker threads (the save writer).
+    std::recursive_mutex mutex;
 };
 LogState& state()
 {
@@ -24,25 +27,36 @@ LogState& state()
 void Log::setFile(const std::string& path)
 {
     auto& s = state();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
     if (s.file)
         std::fclose(s.file);
     s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
 }
 
-void Log::setQuiet(bool quiet) { state().quiet = quiet; }
+void Log::setQuiet(bool quiet)
+{
+    std::lock_guard<std::recursive_mutex> lock(state().mutex);
+    state().quiet = quiet;
+}
 
 int Log::addObserver(Observer observer)
 {
     auto& s = state();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
     s.observers[s.nextHandle] = std::move(observer);
     return s.nextHandle++;
 }
 
-void Log::removeObserver(int handle) { state().observers.erase(handle); }
+void Log::removeObserver(int handle)
+{
+    std::lock_guard<std::recursive_mutex> lock(state().mutex);
+    state().observers.erase(handle);
+}
 
 void Log::write(const std::string& line)
 {
     auto& s = state();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
     if (!s.quiet)
         std::fprintf(stderr, "%s\n", line.c_str());
     if (s.file) {

@@ -1,5 +1,6 @@
 #include "records/UndoDictionaryCache.h"
 
+#include "engine/Log.h"
 #include "records/SavedBoardCodec.h"
 
 #include <algorithm>
@@ -40,39 +41,76 @@ uint64_t fingerprint(const StackGameData* step)
 
 } // namespace
 
-const engine::Dictionary& UndoDictionaryCache::update(const StackGameDataArray& steps)
+engine::RefPtr<StackGameData> UndoDictionaryCache::copyStep(const StackGameData* step)
+{
+    if (!step)
+        return nullptr;
+    auto copy = StackGameData::createWithUndoData(nullptr, nullptr);
+    auto copyArray = [](const CardMoveInfoArray& from, CardMoveInfoArray& to) {
+        to.reserve(from.size());
+        for (const auto& record : from)
+            to.push_back(record ? CardMoveInfo::createWithCardMoveInfo(record->m_CCardInfo.get(), record->m_CPosData.get(),
+                                                                      record->m_bOpen)
+                                : nullptr);
+    };
+    copyArray(step->m_aACardPostionInfo, copy->m_aACardPostionInfo);
+    copyArray(step->m_aBCardPostionInfo, copy->m_aBCardPostionInfo);
+    return copy;
+}
+
+UndoDictionaryCache::Change UndoDictionaryCache::diff(const StackGameDataArray& steps)
 {
     std::vector<uint64_t> marks(steps.size());
     for (size_t s = 0; s < steps.size(); ++s)
         marks[s] = fingerprint(steps[s].get());
     size_t same = 0;
-    while (same < std::min(marks.size(), m_steps.size()) && marks[same] == m_steps[same].fingerprint)
+    while (same < std::min(marks.size(), m_marks.size()) && marks[same] == m_marks[same])
         ++same;
+    Change change;
+    change.firstChanged = same;
+    change.steps.reserve(steps.size() - same);
+    for (size_t s = same; s < steps.size(); ++s)
+        change.steps.push_back(copyStep(steps[s].get()));
+    m_marks = std::move(marks);
+    return change;
+}
+
+const engine::Dictionary& UndoDictionaryCache::apply(const Change& change)
+{
+    size_t same = change.firstChanged;
+    if (same > m_records.size()) {
+        // The halves never drift apart in use; if they did, the file would miss steps: say so.
+        engine::logf("undo cache: change from step %zu but only %zu steps known", same, m_records.size());
+        same = m_records.size();
+    }
     if (same == 0) {
         // Nothing to keep: the bulk writer builds the keys in order, faster than one by one.
         m_dictionary.clear();
-        SavedBoardCodec::writeUndo(steps, m_dictionary);
-        m_steps.clear();
-        for (size_t s = 0; s < steps.size(); ++s)
-            m_steps.push_back({ marks[s], steps[s] ? steps[s]->m_aACardPostionInfo.size() : 0 });
+        SavedBoardCodec::writeUndo(change.steps, m_dictionary);
+        m_records.clear();
+        for (const auto& step : change.steps)
+            m_records.push_back(step ? step->m_aACardPostionInfo.size() : 0);
         return m_dictionary;
     }
-    for (size_t s = same; s < m_steps.size(); ++s)
-        SavedBoardCodec::eraseUndoStep(static_cast<int>(s), m_steps[s].records, m_dictionary);
-    m_steps.resize(same);
-    for (size_t s = same; s < steps.size(); ++s) {
+    for (size_t s = same; s < m_records.size(); ++s)
+        SavedBoardCodec::eraseUndoStep(static_cast<int>(s), m_records[s], m_dictionary);
+    m_records.resize(same);
+    for (size_t i = 0; i < change.steps.size(); ++i) {
         size_t records = 0;
-        if (const StackGameData* step = steps[s].get()) {
-            SavedBoardCodec::writeUndoStep(*step, static_cast<int>(s), m_dictionary);
+        if (const StackGameData* step = change.steps[i].get()) {
+            SavedBoardCodec::writeUndoStep(*step, static_cast<int>(same + i), m_dictionary);
             records = step->m_aACardPostionInfo.size();
         }
-        m_steps.push_back({ marks[s], records });
+        m_records.push_back(records);
     }
     return m_dictionary;
 }
 
+const engine::Dictionary& UndoDictionaryCache::update(const StackGameDataArray& steps) { return apply(diff(steps)); }
+
 void UndoDictionaryCache::clear()
 {
-    m_steps.clear();
+    m_marks.clear();
+    m_records.clear();
     m_dictionary.clear();
 }

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "records/RecordFiles.h"
 #include "records/NationWordTable.h"
+#include "records/SaveWriter.h"
 #include "records/SavedBoardCodec.h"
 #include "records/hSound.h"
 
@@ -53,6 +54,7 @@ hGameControl* hGameControl::existingInstance() { return s_instance; }
 
 void hGameControl::destroyInstance()
 {
+    SaveWriter::shared().flush();
     if (!s_instance)
         return;
     hGameControl* instance = s_instance;
@@ -370,7 +372,9 @@ void hGameControl::savePosInfo(_saveGameDataKind kind, PosInfo* board)
         d["move"] = number(m_nSaveMove);
         d["lv"] = number(m_nSaveLv);
         installCopy(m_CNowClassicPosInfo, board);
-        break;
+        // After the history queued just before it, on the writer's thread.
+        SaveWriter::shared().writeDictionary(d, writablePath(file));
+        return;
     }
     RecordFiles::write(d, writablePath(file));
 }
@@ -380,6 +384,7 @@ void hGameControl::loadPosInfo(_saveGameDataKind kind)
     const char* file = boardFile(kind);
     if (!file)
         return;
+    SaveWriter::shared().flush();
     auto read = RecordFiles::read(writablePath(file));
     if (read.state != RecordFiles::State::Readable)
         return;
@@ -428,6 +433,7 @@ bool hGameControl::isPosInfo(_saveGameDataKind kind)
     const char* file = boardFile(kind);
     if (!file)
         return false;
+    SaveWriter::shared().flush();
     auto read = RecordFiles::read(writablePath(file));
     if (read.state != RecordFiles::State::Readable)
         return false;
@@ -450,6 +456,7 @@ void emptyIfReadable(const std::string& path)
 
 void hGameControl::removeDataFile()
 {
+    SaveWriter::shared().flush();
     m_CNowClassicPosInfo.reset();
     m_nSaveTime = 0;
     m_nSaveMove = 0;
@@ -467,11 +474,13 @@ void hGameControl::saveUndoInfo(const StackGameDataArray* steps)
         return;
     if (m_pGameTable && m_pGameTable->isAnyCardSpriteMoving())
         return;
-    RecordFiles::write(m_undoCache.update(*steps), writablePath(kUndoFile));
+    // Only the fingerprints and the changed steps are handled here; the rest is the writer's.
+    SaveWriter::shared().writeUndo(m_undoCache.diff(*steps), writablePath(kUndoFile));
 }
 
 std::optional<StackGameDataArray> hGameControl::loadUndoInfo()
 {
+    SaveWriter::shared().flush();
     auto read = RecordFiles::read(writablePath(kUndoFile));
     if (read.state != RecordFiles::State::Readable)
         return std::nullopt;
@@ -480,6 +489,7 @@ std::optional<StackGameDataArray> hGameControl::loadUndoInfo()
 
 void hGameControl::removeUndoInfo()
 {
+    SaveWriter::shared().flush();
     emptyIfReadable(writablePath(kUndoFile));
     if (s_instance)
         s_instance->m_undoCache.clear();

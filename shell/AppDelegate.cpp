@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "host/hNetworkMessage.h"
+#include "records/SaveWriter.h"
 #include "records/hGameControl.h"
 #include "records/hSound.h"
 #include "shell/IntroScene.h"
@@ -60,13 +61,14 @@ void AppDelegate::applicationDidEnterBackground()
 
     hGameControl* control = hGameControl::shareInstance();
     SpiderGameScene* table = SpiderGameScene::existingInstance();
-    if (control->m_tNowPlayGameKind != eGameKind_Classic || !table || table->m_tGameOrder != eGameOrder_Play)
-        return;
     // A card in flight has not settled: the board and undo history may disagree, so the old snapshot stays.
-    if (table->isAnyCardSpriteMoving())
-        return;
-    control->saveUndoInfo(table->getUndoData());
-    control->savePosInfo(eSaveKind_NowClassicMode, table->getLivePosInfo());
+    if (control->m_tNowPlayGameKind == eGameKind_Classic && table && table->m_tGameOrder == eGameOrder_Play &&
+        !table->isAnyCardSpriteMoving()) {
+        control->saveUndoInfo(table->getUndoData());
+        control->savePosInfo(eSaveKind_NowClassicMode, table->getLivePosInfo());
+    }
+    // The system may end a program in the background without a word: every queued save lands first.
+    SaveWriter::shared().flush();
 }
 
 void AppDelegate::applicationWillEnterForeground()
