@@ -7,36 +7,41 @@
 
 namespace {
 
-uint64_t mix(uint64_t h, uint64_t v)
+// A cheap multiply-xor step per word and one strong finish per step: a save fingerprints every step of the
+// history (so a record changed in place is caught), and for a long game that is most of the table's share.
+inline uint64_t add(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001b3ULL + (h >> 29); }
+
+uint64_t finish(uint64_t h)
 {
-    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
     h ^= h >> 33;
     return h;
 }
 
 uint64_t fingerprint(const StackGameData* step)
 {
-    uint64_t h = mix(0, reinterpret_cast<uintptr_t>(step));
+    uint64_t h = add(0xcbf29ce484222325ULL, reinterpret_cast<uintptr_t>(step));
     if (!step)
-        return h;
+        return finish(h);
     for (const auto* array : { &step->m_aACardPostionInfo, &step->m_aBCardPostionInfo }) {
-        h = mix(h, array->size());
+        h = add(h, array->size());
         for (const auto& record : *array) {
             if (!record) {
-                h = mix(h, 0x6e756c6cULL);
+                h = add(h, 0x6e756c6cULL);
                 continue;
             }
             const CardInfo& c = *record->m_CCardInfo;
             const PosData& p = *record->m_CPosData;
-            h = mix(h, static_cast<uint32_t>(c.m_nIdxNumber) | uint64_t(static_cast<uint32_t>(c.m_nColor)) << 32);
-            h = mix(h, static_cast<uint32_t>(c.m_nNumber) | uint64_t(static_cast<uint32_t>(p.m_tPosKind)) << 32);
-            h = mix(h, static_cast<uint32_t>(p.m_nPosX) | uint64_t(static_cast<uint32_t>(p.m_nPosY)) << 32);
-            h = mix(h, (c.m_bOpen ? 1u : 0u) | (record->m_bOpen ? 2u : 0u));
+            h = add(h, static_cast<uint32_t>(c.m_nIdxNumber) | uint64_t(static_cast<uint32_t>(c.m_nColor)) << 32);
+            h = add(h, static_cast<uint32_t>(c.m_nNumber) | uint64_t(static_cast<uint32_t>(p.m_tPosKind)) << 32);
+            h = add(h, static_cast<uint32_t>(p.m_nPosX) | uint64_t(static_cast<uint32_t>(p.m_nPosY)) << 32);
+            h = add(h, (c.m_bOpen ? 1u : 0u) | (record->m_bOpen ? 2u : 0u));
         }
     }
-    return h;
+    return finish(h);
 }
 
 } // namespace
