@@ -4,6 +4,7 @@
 #include "records/SavedBoardCodec.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -63,11 +64,25 @@ engine::RefPtr<StackGameData> UndoDictionaryCache::copyStep(const StackGameData*
     return copy;
 }
 
-UndoDictionaryCache::Change UndoDictionaryCache::diff(const StackGameDataArray& steps)
+UndoDictionaryCache::Change UndoDictionaryCache::diff(const StackGameDataArray& steps, bool copy)
 {
     std::vector<uint64_t> marks(steps.size());
-    for (size_t s = 0; s < steps.size(); ++s)
-        marks[s] = fingerprint(steps[s].get());
+    // A long history is read in slices on helper threads while this one waits on them: nothing changes the
+    // steps meanwhile, and only plain pointers are read (no reference count is touched).
+    constexpr size_t kSliceSteps = 4096;
+    const size_t slices = std::min<size_t>(4, (steps.size() + kSliceSteps - 1) / kSliceSteps);
+    auto mark = [&](size_t slice) {
+        size_t begin = steps.size() * slice / std::max<size_t>(slices, 1);
+        size_t end = steps.size() * (slice + 1) / std::max<size_t>(slices, 1);
+        for (size_t s = begin; s < end; ++s)
+            marks[s] = fingerprint(steps[s].get());
+    };
+    std::vector<std::thread> helpers;
+    for (size_t slice = 1; slice < slices; ++slice)
+        helpers.emplace_back(mark, slice);
+    mark(0);
+    for (auto& helper : helpers)
+        helper.join();
     size_t same = 0;
     while (same < std::min(marks.size(), m_marks.size()) && marks[same] == m_marks[same])
         ++same;
@@ -75,7 +90,7 @@ UndoDictionaryCache::Change UndoDictionaryCache::diff(const StackGameDataArray& 
     change.firstChanged = same;
     change.steps.reserve(steps.size() - same);
     for (size_t s = same; s < steps.size(); ++s)
-        change.steps.push_back(copyStep(steps[s].get()));
+        change.steps.push_back(copy ? copyStep(steps[s].get()) : steps[s]);
     m_marks = std::move(marks);
     return change;
 }
@@ -111,7 +126,7 @@ const engine::Dictionary& UndoDictionaryCache::apply(const Change& change)
     return m_dictionary;
 }
 
-const engine::Dictionary& UndoDictionaryCache::update(const StackGameDataArray& steps) { return apply(diff(steps)); }
+const engine::Dictionary& UndoDictionaryCache::update(const StackGameDataArray& steps) { return apply(diff(steps, false)); }
 
 void UndoDictionaryCache::clear()
 {

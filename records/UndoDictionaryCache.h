@@ -14,12 +14,13 @@ class UndoDictionaryCache {
 public:
     struct Change {
         size_t firstChanged = 0;  // steps before it are as last time; 0 rebuilds everything
-        StackGameDataArray steps; // private copies of the steps from firstChanged on
+        StackGameDataArray steps; // the steps from firstChanged on (private copies, see diff)
     };
 
     // Always equal to SavedBoardCodec::writeUndo(steps) into an empty dictionary.
     const engine::Dictionary& update(const StackGameDataArray& steps);
-    Change diff(const StackGameDataArray& steps);
+    // copy: the change holds private copies (for another thread), else the caller's own steps.
+    Change diff(const StackGameDataArray& steps, bool copy = true);
     const engine::Dictionary& apply(const Change& change);
     void clear();
 

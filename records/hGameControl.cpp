@@ -475,7 +475,8 @@ void hGameControl::saveUndoInfo(const StackGameDataArray* steps)
     if (m_pGameTable && m_pGameTable->isAnyCardSpriteMoving())
         return;
     // Only the fingerprints and the changed steps are handled here; the rest is the writer's.
-    SaveWriter::shared().writeUndo(m_undoCache.diff(*steps), writablePath(kUndoFile));
+    SaveWriter& writer = SaveWriter::shared();
+    writer.writeUndo(m_undoCache.diff(*steps, writer.isBackground()), writablePath(kUndoFile));
 }
 
 std::optional<StackGameDataArray> hGameControl::loadUndoInfo()

@@ -45,3 +45,20 @@ TEST(UndoDictionaryCache, MatchesAFullEncodeThroughEdits)
         EXPECT_EQ(cache.update(steps), fresh(steps)) << what << " (unchanged)";
     }
 }
+
+// A history long enough to be fingerprinted in slices on helper threads: an edit in a late slice is caught.
+TEST(UndoDictionaryCache, LongHistoryCatchesAnEditInAnySlice)
+{
+    UndoDictionaryCache cache;
+    StackGameDataArray steps;
+    for (int s = 0; s < 9000; ++s)
+        steps.push_back(moveStep(s, s % 10, (s + 3) % 10, 1 + s % 2));
+    cache.update(steps);
+    steps[7777]->m_aBCardPostionInfo[0]->m_CPosData->m_nPosY = 44;
+    auto change = cache.diff(steps);
+    EXPECT_EQ(change.firstChanged, 7777u);
+    ASSERT_EQ(change.steps.size(), steps.size() - 7777);
+    EXPECT_NE(change.steps[0].get(), steps[7777].get()); // a private copy
+    EXPECT_EQ(change.steps[0]->m_aBCardPostionInfo[0]->m_CPosData->m_nPosY, 44);
+    EXPECT_EQ(cache.apply(change), fresh(steps));
+}
