@@ -1,10 +1,10 @@
 #include "records/UndoDictionaryCache.h"
 
+#include "engine/ForkJoin.h"
 #include "engine/Log.h"
 #include "records/SavedBoardCodec.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace {
 
@@ -77,12 +77,7 @@ UndoDictionaryCache::Change UndoDictionaryCache::diff(const StackGameDataArray& 
         for (size_t s = begin; s < end; ++s)
             marks[s] = fingerprint(steps[s].get());
     };
-    std::vector<std::thread> helpers;
-    for (size_t slice = 1; slice < slices; ++slice)
-        helpers.emplace_back(mark, slice);
-    mark(0);
-    for (auto& helper : helpers)
-        helper.join();
+    engine::forkJoin(slices, mark);
     size_t same = 0;
     while (same < std::min(marks.size(), m_marks.size()) && marks[same] == m_marks[same])
         ++same;

@@ -1,6 +1,7 @@
 #include "engine/headless/Screenshot.h"
 
 #include "engine/Director.h"
+#include "engine/ForkJoin.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <thread>
 #include <vector>
 
 namespace engine {
@@ -101,12 +101,7 @@ std::vector<unsigned char> deflateInParallel(const std::vector<unsigned char>& r
         out.resize(stream.total_out);
         deflateEnd(&stream);
     };
-    std::vector<std::thread> workers;
-    for (size_t i = 1; i < kSlices; ++i)
-        workers.emplace_back(pack, i);
-    pack(0);
-    for (auto& worker : workers)
-        worker.join();
+    forkJoin(kSlices, pack);
     std::vector<unsigned char> stream = {0x78, 0x01}; // deflate, 32 KiB window, fastest level
     for (size_t i = 0; i < kSlices; ++i) {
         if (!ok[i])
