@@ -98,13 +98,19 @@ void SdlAudioBackend::idle(double silentSeconds)
     if (!m_open)
         return;
     uint64_t now = SDL_GetTicks64();
-    // Paused music keeps its place only while the device stays open.
-    if (isPlaying() || Mix_PausedMusic()) {
+    if (isPlaying()) {
         m_silentSince = now;
         return;
     }
-    if (double(now - m_silentSince) / 1000.0 >= silentSeconds)
-        close();
+    if (double(now - m_silentSince) / 1000.0 < silentSeconds)
+        return;
+    // Paused music (the pause popup, the background) is parked with its place, for resumeMusic().
+    if (Mix_PlayingMusic() && Mix_PausedMusic()) {
+        auto found = m_music.find(m_musicPath);
+        double position = found != m_music.end() && found->second ? Mix_GetMusicPosition(found->second) : 0.0;
+        m_parked = Parked{m_musicPath, m_musicLoops, position < 0 ? 0.0 : position};
+    }
+    close();
 }
 
 // A file that cannot be decoded is logged once and then stays silent.
@@ -140,15 +146,19 @@ void SdlAudioBackend::preloadMusic(const std::string& fullPath)
 
 void SdlAudioBackend::playMusic(const std::string& fullPath, bool loop)
 {
+    m_parked.reset();
     if (!open())
         return;
     Mix_HaltMusic();
+    m_musicPath = fullPath;
+    m_musicLoops = loop;
     if (Mix_Music* m = music(fullPath); m && Mix_PlayMusic(m, loop ? -1 : 1) != 0)
         logf("cannot play music %s: %s", fullPath.c_str(), Mix_GetError());
 }
 
 void SdlAudioBackend::stopMusic()
 {
+    m_parked.reset();
     if (m_open)
         Mix_HaltMusic();
 }
@@ -161,6 +171,14 @@ void SdlAudioBackend::pauseMusic()
 
 void SdlAudioBackend::resumeMusic()
 {
+    if (m_parked) {
+        // The device was closed under paused music: start it again where it stood.
+        Parked parked = *m_parked;
+        playMusic(parked.path, parked.loop);
+        if (m_open && Mix_PlayingMusic() && Mix_SetMusicPosition(parked.position) != 0)
+            logf("music %s restarts from the beginning: %s", parked.path.c_str(), Mix_GetError());
+        return;
+    }
     if (m_open)
         Mix_ResumeMusic();
 }

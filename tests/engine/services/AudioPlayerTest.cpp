@@ -2,6 +2,8 @@
 #include "engine/FileUtils.h"
 #include "engine/RecordingAudioBackend.h"
 #include "engine/sdl/SdlAudioBackend.h"
+
+#include <SDL_mixer.h>
 #include "tests/engine/services/TempFolder.h"
 
 #include <cstdlib>
@@ -163,6 +165,17 @@ TEST_F(AudioPlayerTest, MixerBackendStartsWithoutAnAudioDevice)
             player().playBackgroundMusic(name);
             player().playEffect(name);
         }
+        // Paused music lets the device close and comes back playing on resume.
+        player().playBackgroundMusic("sound/01.ogg");
+        player().pauseBackgroundMusic();
+        Mix_HaltChannel(-1);
+        mixer->idle(0);
+        EXPECT_FALSE(mixer->isOpen());
+        EXPECT_TRUE(mixer->hasParkedMusic());
+        player().resumeBackgroundMusic();
+        EXPECT_TRUE(mixer->isOpen());
+        EXPECT_FALSE(mixer->hasParkedMusic());
+        EXPECT_TRUE(Mix_PlayingMusic());
         EXPECT_FALSE(log.contains("cannot load"));
         EXPECT_FALSE(log.contains("cannot play"));
         engine::FileUtils::getInstance().setSearchPaths({ temp.path() });
