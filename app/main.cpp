@@ -43,7 +43,11 @@ int runDesktop(app::Application& application)
     // The device closes after a quiet second; frames keep coming only while that is being watched.
     int audioService = engine::Director::getInstance().addFrameService([mixer] { mixer->idle(); },
                                                                         [mixer] { return mixer->needsFrames(); });
-    window.onEnterBackground = [&application] { application.enterBackground(); };
+    // Frames stop in the background, and with them the quiet-second watch: the device closes at once.
+    window.onEnterBackground = [&application, mixer] {
+        application.enterBackground();
+        mixer->idle(0);
+    };
     window.onEnterForeground = [&application] { application.enterForeground(); };
     window.onResize = [&application](int width, int height) { application.screenSizeChanged(width, height); };
     // The exit dialog's Yes closes the window.
