@@ -85,6 +85,13 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
         } else if (arg == "--player-name") {
             if (!value(options.playerName))
                 return std::nullopt;
+        } else if (arg == "--renderer") {
+            if (!value(options.renderer))
+                return std::nullopt;
+            if (options.renderer != "software" && options.renderer != "gpu" && options.renderer != "auto") {
+                error = "--renderer takes software, gpu or auto, not '" + options.renderer + "'";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option " + arg;
             return std::nullopt;
@@ -124,6 +131,8 @@ std::string AppOptions::usage()
            "  --race-listen PORT      race a friend: wait for one rival on this UDP port\n"
            "  --race-join HOST:PORT   race a friend: connect to a copy started with --race-listen\n"
            "  --player-name NAME      the name your rival sees (default: your login name)\n"
+           "  --renderer KIND         software, gpu or auto (default; also SPIDER_RENDERER): the GPU only\n"
+           "                          where there is one, SDL's software renderer otherwise\n"
            "  --help                  show this text\n";
 }
 

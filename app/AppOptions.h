@@ -29,6 +29,7 @@ struct AppOptions {
     std::string playerName;
 
     bool isRacing() const { return raceListenPort != 0 || !raceJoinHost.empty(); }
+    std::string renderer; // "software", "gpu", or empty/"auto": the window's renderer (else SPIDER_RENDERER)
 
     // Parses argv; on a bad argument returns null and fills error.
     static std::optional<AppOptions> parse(const std::vector<std::string>& args, std::string& error);

@@ -8,6 +8,7 @@
 #include "engine/ServerSettings.h"
 #include "engine/SharedRandom.h"
 #include "host/Host.h"
+#include "records/SaveWriter.h"
 #include "shell/AppDelegate.h"
 #include "shell/ScreenRegistry.h"
 #include "table/SpiderGameScene.h"
@@ -20,7 +21,8 @@ Application::~Application()
 {
     // A race rival hears that we left while the loop can still send it.
     HostSetup::shutdown();
-    // The screens go before the process-wide objects they use.
+    // The screens go before the process-wide objects they use; queued saves land before either.
+    SaveWriter::shared().flush();
     SpiderGameScene::releaseTable();
     engine::Director::getInstance().reset();
     m_delegate.reset();

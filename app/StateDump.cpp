@@ -75,7 +75,8 @@ Json::Value StateDump::build()
     Json::Value effects(Json::arrayValue);
     for (auto& effect : audio.effectsPlayed())
         effects.append(effect);
-    jaudio["effects"] = effects;
+    jaudio["effects"] = effects; // the last few; a script that needs older ones dumps earlier
+    jaudio["effectCount"] = Json::UInt64(audio.effectCount());
     dump["audio"] = jaudio;
     dump["nodes"] = scene ? nodeTree(*scene) : Json::Value();
     return dump;

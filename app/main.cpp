@@ -6,7 +6,9 @@
 #include "engine/Log.h"
 #include "engine/sdl/SdlAudioBackend.h"
 #include "engine/sdl/SdlWindow.h"
+#include "records/SaveWriter.h"
 #include "engine/AudioPlayer.h"
+#include "engine/Director.h"
 #include "shell/AppDelegate.h"
 
 #include <SDL.h>
@@ -30,8 +32,12 @@ int runHeadless(app::Application& application)
 int runDesktop(app::Application& application)
 {
     engine::SdlWindow window;
+    engine::RendererChoice::Kind renderer;
+    if (!application.options().renderer.empty() &&
+        engine::RendererChoice::parse(application.options().renderer, renderer))
+        window.setRendererKind(renderer);
     // The screens are known once video has started; the window keeps video going from its open on.
-    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const bool video = engine::SdlWindow::startVideo();
     const auto placement = app::DesktopWindowState::choose(app::DesktopWindowState::load(),
                                                            app::DesktopWindowState::currentScreens());
     const bool opened = video && window.open("Spider", placement.window, placement.fullscreen);
@@ -42,8 +48,17 @@ int runDesktop(app::Application& application)
                              "for the headless runner.\n");
         return 1;
     }
-    engine::AudioPlayer::getInstance().setBackend(std::make_unique<engine::SdlAudioBackend>());
-    window.onEnterBackground = [&application] { application.enterBackground(); };
+    auto audio = std::make_unique<engine::SdlAudioBackend>();
+    engine::SdlAudioBackend* mixer = audio.get();
+    engine::AudioPlayer::getInstance().setBackend(std::move(audio));
+    // The device closes after a quiet second; frames keep coming only while that is being watched.
+    int audioService = engine::Director::getInstance().addFrameService([mixer] { mixer->idle(); },
+                                                                        [mixer] { return mixer->needsFrames(); });
+    // Frames stop in the background, and with them the quiet-second watch: the device closes at once.
+    window.onEnterBackground = [&application, mixer] {
+        application.enterBackground();
+        mixer->idle(0);
+    };
     window.onEnterForeground = [&application] { application.enterForeground(); };
     window.onResize = [&application](int width, int height) { application.screenSizeChanged(width, height); };
     window.onShortcut = [](int key, int modifiers) { return app::DesktopShortcuts::handleKey(key, modifiers); };
@@ -59,6 +74,7 @@ int runDesktop(app::Application& application)
     application.terminate();
     app::DesktopWindowState::save({window.windowedPlacement(), window.isFullscreen()});
     // The mixer goes before the window shuts SDL down.
+    engine::Director::getInstance().removeFrameService(audioService);
     engine::AudioPlayer::getInstance().setBackend(nullptr);
     return 0;
 }
@@ -81,5 +97,9 @@ int main(int argc, char** argv)
     app::Application application(*options);
     if (!application.setUp())
         return 1;
-    return options->headless ? runHeadless(application) : runDesktop(application);
+    // Autosaves are written off the frame loop; closing and exiting wait for them.
+    SaveWriter::shared().setBackground(true);
+    int code = options->headless ? runHeadless(application) : runDesktop(application);
+    SaveWriter::shared().flush();
+    return code;
 }

@@ -84,14 +84,17 @@ void BM_FrameUpdateAndSoftwareDraw(benchmark::State& state)
 }
 BENCHMARK(BM_FrameUpdateAndSoftwareDraw)->Unit(benchmark::kMicrosecond);
 
-// The window's renderer (OpenGL under a display, e.g. Xvfb); skipped when no window can be opened.
-void BM_FrameUpdateAndWindowDraw(benchmark::State& state)
+// The window's renderer as the machine chooses it (SDL's software renderer under Xvfb), and forced onto the
+// GPU path (OpenGL; a software rasterizer under Xvfb); skipped when no window can be opened.
+void frameUpdateAndWindowDraw(benchmark::State& state, RendererChoice::Kind kind)
 {
     SdlWindow window;
+    window.setRendererKind(kind);
     if (!window.open("bench", 480, 800)) {
         state.SkipWithError("no window");
         return;
     }
+    state.SetLabel(RendererChoice::lastReason());
     Director& director = Director::getInstance();
     director.reset();
     director.runWithScene(dealScene());
@@ -104,6 +107,11 @@ void BM_FrameUpdateAndWindowDraw(benchmark::State& state)
     }
     director.reset();
 }
+
+void BM_FrameUpdateAndWindowDraw(benchmark::State& state) { frameUpdateAndWindowDraw(state, RendererChoice::Kind::Auto); }
 BENCHMARK(BM_FrameUpdateAndWindowDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameUpdateAndWindowDrawGpu(benchmark::State& state) { frameUpdateAndWindowDraw(state, RendererChoice::Kind::Gpu); }
+BENCHMARK(BM_FrameUpdateAndWindowDrawGpu)->Unit(benchmark::kMicrosecond);
 
 } // namespace

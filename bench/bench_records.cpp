@@ -3,6 +3,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "records/GameTableState.h"
+#include "records/SaveWriter.h"
 #include "records/hGameControl.h"
 #include "rules/RandomLayout.h"
 
@@ -86,16 +87,21 @@ struct Setup {
     engine::RefPtr<PosInfo> board;
 };
 
-Setup& setup()
+// The shared setup with a game of the given length.
+Setup& setup(int64_t steps = 2000)
 {
     static Setup s;
+    if (int64_t(s.steps.size()) != steps) {
+        s.steps = longGame(int(steps));
+        hGameControl::removeUndoInfo();
+    }
     return s;
 }
 
 // The first autosave of a long game (just resumed, or nothing kept from an earlier save).
 void BM_AutosaveLongGameCold(benchmark::State& state)
 {
-    Setup& s = setup();
+    Setup& s = setup(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         hGameControl::removeUndoInfo();
@@ -103,16 +109,20 @@ void BM_AutosaveLongGameCold(benchmark::State& state)
         s.control->saveNowClassicGame(&s.steps, s.board.get());
     }
 }
-BENCHMARK(BM_AutosaveLongGameCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutosaveLongGameCold)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-// The ten-second autosave in play: a few steps undone and a few made since the last one.
-void BM_AutosaveLongGameInPlay(benchmark::State& state)
+// The ten-second autosave in play: a few steps undone and a few made since the last one. In place, or as the
+// game makes it: on the main thread only the change is found and handed over; the writer's thread encodes,
+// writes, syncs and renames (waited for outside the timing).
+void autosaveInPlay(benchmark::State& state, bool background)
 {
-    Setup& s = setup();
+    Setup& s = setup(state.range(0));
     StackGameDataArray fresh = longGame(8);
+    SaveWriter::shared().setBackground(background);
     s.control->saveUndoInfo(&s.steps);
     for (auto _ : state) {
         state.PauseTiming();
+        SaveWriter::shared().flush();
         s.steps.resize(s.steps.size() - 4);
         for (int i = 0; i < 4; ++i)
             s.steps.push_back(StackGameData::createWithUndoData(
@@ -120,8 +130,31 @@ void BM_AutosaveLongGameInPlay(benchmark::State& state)
         state.ResumeTiming();
         s.control->saveNowClassicGame(&s.steps, s.board.get());
     }
+    SaveWriter::shared().setBackground(false);
 }
-BENCHMARK(BM_AutosaveLongGameInPlay)->Unit(benchmark::kMillisecond);
+
+void BM_AutosaveLongGameInPlay(benchmark::State& state) { autosaveInPlay(state, false); }
+BENCHMARK(BM_AutosaveLongGameInPlay)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_AutosaveLongGameInPlayBackground(benchmark::State& state) { autosaveInPlay(state, true); }
+BENCHMARK(BM_AutosaveLongGameInPlayBackground)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The first save of a resumed long game, main thread only: every step is copied for the writer.
+void BM_AutosaveLongGameColdBackground(benchmark::State& state)
+{
+    Setup& s = setup(state.range(0));
+    SaveWriter::shared().setBackground(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        SaveWriter::shared().flush();
+        hGameControl::removeUndoInfo();
+        state.ResumeTiming();
+        s.control->saveUndoInfo(&s.steps);
+        s.control->savePosInfo(eSaveKind_NowClassicMode, s.board.get());
+    }
+    SaveWriter::shared().setBackground(false);
+}
+BENCHMARK(BM_AutosaveLongGameColdBackground)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadUndoLongGame(benchmark::State& state)
 {

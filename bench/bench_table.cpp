@@ -1,5 +1,6 @@
 // The game table: one frame while a Classic deal sends all 104 cards out, and the settle step's layout pass
 // over ten long columns.
+#include "app/StateDump.h"
 #include "engine/AudioPlayer.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -86,6 +87,67 @@ void BM_TableDealFrameDrawn(benchmark::State& state)
     closeTable();
 }
 BENCHMARK(BM_TableDealFrameDrawn)->Unit(benchmark::kMillisecond);
+
+// The table in the middle of its deal, every card out of the stock.
+engine::Director& openTableMidDeal()
+{
+    openTable();
+    auto& director = engine::Director::getInstance();
+    for (int i = 0; i < 40; ++i)
+        director.stepFrame(kFrame);
+    return director;
+}
+
+// The runner's `screenshot`: the table drawn and written as a PNG.
+void BM_TableScreenshot(benchmark::State& state)
+{
+    openTableMidDeal();
+    std::string path = std::filesystem::temp_directory_path() / "bench_table_shot.png";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::Screenshot::save(path));
+    std::filesystem::remove(path);
+    closeTable();
+}
+BENCHMARK(BM_TableScreenshot)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Its parts: drawing, and turning the picture into PNG bytes.
+void BM_TableScreenshotDrawOnly(benchmark::State& state)
+{
+    auto& director = openTableMidDeal();
+    engine::Screenshot shot;
+    for (auto _ : state)
+        shot.draw(*director.getRunningScene());
+    closeTable();
+}
+BENCHMARK(BM_TableScreenshotDrawOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TableScreenshotEncodeOnly(benchmark::State& state)
+{
+    auto& director = openTableMidDeal();
+    engine::Screenshot shot;
+    shot.draw(*director.getRunningScene());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::Screenshot::encodePng(shot.surface()).size());
+    closeTable();
+}
+BENCHMARK(BM_TableScreenshotEncodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The runner's `dump` after a long game: ten thousand effects asked for so far.
+void BM_DumpAfterLongGame(benchmark::State& state)
+{
+    openTable();
+    for (int i = 0; i < 10000; ++i)
+        engine::AudioPlayer::getInstance().playEffect(i % 2 ? "sound/03.ogg" : "sound/05.ogg");
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::string text = app::StateDump::toText(app::StateDump::build());
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["bytes"] = double(bytes);
+    closeTable();
+}
+BENCHMARK(BM_DumpAfterLongGame)->Unit(benchmark::kMillisecond);
 
 // posCheck laying out ten columns of ten cards (five face down under a mixed face-up stretch).
 void BM_PosCheckLayoutTenLongColumns(benchmark::State& state)

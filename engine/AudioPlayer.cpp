@@ -83,6 +83,9 @@ void AudioPlayer::preloadEffect(const std::string& name)
 void AudioPlayer::playEffect(const std::string& name)
 {
     m_effects.push_back(name);
+    ++m_effectCount;
+    if (m_effects.size() > kEffectHistory)
+        m_effects.pop_front();
     std::string full = resolve(name);
     if (!full.empty())
         m_backend->playEffect(full);

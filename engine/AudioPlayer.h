@@ -1,5 +1,7 @@
 #pragma once
 // Background music channel and fire-and-forget effects over a pluggable backend.
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,17 +37,25 @@ public:
     void preloadEffect(const std::string& name);
     void playEffect(const std::string& name);
 
-    // What was asked, for the headless dump: the music name playing (empty if none) and every effect so far.
+    // What was asked, for the headless dump: the music name playing (empty if none), the last
+    // kEffectHistory effects (oldest first) and how many were asked in all.
+    static constexpr size_t kEffectHistory = 64;
     const std::string& currentMusic() const { return m_music; }
-    const std::vector<std::string>& effectsPlayed() const { return m_effects; }
-    void clearHistory() { m_effects.clear(); }
+    std::vector<std::string> effectsPlayed() const { return {m_effects.begin(), m_effects.end()}; }
+    uint64_t effectCount() const { return m_effectCount; }
+    void clearHistory()
+    {
+        m_effects.clear();
+        m_effectCount = 0;
+    }
 
 private:
     AudioPlayer();
     std::unique_ptr<AudioBackend> m_backend;
     std::string m_music;
     bool m_paused = false;
-    std::vector<std::string> m_effects;
+    std::deque<std::string> m_effects;
+    uint64_t m_effectCount = 0;
 };
 
 } // namespace engine

@@ -5,7 +5,16 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 
+#include <mutex>
+
 namespace engine {
+
+std::atomic<bool> Director::s_frameRequested{false};
+
+namespace {
+std::mutex g_wakeMutex;
+std::function<void()> g_wake;
+} // namespace
 
 Director& Director::getInstance()
 {
@@ -61,6 +70,21 @@ void Director::applyPendingScene()
     Node::setRedrawNeeded(true);
 }
 
+void Director::requestFrame()
+{
+    if (s_frameRequested.exchange(true))
+        return; // already woken for the next frame
+    std::lock_guard<std::mutex> lock(g_wakeMutex);
+    if (g_wake)
+        g_wake();
+}
+
+void Director::setWakeHandler(std::function<void()> wake)
+{
+    std::lock_guard<std::mutex> lock(g_wakeMutex);
+    g_wake = std::move(wake);
+}
+
 void Director::startAnimation()
 {
     m_animating = true;
@@ -78,6 +102,8 @@ void Director::stepFrame(float dt)
     m_totalTime += dt;
     if (!m_animating)
         return;
+    // A request made during this frame asks for the next one.
+    s_frameRequested.store(false);
     ++m_frames;
     m_actions.beginFrame();
     m_scheduler.beginFrame();
@@ -127,7 +153,7 @@ double Director::secondsUntilNextWork() const
     // In the background nothing else runs, queued input included: nothing to wake up for.
     if (!m_animating)
         return kIdleWait;
-    if (m_nextScene || !m_input.empty())
+    if (m_nextScene || !m_input.empty() || s_frameRequested.load())
         return 0;
     if (m_actions.hasActiveActions())
         return 0;
@@ -189,6 +215,7 @@ void Director::reset()
     m_totalTime = 0;
     m_frames = 0;
     m_animating = true;
+    s_frameRequested.store(false);
     Node::setRedrawNeeded(true);
 }
 

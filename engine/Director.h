@@ -6,6 +6,7 @@
 #include "engine/Scheduler.h"
 #include "engine/Touch.h"
 
+#include <atomic>
 #include <deque>
 #include <functional>
 
@@ -41,6 +42,13 @@ public:
     bool needsRedraw() const;
     double getTotalTime() const { return m_totalTime; }
     uint64_t getFrameCount() const { return m_frames; }
+
+    // From any thread: the loop wakes (if it sleeps) and runs at least one frame after this call, also when
+    // called during a frame. Host messages use it, so the checks that poll their flags see them.
+    static void requestFrame();
+    // The desktop loop's way to be woken from another thread (called by requestFrame; must be thread-safe).
+    static void setWakeHandler(std::function<void()> wake);
+    bool isFrameRequested() const { return s_frameRequested.load(); }
 
     // How long the loop may sleep before a frame has work: 0 while anything animates.
     double secondsUntilNextWork() const;
@@ -91,6 +99,7 @@ private:
     double m_totalTime = 0;
     uint64_t m_frames = 0;
     bool m_animating = true;
+    static std::atomic<bool> s_frameRequested;
 };
 
 } // namespace engine

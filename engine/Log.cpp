@@ -9,7 +9,7 @@
 namespace engine {
 
 namespace {
-// Any thread may log (a host's call arrives on its own thread); an observer may log again.
+// Any thread may log (a host's call, the save writer); an observer may log again.
 struct LogState {
     std::recursive_mutex mutex;
     FILE* file = nullptr;

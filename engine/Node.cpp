@@ -360,6 +360,12 @@ void Node::schedule(const std::string& key, TimerCallback callback, float interv
     Director::getInstance().getScheduler().schedule(this, key, std::move(callback), interval);
 }
 
+void Node::schedulePoll(const std::string& key, TimerCallback callback)
+{
+    m_usedTimers = true;
+    Director::getInstance().getScheduler().schedulePoll(this, key, std::move(callback));
+}
+
 void Node::scheduleOnce(const std::string& key, TimerCallback callback, float delay)
 {
     m_usedTimers = true;

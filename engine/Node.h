@@ -95,6 +95,8 @@ public:
     using TimerCallback = std::function<void(float dt)>;
     void schedule(const std::string& key, TimerCallback callback, float interval = 0.0f);
     void scheduleOnce(const std::string& key, TimerCallback callback, float delay);
+    // Every frame, without keeping an idle loop awake (see Scheduler::schedulePoll).
+    void schedulePoll(const std::string& key, TimerCallback callback);
     void unschedule(const std::string& key);
     void unscheduleAllCallbacks();
     bool isScheduled(const std::string& key) const;

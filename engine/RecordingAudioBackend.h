@@ -17,18 +17,27 @@ public:
         bool operator==(const Call&) const = default;
     };
 
-    void preloadMusic(const std::string& fullPath) override { m_calls.push_back({ "preloadMusic", fullPath }); }
-    void playMusic(const std::string& fullPath, bool loop) override { m_calls.push_back({ "playMusic", fullPath, loop }); }
-    void stopMusic() override { m_calls.push_back({ "stopMusic", {} }); }
-    void pauseMusic() override { m_calls.push_back({ "pauseMusic", {} }); }
-    void resumeMusic() override { m_calls.push_back({ "resumeMusic", {} }); }
-    void preloadEffect(const std::string& fullPath) override { m_calls.push_back({ "preloadEffect", fullPath }); }
-    void playEffect(const std::string& fullPath) override { m_calls.push_back({ "playEffect", fullPath }); }
+    void preloadMusic(const std::string& fullPath) override { record({ "preloadMusic", fullPath }); }
+    void playMusic(const std::string& fullPath, bool loop) override { record({ "playMusic", fullPath, loop }); }
+    void stopMusic() override { record({ "stopMusic", {} }); }
+    void pauseMusic() override { record({ "pauseMusic", {} }); }
+    void resumeMusic() override { record({ "resumeMusic", {} }); }
+    void preloadEffect(const std::string& fullPath) override { record({ "preloadEffect", fullPath }); }
+    void playEffect(const std::string& fullPath) override { record({ "playEffect", fullPath }); }
+
+    // A long headless run keeps between kKeptCalls and twice that many of the latest calls.
+    static constexpr size_t kKeptCalls = 4096;
 
     const std::vector<Call>& calls() const { return m_calls; }
     void clear() { m_calls.clear(); }
 
 private:
+    void record(Call call)
+    {
+        if (m_calls.size() >= 2 * kKeptCalls)
+            m_calls.erase(m_calls.begin(), m_calls.begin() + kKeptCalls);
+        m_calls.push_back(std::move(call));
+    }
     std::vector<Call> m_calls;
 };
 

@@ -23,6 +23,7 @@ void Scheduler::schedule(Node* target, const std::string& key, Callback callback
         if (!existing->once) {
             existing->interval = std::max(0.0f, interval);
             // The running call-back may be this one: never replace a function while it runs.
+            existing->poll = false;
             if (m_updateDepth == 0)
                 existing->callback = std::move(callback);
             else
@@ -40,6 +41,13 @@ void Scheduler::schedule(Node* target, const std::string& key, Callback callback
     timer->interval = std::max(0.0f, interval);
     timer->startFrame = m_frame;
     m_timers.push_back(std::move(timer));
+}
+
+void Scheduler::schedulePoll(Node* target, const std::string& key, Callback callback)
+{
+    schedule(target, key, std::move(callback), 0.0f);
+    if (Timer* timer = find(target, key))
+        timer->poll = true;
 }
 
 void Scheduler::scheduleOnce(Node* target, const std::string& key, Callback callback, float delay)
@@ -127,7 +135,7 @@ double Scheduler::secondsUntilNextTimer() const
 {
     double best = -1;
     for (auto& timer : m_timers) {
-        if (!isActive(*timer))
+        if (!isActive(*timer) || timer->poll)
             continue;
         if (timer->interval <= 0 && !timer->once)
             return 0;

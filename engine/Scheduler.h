@@ -17,6 +17,10 @@ public:
     // interval 0: every frame. A null target is a global timer that is always active.
     // Scheduling an existing key again changes its interval and callback.
     void schedule(Node* target, const std::string& key, Callback callback, float interval);
+    // A per-frame check of something set from outside (a flag the host raises): it runs on every frame the
+    // loop runs, but does not keep an idle loop awake. Whatever sets what it checks must call
+    // Director::requestFrame(), so the check sees it on the next frame.
+    void schedulePoll(Node* target, const std::string& key, Callback callback);
     void scheduleOnce(Node* target, const std::string& key, Callback callback, float delay);
     void unschedule(const Node* target, const std::string& key);
     void unscheduleAllForTarget(const Node* target);
@@ -28,6 +32,7 @@ public:
     void targetEntered(const Node* target);
 
     // 0 when a per-frame timer is active, else seconds to the next active timer, or a negative value when none.
+    // Polls do not count.
     double secondsUntilNextTimer() const;
 
 private:
@@ -38,6 +43,7 @@ private:
         double interval = 0;
         double elapsed = 0;
         bool once = false;
+        bool poll = false;
         bool removed = false;
         bool fired = false;
         uint64_t startFrame = 0;

@@ -6,6 +6,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <unordered_set>
 
 namespace engine {
@@ -18,6 +20,8 @@ std::unordered_set<Texture*>& liveTextures()
     return textures;
 }
 
+bool g_releasePixelsAfterUpload = false;
+
 void initImageDecoders()
 {
     static bool done = false;
@@ -28,25 +32,12 @@ void initImageDecoders()
             logf("picture decoders: %s", IMG_GetError());
     }
 }
-} // namespace
 
-Texture::Texture(SDL_Surface* surface) : m_surface(surface), m_width(surface->w), m_height(surface->h)
-{
-    liveTextures().insert(this);
-}
-
-Texture::~Texture()
-{
-    liveTextures().erase(this);
-    dropCopies();
-    SDL_FreeSurface(m_surface);
-}
-
-RefPtr<Texture> Texture::createWithSurface(SDL_Surface* surface)
+// One pixel layout for everything keeps sampling and screenshots alike.
+SDL_Surface* normalised(SDL_Surface* surface)
 {
     if (!surface)
         return nullptr;
-    // One pixel layout for everything keeps sampling and screenshots alike.
     if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(surface);
@@ -57,19 +48,143 @@ RefPtr<Texture> Texture::createWithSurface(SDL_Surface* surface)
         surface = converted;
     }
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+    return surface;
+}
+
+uint32_t bigEndian32(const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t littleEndian(const unsigned char* p, int bytes)
+{
+    uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = value << 8 | p[i];
+    return value;
+}
+} // namespace
+
+bool Texture::readImageSize(const unsigned char* b, size_t length, int& width, int& height)
+{
+    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (length >= 24 && std::memcmp(b, kPng, 8) == 0 && std::memcmp(b + 12, "IHDR", 4) == 0) {
+        uint32_t w = bigEndian32(b + 16), h = bigEndian32(b + 20);
+        if (w == 0 || h == 0 || w > 1u << 15 || h > 1u << 15)
+            return false;
+        width = int(w);
+        height = int(h);
+        return true;
+    }
+    if (length < 30 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WEBP", 4) != 0)
+        return false;
+    if (std::memcmp(b + 12, "VP8 ", 4) == 0) {
+        if (b[23] != 0x9d || b[24] != 0x01 || b[25] != 0x2a)
+            return false;
+        width = int(littleEndian(b + 26, 2) & 0x3fff);
+        height = int(littleEndian(b + 28, 2) & 0x3fff);
+    } else if (std::memcmp(b + 12, "VP8L", 4) == 0) {
+        if (b[20] != 0x2f)
+            return false;
+        uint32_t bits = littleEndian(b + 21, 4);
+        width = int(bits & 0x3fff) + 1;
+        height = int((bits >> 14) & 0x3fff) + 1;
+    } else if (std::memcmp(b + 12, "VP8X", 4) == 0) {
+        width = int(littleEndian(b + 24, 3)) + 1;
+        height = int(littleEndian(b + 27, 3)) + 1;
+    } else {
+        return false;
+    }
+    return width > 0 && height > 0;
+}
+
+Texture::Texture(int width, int height) : m_width(width), m_height(height) { liveTextures().insert(this); }
+
+Texture::Texture(SDL_Surface* surface) : m_surface(surface), m_width(surface->w), m_height(surface->h)
+{
+    liveTextures().insert(this);
+    noteOpacity();
+}
+
+void Texture::noteOpacity()
+{
+    m_opaque = false;
+    if (!m_surface || SDL_LockSurface(m_surface) != 0)
+        return;
+    bool opaque = true;
+    for (int y = 0; y < m_surface->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(m_surface->pixels) + y * m_surface->pitch);
+        for (int x = 0; x < m_surface->w; ++x)
+            if ((row[x] & 0xff000000u) != 0xff000000u) { // ARGB8888
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(m_surface);
+    m_opaque = opaque;
+}
+
+Texture::~Texture()
+{
+    liveTextures().erase(this);
+    dropCopies();
+    SDL_FreeSurface(m_surface);
+}
+
+void Texture::setReleasePixelsAfterUpload(bool release) { g_releasePixelsAfterUpload = release; }
+
+RefPtr<Texture> Texture::createWithSurface(SDL_Surface* surface)
+{
+    surface = normalised(surface);
+    if (!surface)
+        return nullptr;
     return RefPtr<Texture>(new Texture(surface));
 }
 
 RefPtr<Texture> Texture::createFromFile(const std::string& path)
 {
-    initImageDecoders();
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    if (!surface)
+    unsigned char header[32];
+    size_t length = 0;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        length = std::fread(header, 1, sizeof header, file);
+        std::fclose(file);
+    } else {
         return nullptr;
-    RefPtr<Texture> texture = createWithSurface(surface);
+    }
+    int width = 0, height = 0;
+    if (readImageSize(header, length, width, height)) {
+        RefPtr<Texture> texture(new Texture(width, height));
+        texture->m_path = path;
+        return texture;
+    }
+    // Another format, or a header we do not know: decode now.
+    initImageDecoders();
+    RefPtr<Texture> texture = createWithSurface(IMG_Load(path.c_str()));
     if (texture)
         texture->m_path = path;
     return texture;
+}
+
+bool Texture::decode()
+{
+    if (m_surface)
+        return true;
+    if (m_decodeFailed || m_path.empty())
+        return false;
+    initImageDecoders();
+    m_surface = normalised(IMG_Load(m_path.c_str()));
+    if (!m_surface) {
+        m_decodeFailed = true;
+        logf("missing picture %s (%s)", getName().c_str(), IMG_GetError());
+        return false;
+    }
+    noteOpacity();
+    if (m_surface->w != m_width || m_surface->h != m_height)
+        logf("picture %s is %d x %d, its header said %d x %d", getName().c_str(), m_surface->w, m_surface->h, m_width,
+             m_height);
+    return true;
+}
+
+SDL_Surface* Texture::getSurface()
+{
+    decode();
+    return m_surface;
 }
 
 SDL_Texture* Texture::textureFor(SDL_Renderer* renderer)
@@ -77,16 +192,22 @@ SDL_Texture* Texture::textureFor(SDL_Renderer* renderer)
     for (auto& copy : m_copies)
         if (copy.renderer == renderer)
             return copy.texture;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, m_surface);
+    SDL_Texture* texture = decode() ? SDL_CreateTextureFromSurface(renderer, m_surface) : nullptr;
     if (!texture) {
         // Remembered as a null copy, so a picture the renderer refuses is reported once, not every frame.
-        logf("texture upload failed for %s (%d x %d): %s", getName().c_str(), m_width, m_height, SDL_GetError());
+        if (m_surface)
+            logf("texture upload failed for %s (%d x %d): %s", getName().c_str(), m_width, m_height, SDL_GetError());
         m_copies.push_back({renderer, nullptr});
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     m_copies.push_back({renderer, texture});
+    // A file's pixels can be read again; a drawn text's cannot, so those stay.
+    if (g_releasePixelsAfterUpload && !m_path.empty()) {
+        SDL_FreeSurface(m_surface);
+        m_surface = nullptr;
+    }
     return texture;
 }
 

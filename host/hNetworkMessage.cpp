@@ -266,6 +266,7 @@ void hNetworkMessage::pushMessage(int kind, int value)
         m_aMessageStack.erase(m_aMessageStack.begin());
     }
     m_aMessageStack.push_back(MessageStack::createWithStack(kind, value));
+    engine::Director::requestFrame();
 }
 
 int hNetworkMessage::tableGameOrder() const { return m_pMatchTable ? m_pMatchTable->currentGameOrder() : 0; }
@@ -281,6 +282,8 @@ void hNetworkMessage::RiceiveGooglePlayMsg(const signed char* msg, size_t length
 
 void hNetworkMessage::RiceiveGooglePlayMsg(const signed char* msg)
 {
+    // The screens poll the flags this sets once a frame; a sleeping loop wakes for them.
+    engine::Director::requestFrame();
     const char letter = static_cast<char>(msg[0]);
     const int parameter = msg[1];
     engine::logf("msg = %c, %c", letter, static_cast<char>(msg[1]));
@@ -418,12 +421,14 @@ void hNetworkMessage::invitePopupCallback(float)
 
 void hNetworkMessage::RiceiveEnemyName(const char* name)
 {
+    engine::Director::requestFrame();
     m_CEnemyInfo->m_CName = name ? name : "";
     engine::logf("Enemy Name = %s", m_CEnemyInfo->m_CName.c_str());
 }
 
 void hNetworkMessage::setEnemyNation(const char* nation)
 {
+    engine::Director::requestFrame();
     m_CEnemyInfo->m_CNation = nation ? nation : "";
     engine::logf("EnemyNation = %s", m_CEnemyInfo->m_CNation.c_str());
     pushMessage(eMessageKind_EnemyInfo);
@@ -431,6 +436,7 @@ void hNetworkMessage::setEnemyNation(const char* nation)
 
 void hNetworkMessage::setMeNation(const char* nation)
 {
+    engine::Director::requestFrame();
     m_CMeInfo->m_CNation = nation ? nation : "";
     engine::logf("MeNation = %s", m_CMeInfo->m_CNation.c_str());
 }

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "records/RecordFiles.h"
 #include "records/NationWordTable.h"
+#include "records/SaveWriter.h"
 #include "records/SavedBoardCodec.h"
 #include "records/StageTableReader.h"
 #include "records/hSound.h"
@@ -55,6 +56,7 @@ hGameControl* hGameControl::existingInstance() { return s_instance; }
 
 void hGameControl::destroyInstance()
 {
+    SaveWriter::shared().flush();
     if (!s_instance)
         return;
     hGameControl* instance = s_instance;
@@ -106,7 +108,8 @@ bool hGameControl::init()
     savedGame_Load();
     loadPosInfo(eSaveKind_RetryClassicMode);
     loadPosInfo(eSaveKind_RetryStageMode);
-    finishNowClassicSave();
+    SaveWriter::shared().flush();
+    finishNowClassicSave(nowClassicPaths());
     loadPosInfo(eSaveKind_NowClassicMode);
     return true;
 }
@@ -379,6 +382,8 @@ void hGameControl::savePosInfo(_saveGameDataKind kind, PosInfo* board)
         d = nowClassicDictionary(*board);
         break;
     }
+    // A pair still queued for the writer must not land over this.
+    SaveWriter::shared().flush();
     RecordFiles::write(d, writablePath(file));
 }
 
@@ -407,6 +412,7 @@ void hGameControl::loadPosInfo(_saveGameDataKind kind)
     const char* file = boardFile(kind);
     if (!file)
         return;
+    SaveWriter::shared().flush();
     const std::string path = writablePath(file);
     auto read = RecordFiles::readOrSetAside(path);
     if (read.state != RecordFiles::State::Readable)
@@ -464,6 +470,7 @@ bool hGameControl::isPosInfo(_saveGameDataKind kind)
     const char* file = boardFile(kind);
     if (!file)
         return false;
+    SaveWriter::shared().flush();
     auto read = RecordFiles::readOrSetAside(writablePath(file));
     if (read.state != RecordFiles::State::Readable)
         return false;
@@ -486,6 +493,7 @@ void emptyIfReadable(const std::string& path)
 
 void hGameControl::removeDataFile()
 {
+    SaveWriter::shared().flush();
     forgetNowClassicGame();
     emptyIfReadable(writablePath(kRetryClassicFile));
 }
@@ -513,41 +521,53 @@ void hGameControl::saveNowClassicGame(const StackGameDataArray* steps, PosInfo* 
         engine::logf("saveNowClassicGame: the board does not hold all 104 cards; the saved game stays");
         return;
     }
-    finishNowClassicSave();
-    auto& files = engine::FileUtils::getInstance();
-    const std::string undoNext = writablePath(kUndoNextFile);
-    const std::string boardNext = writablePath(kNowClassicNextFile);
-    const std::string commit = writablePath(kNowClassicCommitFile);
-    const engine::Dictionary boardDictionary = nowClassicDictionary(*board);
-    if (!RecordFiles::write(m_undoCache.update(*steps), undoNext) || !RecordFiles::write(boardDictionary, boardNext)
-        || !files.writeStringToFile("", commit)) {
-        // The pair on disk stays as it was.
-        files.removeFile(undoNext);
-        files.removeFile(boardNext);
-        return;
-    }
-    files.renameFile(undoNext, writablePath(kUndoFile));
-    files.renameFile(boardNext, writablePath(kNowClassicFile));
-    files.removeFile(commit);
+    const NowClassicPaths paths = nowClassicPaths();
+    engine::Dictionary boardDictionary = nowClassicDictionary(*board);
+    // Only the fingerprints and the changed steps are handled here; the pair is written on the writer's thread.
+    SaveWriter& writer = SaveWriter::shared();
+    writer.writeUndoThen(m_undoCache.diff(*steps, writer.isBackground()),
+                         [paths, boardDictionary = std::move(boardDictionary)](const engine::Dictionary& undo) {
+                             writeNowClassicPair(paths, undo, boardDictionary);
+                         });
 }
 
-void hGameControl::finishNowClassicSave()
+hGameControl::NowClassicPaths hGameControl::nowClassicPaths()
+{
+    return {writablePath(kUndoFile), writablePath(kUndoNextFile), writablePath(kNowClassicFile),
+            writablePath(kNowClassicNextFile), writablePath(kNowClassicCommitFile)};
+}
+
+void hGameControl::writeNowClassicPair(const NowClassicPaths& paths, const engine::Dictionary& undo,
+                                       const engine::Dictionary& board)
+{
+    finishNowClassicSave(paths);
+    auto& files = engine::FileUtils::getInstance();
+    if (!RecordFiles::write(undo, paths.undoNext) || !RecordFiles::write(board, paths.boardNext)
+        || !files.writeStringToFile("", paths.commit)) {
+        // The pair on disk stays as it was.
+        files.removeFile(paths.undoNext);
+        files.removeFile(paths.boardNext);
+        return;
+    }
+    files.renameFile(paths.undoNext, paths.undo);
+    files.renameFile(paths.boardNext, paths.board);
+    files.removeFile(paths.commit);
+}
+
+void hGameControl::finishNowClassicSave(const NowClassicPaths& paths)
 {
     auto& files = engine::FileUtils::getInstance();
-    const std::string undoNext = writablePath(kUndoNextFile);
-    const std::string boardNext = writablePath(kNowClassicNextFile);
-    const std::string commit = writablePath(kNowClassicCommitFile);
-    if (!files.isFileExist(commit)) {
+    if (!files.isFileExist(paths.commit)) {
         // Staged but never committed: the pair in place is the last whole save.
-        files.removeFile(undoNext);
-        files.removeFile(boardNext);
+        files.removeFile(paths.undoNext);
+        files.removeFile(paths.boardNext);
         return;
     }
     engine::logf("finishing the interrupted save of the unfinished game");
     // A half already renamed has no ".next" any more; renaming the other completes the pair.
-    files.renameFile(undoNext, writablePath(kUndoFile));
-    files.renameFile(boardNext, writablePath(kNowClassicFile));
-    files.removeFile(commit);
+    files.renameFile(paths.undoNext, paths.undo);
+    files.renameFile(paths.boardNext, paths.board);
+    files.removeFile(paths.commit);
 }
 
 std::optional<StackGameDataArray> hGameControl::loadNowClassicUndo() const
@@ -581,12 +601,15 @@ void hGameControl::saveUndoInfo(const StackGameDataArray* steps)
         return;
     if (m_pGameTable && m_pGameTable->isAnyCardSpriteMoving())
         return;
-    RecordFiles::write(m_undoCache.update(*steps), writablePath(kUndoFile));
+    // Only the fingerprints and the changed steps are handled here; the rest is the writer's.
+    SaveWriter& writer = SaveWriter::shared();
+    writer.writeUndo(m_undoCache.diff(*steps, writer.isBackground()), writablePath(kUndoFile));
 }
 
 std::optional<StackGameDataArray> hGameControl::loadUndoInfo()
 {
     // A damaged history was kept aside when the saved game was offered.
+    SaveWriter::shared().flush();
     auto read = RecordFiles::read(writablePath(kUndoFile));
     if (read.state != RecordFiles::State::Readable)
         return std::nullopt;
@@ -595,6 +618,7 @@ std::optional<StackGameDataArray> hGameControl::loadUndoInfo()
 
 void hGameControl::removeUndoInfo()
 {
+    SaveWriter::shared().flush();
     emptyIfReadable(writablePath(kUndoFile));
     if (s_instance)
         s_instance->m_undoCache.clear();

@@ -148,7 +148,16 @@ private:
     void setStartValues();
     // Copies the table's counters into the saved ones and builds the kind-12 file; the slot gets a copy.
     engine::Dictionary nowClassicDictionary(PosInfo& board);
-    void finishNowClassicSave();
+    // The unfinished game's pair: both files, their staged copies and the commit mark.
+    struct NowClassicPaths {
+        std::string undo, undoNext, board, boardNext, commit;
+    };
+    static NowClassicPaths nowClassicPaths();
+    // Stages both files, marks the pair committed, renames both into place (on the writer's thread).
+    static void writeNowClassicPair(const NowClassicPaths& paths, const engine::Dictionary& undo,
+                                    const engine::Dictionary& board);
+    // Completes a committed pair a kill interrupted, or drops an uncommitted one.
+    static void finishNowClassicSave(const NowClassicPaths& paths);
     void putEtcValues(engine::Dictionary& d) const;
 
     GameTableState* m_pGameTable = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "host/hNetworkMessage.h"
+#include "records/SaveWriter.h"
 #include "records/hGameControl.h"
 #include "records/hSound.h"
 #include "shell/IntroScene.h"
@@ -61,12 +62,15 @@ void AppDelegate::applicationDidEnterBackground()
     engine::Director::getInstance().stopAnimation();
     engine::AudioPlayer::getInstance().pauseBackgroundMusic();
     saveClassicGame(false);
+    // The system may end a program in the background without a word: every queued save lands first.
+    SaveWriter::shared().flush();
 }
 
 void AppDelegate::applicationWillTerminate()
 {
     engine::logf("application ends");
     saveClassicGame(true);
+    SaveWriter::shared().flush();
 }
 
 void AppDelegate::saveClassicGame(bool alsoPaused)

@@ -69,7 +69,7 @@ bool GoogleSidebarLayer::init()
         setServiceButtonsUsable(false);
     addSignButton(signedIn);
 
-    schedule(kCheckKey, [this](float dt) { signChecker(dt); }, 0.0f);
+    schedulePoll(kCheckKey, [this](float dt) { signChecker(dt); });
     return true;
 }
 

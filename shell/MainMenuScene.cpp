@@ -140,7 +140,7 @@ void MainMenuScene::MainMenu_UISet()
     m_pSidebar = GoogleSidebarLayer::create();
     addChild(m_pSidebar, 3);
 
-    schedule(kCheckKey, [this](float dt) { JniMegCheckFun(dt); }, 0.0f);
+    schedulePoll(kCheckKey, [this](float dt) { JniMegCheckFun(dt); });
 }
 
 void MainMenuScene::MenuCallback(engine::MenuItem* sender)

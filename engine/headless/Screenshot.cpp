@@ -1,13 +1,18 @@
 #include "engine/headless/Screenshot.h"
 
 #include "engine/Director.h"
+#include "engine/ForkJoin.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/sdl/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 
 namespace engine {
 
@@ -55,12 +60,117 @@ Color4B Screenshot::pixel(int x, int y) const
     return Color4B(r, g, b, a);
 }
 
+namespace {
+void putBigEndian(std::vector<unsigned char>& out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<unsigned char>(value >> shift));
+}
+
+void putChunk(std::vector<unsigned char>& out, const char type[4], const unsigned char* data, size_t length)
+{
+    putBigEndian(out, uint32_t(length));
+    size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data, data + length);
+    putBigEndian(out, uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
+}
+// One zlib stream deflated in slices on several threads: each slice is a raw deflate stream ending on a byte
+// boundary (a sync flush), the last one closing the stream, so their concatenation is one valid stream.
+// At the fastest level this machine's zlib still needs ~13 ns a byte, and a screenshot is 1.5 MB.
+std::vector<unsigned char> deflateInParallel(const std::vector<unsigned char>& raw)
+{
+    constexpr size_t kSlices = 4;
+    std::vector<std::vector<unsigned char>> slices(kSlices);
+    std::vector<bool> ok(kSlices, false);
+    size_t sliceSize = (raw.size() + kSlices - 1) / kSlices;
+    auto pack = [&](size_t i) {
+        size_t begin = std::min(raw.size(), i * sliceSize), end = std::min(raw.size(), begin + sliceSize);
+        z_stream stream{};
+        if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            return;
+        std::vector<unsigned char>& out = slices[i];
+        out.resize(deflateBound(&stream, uLong(end - begin)) + 16);
+        stream.next_in = const_cast<unsigned char*>(raw.data() + begin);
+        stream.avail_in = uInt(end - begin);
+        stream.next_out = out.data();
+        stream.avail_out = uInt(out.size());
+        bool last = i + 1 == kSlices;
+        int result = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+        ok[i] = last ? result == Z_STREAM_END : result == Z_OK && stream.avail_in == 0;
+        out.resize(stream.total_out);
+        deflateEnd(&stream);
+    };
+    forkJoin(kSlices, pack);
+    std::vector<unsigned char> stream = {0x78, 0x01}; // deflate, 32 KiB window, fastest level
+    for (size_t i = 0; i < kSlices; ++i) {
+        if (!ok[i])
+            return {};
+        stream.insert(stream.end(), slices[i].begin(), slices[i].end());
+    }
+    putBigEndian(stream, uint32_t(adler32(adler32(0, nullptr, 0), raw.data(), uInt(raw.size()))));
+    return stream;
+}
+} // namespace
+
+std::vector<unsigned char> Screenshot::encodePng(SDL_Surface* surface)
+{
+    std::vector<unsigned char> png;
+    if (!surface || SDL_LockSurface(surface) != 0)
+        return png;
+    const int w = surface->w, h = surface->h;
+    // Rows of RGBA, each after its filter byte (none). Screenshots are read by tests and people, not shipped:
+    // speed beats size here.
+    std::vector<unsigned char> raw(size_t(h) * (1 + size_t(w) * 4));
+    unsigned char* out = raw.data();
+    for (int y = 0; y < h; ++y) {
+        *out++ = 0;
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+        if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+            for (int x = 0; x < w; ++x) {
+                uint32_t p = row[x];
+                out[0] = uint8_t(p >> 16);
+                out[1] = uint8_t(p >> 8);
+                out[2] = uint8_t(p);
+                out[3] = uint8_t(p >> 24);
+                out += 4;
+            }
+        } else {
+            for (int x = 0; x < w; ++x) {
+                SDL_GetRGBA(row[x], surface->format, out, out + 1, out + 2, out + 3);
+                out += 4;
+            }
+        }
+    }
+    SDL_UnlockSurface(surface);
+    std::vector<unsigned char> packed = deflateInParallel(raw);
+    if (packed.empty())
+        return png;
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    png.assign(kSignature, kSignature + 8);
+    std::vector<unsigned char> header;
+    putBigEndian(header, uint32_t(w));
+    putBigEndian(header, uint32_t(h));
+    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, no filter set, no interlace
+    putChunk(png, "IHDR", header.data(), header.size());
+    putChunk(png, "IDAT", packed.data(), packed.size());
+    putChunk(png, "IEND", nullptr, 0);
+    return png;
+}
+
 bool Screenshot::savePng(const std::string& path) const
 {
     if (!m_surface)
         return false;
-    if (IMG_SavePNG(m_surface, path.c_str()) != 0) {
-        logf("screenshot %s not written: %s", path.c_str(), IMG_GetError());
+    std::vector<unsigned char> png = encodePng(m_surface);
+    FILE* file = png.empty() ? nullptr : std::fopen(path.c_str(), "wb");
+    bool written = file && std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    if (file && std::fclose(file) != 0)
+        written = false;
+    if (!written) {
+        logf("screenshot %s not written", path.c_str());
+        if (file)
+            std::remove(path.c_str());
         return false;
     }
     return true;
@@ -68,11 +178,13 @@ bool Screenshot::savePng(const std::string& path) const
 
 bool Screenshot::saveNode(Node& root, const std::string& path)
 {
-    Screenshot shot;
-    if (!shot.isValid())
+    // One renderer for every screenshot of a run: the pictures are copied into it once, not every time.
+    // Never destroyed, like the director, so nothing at exit depends on destruction order.
+    static Screenshot* shared = new Screenshot();
+    if (!shared->isValid())
         return false;
-    shot.draw(root);
-    return shot.savePng(path);
+    shared->draw(root);
+    return shared->savePng(path);
 }
 
 bool Screenshot::save(const std::string& path)

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Surface;
 struct SDL_Renderer;
@@ -26,6 +27,8 @@ public:
     // Pixel at (x, y) counted from the top-left of the picture.
     Color4B pixel(int x, int y) const;
     bool savePng(const std::string& path) const;
+    // The surface as a PNG file's bytes (quickly deflated); empty when it cannot be read.
+    static std::vector<unsigned char> encodePng(SDL_Surface* surface);
     SDL_Surface* surface() const { return m_surface; }
 
     // Draws the running scene into a 480 x 800 PNG; false (and logged) when there is none or it cannot be written.

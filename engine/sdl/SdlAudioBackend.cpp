@@ -7,31 +7,47 @@
 
 namespace engine {
 
-SdlAudioBackend::SdlAudioBackend()
+SdlAudioBackend::SdlAudioBackend() = default;
+
+bool SdlAudioBackend::open()
 {
+    if (m_open)
+        return true;
+    if (m_unavailable)
+        return false;
     if (!openDevice()) {
         // No sound card, no sound server: SDL's dummy driver keeps the mixer's timing without a device.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (!openDevice())
+        if (!openDevice()) {
             logf("sound is off: no audio device and no dummy driver (%s)", Mix_GetError());
+            m_unavailable = true;
+            return false;
+        }
     }
-    if (m_open) {
+    if (!m_decodersReady) {
+        m_decodersReady = true;
         int wanted = MIX_INIT_OGG;
         if ((Mix_Init(wanted) & wanted) != wanted)
             logf("ogg sound support is missing: %s", Mix_GetError());
-        Mix_AllocateChannels(16);
     }
+    Mix_AllocateChannels(16);
+    m_silentSince = SDL_GetTicks64();
+    return true;
 }
 
 bool SdlAudioBackend::openDevice()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logf("cannot start SDL audio: %s", SDL_GetError());
-        return false;
+    if (!m_subsystemStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            logf("cannot start SDL audio: %s", SDL_GetError());
+            return false;
+        }
+        m_subsystemStarted = true;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         logf("cannot open the audio device: %s", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_subsystemStarted = false;
         return false;
     }
     m_open = true;
@@ -40,21 +56,61 @@ bool SdlAudioBackend::openDevice()
     return true;
 }
 
-SdlAudioBackend::~SdlAudioBackend()
+void SdlAudioBackend::close()
 {
     if (!m_open)
         return;
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
+    // Decoded sounds belong to the device's format: they are loaded again with it.
     for (auto& [path, music] : m_music)
         if (music)
             Mix_FreeMusic(music);
     for (auto& [path, chunk] : m_chunks)
         if (chunk)
             Mix_FreeChunk(chunk);
+    m_music.clear();
+    m_chunks.clear();
     Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_open = false;
+}
+
+SdlAudioBackend::~SdlAudioBackend()
+{
+    close();
+    if (m_decodersReady)
+        Mix_Quit();
+    if (m_subsystemStarted)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudioBackend::isPlaying() const
+{
+    if (!m_open)
+        return false;
+    return Mix_Playing(-1) > 0 || (Mix_PlayingMusic() && !Mix_PausedMusic());
+}
+
+bool SdlAudioBackend::needsFrames() const { return m_open && !(Mix_PlayingMusic() && !Mix_PausedMusic()); }
+
+void SdlAudioBackend::idle(double silentSeconds)
+{
+    if (!m_open)
+        return;
+    uint64_t now = SDL_GetTicks64();
+    if (isPlaying()) {
+        m_silentSince = now;
+        return;
+    }
+    if (double(now - m_silentSince) / 1000.0 < silentSeconds)
+        return;
+    // Paused music (the pause popup, the background) is parked with its place, for resumeMusic().
+    if (Mix_PlayingMusic() && Mix_PausedMusic()) {
+        auto found = m_music.find(m_musicPath);
+        double position = found != m_music.end() && found->second ? Mix_GetMusicPosition(found->second) : 0.0;
+        m_parked = Parked{m_musicPath, m_musicLoops, position < 0 ? 0.0 : position};
+    }
+    close();
 }
 
 // A file that cannot be decoded is logged once and then stays silent.
@@ -90,15 +146,19 @@ void SdlAudioBackend::preloadMusic(const std::string& fullPath)
 
 void SdlAudioBackend::playMusic(const std::string& fullPath, bool loop)
 {
-    if (!m_open)
+    m_parked.reset();
+    if (!open())
         return;
     Mix_HaltMusic();
+    m_musicPath = fullPath;
+    m_musicLoops = loop;
     if (Mix_Music* m = music(fullPath); m && Mix_PlayMusic(m, loop ? -1 : 1) != 0)
         logf("cannot play music %s: %s", fullPath.c_str(), Mix_GetError());
 }
 
 void SdlAudioBackend::stopMusic()
 {
+    m_parked.reset();
     if (m_open)
         Mix_HaltMusic();
 }
@@ -111,6 +171,14 @@ void SdlAudioBackend::pauseMusic()
 
 void SdlAudioBackend::resumeMusic()
 {
+    if (m_parked) {
+        // The device was closed under paused music: start it again where it stood.
+        Parked parked = *m_parked;
+        playMusic(parked.path, parked.loop);
+        if (m_open && Mix_PlayingMusic() && Mix_SetMusicPosition(parked.position) != 0)
+            logf("music %s restarts from the beginning: %s", parked.path.c_str(), Mix_GetError());
+        return;
+    }
     if (m_open)
         Mix_ResumeMusic();
 }
@@ -123,8 +191,9 @@ void SdlAudioBackend::preloadEffect(const std::string& fullPath)
 
 void SdlAudioBackend::playEffect(const std::string& fullPath)
 {
-    if (!m_open)
+    if (!open())
         return;
+    m_silentSince = SDL_GetTicks64();
     // All channels busy is not worth a log line: the effect is simply skipped.
     if (Mix_Chunk* c = chunk(fullPath))
         Mix_PlayChannel(-1, c, 0);

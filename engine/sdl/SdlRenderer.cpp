@@ -131,6 +131,11 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
         if (uprightRectangle(vertices, destination, flip)) {
             SDL_Rect source{int(std::lround(sourcePixels.minX())), int(std::lround(sourcePixels.minY())),
                             int(std::lround(sourcePixels.size.width)), int(std::lround(sourcePixels.size.height))};
+            // An opaque picture drawn as it is: a plain copy, several times faster than blending.
+            bool plain = texture.isOpaque() && m_blend == BlendMode::Alpha && color.r == 255 && color.g == 255 &&
+                         color.b == 255 && color.a == 255;
+            if (plain)
+                SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_NONE);
             SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(sdlTexture, color.a);
             SDL_RenderCopyExF(m_renderer, sdlTexture, &source, &destination, 0, nullptr, SDL_RendererFlip(flip));

@@ -5,12 +5,17 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/TextureCache.h"
+#include "engine/Texture.h"
+#include "engine/sdl/RendererChoice.h"
 #include "engine/sdl/SdlRenderer.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace engine {
 
@@ -25,6 +30,8 @@ SdlWindow::SdlWindow() = default;
 
 SdlWindow::~SdlWindow()
 {
+    if (m_window)
+        Director::setWakeHandler({});
     m_renderer.reset();
     if (m_sdlRenderer)
         SDL_DestroyRenderer(m_sdlRenderer);
@@ -41,7 +48,7 @@ bool SdlWindow::open(const std::string& title, int width, int height)
 
 bool SdlWindow::open(const std::string& title, const WindowRect& placement, bool fullscreen)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!startVideo()) {
         logf("window: video start failed: %s", SDL_GetError());
         return false;
     }
@@ -56,17 +63,38 @@ bool SdlWindow::open(const std::string& title, const WindowRect& placement, bool
     m_windowed = windowedPlacement();
     if (fullscreen)
         setFullscreen(true);
-    m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    m_sdlRenderer = RendererChoice::create(m_window, m_rendererKind);
     if (!m_sdlRenderer)
-        m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
-    if (!m_sdlRenderer) {
-        logf("window renderer: %s", SDL_GetError());
         return false;
-    }
+    // One renderer draws everything here: a decoded picture need not stay beside its copy.
+    Texture::setReleasePixelsAfterUpload(true);
     m_renderer = std::make_unique<SdlRenderer>(m_sdlRenderer, Director::getInstance().getWinSize());
+    // A host message from another thread wakes the sleeping loop.
+    Director::setWakeHandler([] {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    });
     m_lastCounter = SDL_GetPerformanceCounter();
     Node::setRedrawNeeded(true);
     return true;
+}
+
+bool SdlWindow::startVideo()
+{
+    // The game takes no text: an empty compose table spares the X input method's start-up parse of the
+    // locale's table. Put back at once, so programs we start (the URL opener) keep the user's.
+    const char* previous = std::getenv("XCOMPOSEFILE");
+    std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
+    bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (saved)
+        setenv("XCOMPOSEFILE", saved->c_str(), 1);
+    else
+        unsetenv("XCOMPOSEFILE");
+    if (started)
+        SDL_StopTextInput();
+    return started;
 }
 
 Vec2 SdlWindow::windowToDesign(int x, int y, int windowWidth, int windowHeight, Size design)
@@ -230,7 +258,7 @@ void SdlWindow::handle(const SDL_Event& event)
     }
 }
 
-void SdlWindow::stepDueFrames()
+void SdlWindow::stepDueFrames(bool wasIdle)
 {
     Director& director = Director::getInstance();
     uint64_t now = SDL_GetPerformanceCounter();
@@ -238,6 +266,13 @@ void SdlWindow::stepDueFrames()
     m_lastCounter = now;
     double interval = director.getAnimationInterval();
     int frames = int(m_pendingSeconds / interval);
+    if (frames > 1 && wasIdle) {
+        // Nothing ran per frame and no timer fell due while asleep: the slept time is one frame, not dozens.
+        double slept = frames * interval;
+        m_pendingSeconds -= slept;
+        director.stepFrame(float(slept));
+        return;
+    }
     if (frames > kMaxFramesPerWake) {
         frames = kMaxFramesPerWake;
         m_pendingSeconds = frames * interval;
@@ -267,6 +302,7 @@ void SdlWindow::runOnce(double maxWaitSeconds)
     double interval = director.getAnimationInterval();
     double wait = director.secondsUntilNextWork();
     // Work to do: wake at the next frame boundary. Otherwise sleep until the next timer or an event.
+    bool idle = wait > interval && !director.needsRedraw();
     if (wait <= 0 || director.needsRedraw())
         wait = std::max(0.0, interval - m_pendingSeconds);
     wait = std::clamp(wait, 0.0, std::min(maxWaitSeconds, kMaxSleep));
@@ -277,7 +313,7 @@ void SdlWindow::runOnce(double maxWaitSeconds)
         while (SDL_PollEvent(&event))
             handle(event);
     }
-    stepDueFrames();
+    stepDueFrames(idle);
     drawIfNeeded();
 }
 

@@ -4,6 +4,7 @@
 // loop that sleeps while nothing happens.
 #include "engine/Geometry.h"
 #include "engine/WindowGeometry.h"
+#include "engine/sdl/RendererChoice.h"
 
 #include <functional>
 #include <memory>
@@ -28,6 +29,9 @@ public:
     bool open(const std::string& title, int width = 480, int height = 800);
     // The same at a place on the screens (client area), full screen or not.
     bool open(const std::string& title, const WindowRect& placement, bool fullscreen);
+    // Before open(): which renderer to draw with (default: from SPIDER_RENDERER, else chosen by the machine).
+    void setRendererKind(RendererChoice::Kind kind) { m_rendererKind = kind; }
+
     // Runs frames until the window is closed or quit() is called.
     void run();
     void quit() { m_quit = true; }
@@ -64,9 +68,12 @@ public:
     SDL_Window* sdlWindow() const { return m_window; }
     SdlRenderer* renderer() const { return m_renderer.get(); }
 
+    // Starts SDL's video without the X input method's compose table (the game takes no text).
+    static bool startVideo();
+
 private:
     void handle(const SDL_Event& event);
-    void stepDueFrames();
+    void stepDueFrames(bool wasIdle);
     void drawIfNeeded();
     Vec2 toDesign(int x, int y) const;
     void handleKey(const SDL_Event& event);
@@ -74,6 +81,7 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_sdlRenderer = nullptr;
     std::unique_ptr<SdlRenderer> m_renderer;
+    RendererChoice::Kind m_rendererKind = RendererChoice::fromEnvironment();
     bool m_quit = false;
     bool m_mouseDown = false;
     bool m_minimised = false;

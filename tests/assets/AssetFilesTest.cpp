@@ -1,6 +1,7 @@
 // The shipped assets: every picture of the manifest exists, decodes and has its listed size; the sizes the layout
 // is built on hold; every sound decodes; the particle file and the stage table are there and well formed.
 #include "engine/PropertyList.h"
+#include "engine/Texture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -106,6 +107,12 @@ TEST_F(AssetFiles, EveryPictureExistsDecodesAndHasItsListedSize)
         auto [w, h] = headerSize(p.name, bytes);
         EXPECT_EQ(w, p.width);
         EXPECT_EQ(h, p.height);
+        // The size the engine lays out with before it decodes anything.
+        int engineWidth = 0, engineHeight = 0;
+        EXPECT_TRUE(engine::Texture::readImageSize(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                                   engineWidth, engineHeight));
+        EXPECT_EQ(engineWidth, p.width);
+        EXPECT_EQ(engineHeight, p.height);
         // Both sets: the plain one the layout is written in, and the same picture at twice the size.
         for (int scale : {1, 2}) {
             const std::string path = kAssets + (scale == 2 ? "2x/" : "") + p.name;

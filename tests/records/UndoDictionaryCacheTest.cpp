@@ -1,24 +1,12 @@
 #include "records/SavedBoardCodec.h"
 #include "records/UndoDictionaryCache.h"
 
+#include "UndoSteps.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-engine::RefPtr<StackGameData> moveStep(int card, int from, int to, int count)
-{
-    CardMoveInfoArray a;
-    CardMoveInfoArray b;
-    for (int i = 0; i < count; ++i) {
-        int idx = (card + i) % 104;
-        auto c = CardInfo::createWithCardInfo(idx, 0, idx % 13, true);
-        auto p = PosData::createWithPosData(ePosData_Field, from, 3);
-        auto q = PosData::createWithPosData(ePosData_Field, to, 5 + i);
-        a.push_back(CardMoveInfo::createWithCardMoveInfo(c.get(), p.get(), true));
-        b.push_back(CardMoveInfo::createWithCardMoveInfo(c.get(), q.get(), true));
-    }
-    return StackGameData::createWithUndoData(&a, &b);
-}
 
 engine::Dictionary fresh(const StackGameDataArray& steps)
 {
@@ -56,4 +44,21 @@ TEST(UndoDictionaryCache, MatchesAFullEncodeThroughEdits)
         EXPECT_EQ(cache.update(steps), fresh(steps)) << what;
         EXPECT_EQ(cache.update(steps), fresh(steps)) << what << " (unchanged)";
     }
+}
+
+// A history long enough to be fingerprinted in slices on helper threads: an edit in a late slice is caught.
+TEST(UndoDictionaryCache, LongHistoryCatchesAnEditInAnySlice)
+{
+    UndoDictionaryCache cache;
+    StackGameDataArray steps;
+    for (int s = 0; s < 9000; ++s)
+        steps.push_back(moveStep(s, s % 10, (s + 3) % 10, 1 + s % 2));
+    cache.update(steps);
+    steps[7777]->m_aBCardPostionInfo[0]->m_CPosData->m_nPosY = 44;
+    auto change = cache.diff(steps);
+    EXPECT_EQ(change.firstChanged, 7777u);
+    ASSERT_EQ(change.steps.size(), steps.size() - 7777);
+    EXPECT_NE(change.steps[0].get(), steps[7777].get()); // a private copy
+    EXPECT_EQ(change.steps[0]->m_aBCardPostionInfo[0]->m_CPosData->m_nPosY, 44);
+    EXPECT_EQ(cache.apply(change), fresh(steps));
 }

@@ -206,7 +206,7 @@ protected:
     }
     static int effectCount(const std::string& name)
     {
-        auto& effects = engine::AudioPlayer::getInstance().effectsPlayed();
+        auto effects = engine::AudioPlayer::getInstance().effectsPlayed();
         return int(std::count_if(effects.begin(), effects.end(),
                                  [&](const std::string& e) { return e.find(name) != std::string::npos; }));
     }

@@ -60,7 +60,7 @@ protected:
     }
     static int effects(const std::string& name)
     {
-        auto& played = engine::AudioPlayer::getInstance().effectsPlayed();
+        auto played = engine::AudioPlayer::getInstance().effectsPlayed();
         return int(std::count(played.begin(), played.end(), name));
     }
 };

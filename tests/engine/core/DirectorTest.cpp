@@ -4,6 +4,9 @@
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/actions/MoveBy.h"
 
+#include <atomic>
+#include <thread>
+
 using namespace engine;
 using coretest::CoreFixture;
 using coretest::NullRenderer;
@@ -116,6 +119,49 @@ TEST_F(DirectorTest, SecondsUntilNextWorkLetsAnIdleLoopSleep)
     EXPECT_EQ(director().secondsUntilNextWork(), 0);
 }
 
+
+// A poll runs on every frame but lets the loop sleep; a frame request (a host message, from any thread, also
+// in the middle of a frame) wakes it for at least one more frame, in which the poll sees the flag.
+TEST_F(DirectorTest, PollsSleepUntilAFrameIsRequested)
+{
+    auto node = Node::create();
+    scene->addChild(node);
+    std::atomic<bool> flag{false};
+    int seen = 0, polls = 0;
+    node->schedulePoll("check", [&](float) {
+        ++polls;
+        if (flag.exchange(false))
+            ++seen;
+    });
+    frames(2);
+    EXPECT_EQ(polls, 2);
+    EXPECT_EQ(director().secondsUntilNextWork(), Director::kIdleWait);
+
+    std::thread host([&] {
+        flag = true;
+        Director::requestFrame();
+    });
+    host.join();
+    EXPECT_EQ(director().secondsUntilNextWork(), 0);
+    frames(1);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(director().secondsUntilNextWork(), Director::kIdleWait);
+
+    // Raised by a timer that runs after the poll in the same frame: the request carries into the next one.
+    node->scheduleOnce("raise", [&](float) {
+        flag = true;
+        Director::requestFrame();
+    }, 0.0f);
+    frames(1);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(director().secondsUntilNextWork(), 0);
+    frames(1);
+    EXPECT_EQ(seen, 2);
+
+    // Scheduled again as an ordinary per-frame timer, it keeps the loop awake.
+    node->schedule("check", [](float) {}, 0.0f);
+    EXPECT_EQ(director().secondsUntilNextWork(), 0);
+}
 TEST_F(DirectorTest, RedrawFlagFollowsVisibleChanges)
 {
     NullRenderer renderer;

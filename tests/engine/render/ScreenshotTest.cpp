@@ -214,4 +214,30 @@ TEST_F(ScreenshotTest, SavesTheRunningSceneAndSharesTexturesBetweenRenderers)
     Director::getInstance().reset();
 }
 
+// Pictures are decoded when first drawn; with one renderer for everything the decoded pixels go once copied,
+// and a later renderer still gets the picture (decoded again from its file).
+TEST_F(ScreenshotTest, PicturesDecodeWhenDrawnAndMayLeaveTheirPixelsBehind)
+{
+    writePicture("green.png", 20, 20, kGreen);
+    RefPtr<Texture> texture = TextureCache::getInstance().addImage("green.png");
+    ASSERT_TRUE(texture);
+    EXPECT_FALSE(texture->isDecoded());
+    EXPECT_EQ(texture->getContentSize(), Size(20, 20));
+    auto scene = Scene::create();
+    auto sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(50, 50);
+    scene->addChild(sprite);
+    Texture::setReleasePixelsAfterUpload(true);
+    for (int round = 0; round < 2; ++round) {
+        Screenshot shot;
+        shot.draw(*scene);
+        EXPECT_TRUE(near(at(shot, 50, 50), kGreen));
+        EXPECT_FALSE(texture->isDecoded());
+    }
+    Texture::setReleasePixelsAfterUpload(false);
+    Screenshot kept;
+    kept.draw(*scene);
+    EXPECT_TRUE(texture->isDecoded());
+}
+
 } // namespace

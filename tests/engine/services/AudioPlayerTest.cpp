@@ -2,6 +2,8 @@
 #include "engine/FileUtils.h"
 #include "engine/RecordingAudioBackend.h"
 #include "engine/sdl/SdlAudioBackend.h"
+
+#include <SDL_mixer.h>
 #include "tests/engine/services/TempFolder.h"
 
 #include <cstdlib>
@@ -109,6 +111,24 @@ TEST_F(AudioPlayerTest, UnknownNamesAreLoggedAndChangeNothing)
     EXPECT_EQ(player().effectsPlayed(), std::vector<std::string> { "sound/98.ogg" });
 }
 
+// A long game asks for thousands of effects: the history keeps the latest and counts the rest.
+TEST_F(AudioPlayerTest, EffectHistoryStaysBounded)
+{
+    const size_t asked = engine::AudioPlayer::kEffectHistory * 3 + 5;
+    for (size_t i = 0; i < asked; ++i)
+        player().playEffect(i + 1 == asked ? "sound/03.ogg" : "sound/02.ogg");
+    EXPECT_EQ(player().effectCount(), asked);
+    auto effects = player().effectsPlayed();
+    ASSERT_EQ(effects.size(), engine::AudioPlayer::kEffectHistory);
+    EXPECT_EQ(effects.back(), "sound/03.ogg");
+    for (size_t i = 0; i < 3 * engine::RecordingAudioBackend::kKeptCalls; ++i)
+        player().playEffect("sound/02.ogg");
+    EXPECT_LT(recording->calls().size(), 2 * engine::RecordingAudioBackend::kKeptCalls);
+    EXPECT_EQ(recording->calls().back().operation, "playEffect");
+    player().clearHistory();
+    EXPECT_EQ(player().effectCount(), 0u);
+}
+
 TEST_F(AudioPlayerTest, MixerBackendStartsWithoutAnAudioDevice)
 {
     // A driver that does not exist stands for a machine with no sound at all.
@@ -117,12 +137,22 @@ TEST_F(AudioPlayerTest, MixerBackendStartsWithoutAnAudioDevice)
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
         auto backend = std::make_unique<engine::SdlAudioBackend>();
-        EXPECT_TRUE(backend->isOpen());
+        EXPECT_FALSE(backend->isOpen()); // no device before the first sound
+        EXPECT_TRUE(backend->open());
         EXPECT_EQ(backend->driverName(), "dummy");
+        // Silence closes the device again, but not at once.
+        backend->idle();
+        EXPECT_TRUE(backend->isOpen());
+        backend->idle(0);
+        EXPECT_FALSE(backend->isOpen());
         player().setBackend(std::move(backend));
         LogCapture log;
         player().preloadEffect("sound/13.wav");
         player().playEffect("sound/13.wav");
+        auto* mixer = static_cast<engine::SdlAudioBackend*>(player().backend());
+        EXPECT_TRUE(mixer->isOpen()); // the effect opened it
+        mixer->idle(0);
+        EXPECT_TRUE(mixer->isOpen()); // and keeps it while it plays
         player().playBackgroundMusic("sound/13.wav", false);
         player().pauseBackgroundMusic();
         player().resumeBackgroundMusic();
@@ -135,6 +165,17 @@ TEST_F(AudioPlayerTest, MixerBackendStartsWithoutAnAudioDevice)
             player().playBackgroundMusic(name);
             player().playEffect(name);
         }
+        // Paused music lets the device close and comes back playing on resume.
+        player().playBackgroundMusic("sound/01.ogg");
+        player().pauseBackgroundMusic();
+        Mix_HaltChannel(-1);
+        mixer->idle(0);
+        EXPECT_FALSE(mixer->isOpen());
+        EXPECT_TRUE(mixer->hasParkedMusic());
+        player().resumeBackgroundMusic();
+        EXPECT_TRUE(mixer->isOpen());
+        EXPECT_FALSE(mixer->hasParkedMusic());
+        EXPECT_TRUE(Mix_PlayingMusic());
         EXPECT_FALSE(log.contains("cannot load"));
         EXPECT_FALSE(log.contains("cannot play"));
         engine::FileUtils::getInstance().setSearchPaths({ temp.path() });

@@ -1,0 +1,110 @@
+#include "records/SaveWriter.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+SaveWriter& SaveWriter::shared()
+{
+    static SaveWriter writer;
+    return writer;
+}
+
+SaveWriter::~SaveWriter()
+{
+    flush();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void SaveWriter::setBackground(bool background)
+{
+    if (!background)
+        flush();
+    m_background = background;
+}
+
+void SaveWriter::writeText(const std::string& text, const std::string& fullPath)
+{
+    if (!engine::FileUtils::getInstance().writeStringToFile(text, fullPath))
+        engine::logf("write plist file failed");
+}
+
+void SaveWriter::writeDictionary(const engine::Dictionary& dictionary, const std::string& fullPath)
+{
+    std::string text = engine::PropertyList::serialize(dictionary);
+    post([text = std::move(text), fullPath] { writeText(text, fullPath); });
+}
+
+void SaveWriter::writeUndo(UndoDictionaryCache::Change change, const std::string& fullPath)
+{
+    // The job owns the copied steps alone: they are touched by one thread at a time.
+    auto shared = std::make_shared<UndoDictionaryCache::Change>(std::move(change));
+    post([this, shared, fullPath] {
+        const engine::Dictionary& dictionary = m_undo.apply(*shared);
+        shared->steps.clear();
+        writeText(engine::PropertyList::serialize(dictionary), fullPath);
+    });
+}
+
+void SaveWriter::writeUndoThen(UndoDictionaryCache::Change change,
+                               std::function<void(const engine::Dictionary& undo)> commit)
+{
+    auto shared = std::make_shared<UndoDictionaryCache::Change>(std::move(change));
+    post([this, shared, commit = std::move(commit)] {
+        const engine::Dictionary& dictionary = m_undo.apply(*shared);
+        shared->steps.clear();
+        commit(dictionary);
+    });
+}
+
+void SaveWriter::post(std::function<void()> job)
+{
+    if (!m_background) {
+        job();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
+        m_jobs.push_back(std::move(job));
+    }
+    m_wake.notify_one();
+}
+
+void SaveWriter::run()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+        if (m_jobs.empty())
+            return; // stopping, nothing left
+        std::function<void()> job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        ++m_running;
+        lock.unlock();
+        job();
+        job = nullptr; // the job's copies go on this thread
+        lock.lock();
+        --m_running;
+        if (m_jobs.empty() && m_running == 0)
+            m_done.notify_all();
+    }
+}
+
+void SaveWriter::flush()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_done.wait(lock, [this] { return m_jobs.empty() && m_running == 0; });
+}
+
+size_t SaveWriter::pending()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_jobs.size() + m_running;
+}
