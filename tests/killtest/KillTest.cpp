@@ -16,6 +16,7 @@
 #include "engine/RecordingAudioBackend.h"
 #include "records/GameTableState.h"
 #include "records/SavedBoardCodec.h"
+#include "records/SaveWriter.h"
 #include "records/hGameControl.h"
 #include "records/hSound.h"
 #include "rules/BoardLook.h"
@@ -279,6 +280,8 @@ TEST(KillTest, ChildPlays)
         newDeal(board, steps, table, random);
     }
     sendFrame(fd, 'R', "");
+    // As the program saves: on the writer's thread. A save counts as done once the writer has landed it.
+    SaveWriter::shared().setBackground(true);
     for (int save = 0; save < kSavesPerChild; ++save) {
         if (steps.size() > kLongestHistory || !playOneMove(*board, steps, table, random))
             newDeal(board, steps, table, random);
@@ -286,6 +289,7 @@ TEST(KillTest, ChildPlays)
         sendFrame(fd, 'B', engine::PropertyList::serialize(boardFileOf(*board, table)));
         sendFrame(fd, 'U', engine::PropertyList::serialize(undoFileOf(steps)));
         control.saveNowClassicGame(&steps, board.get());
+        SaveWriter::shared().flush();
         sendFrame(fd, 'D', "");
     }
     control.setGameTable(nullptr);
