@@ -5,7 +5,7 @@
 #include "host/hNetworkMessage.h"
 #include "host/jni/JniExports.h"
 #include "host/jni/JniHost.h"
-#include "host/jni/MoreExports.h"
+#include "app/jni/MoreExports.h"
 #include "promo/MoreManager.h"
 #include "records/hGameControl.h"
 #include "JvmStart.h"

@@ -1,7 +1,8 @@
-// The more-games manager's entry points (class com.velmora.util.MoreManager). The host calls them on the game
-// loop's thread.
+// The more-games manager's entry points (class com.velmora.util.MoreManager). Safe from any thread: the
+// arguments are copied on the caller's thread and the call acts on the game loop's.
+#include "engine/GameLoopInbox.h"
 #include "host/jni/JniHost.h"
-#include "host/jni/MoreExports.h"
+#include "app/jni/MoreExports.h"
 #include "promo/MoreManager.h"
 
 #include <jni.h>
@@ -30,19 +31,19 @@ JNIEXPORT void JNICALL Java_com_velmora_util_MoreManager_NativeMoreSet(JNIEnv* e
                                                                        jstring ownAppId, jstring extra, jint screen,
                                                                        jint startFlag)
 {
-    const auto platform = optionalString(env, platformKey);
-    const auto type = optionalString(env, pictureType);
-    const auto where = optionalString(env, country);
-    const auto app = optionalString(env, ownAppId);
-    const auto fifth = optionalString(env, extra);
-    MoreManager::NativeMoreSet(pointer(platform), pointer(type), pointer(where), pointer(app), pointer(fifth), screen,
-                               startFlag);
+    engine::GameLoopInbox::getInstance().post(
+        [platform = optionalString(env, platformKey), type = optionalString(env, pictureType),
+         where = optionalString(env, country), app = optionalString(env, ownAppId), fifth = optionalString(env, extra),
+         screen, startFlag] {
+            MoreManager::NativeMoreSet(pointer(platform), pointer(type), pointer(where), pointer(app), pointer(fifth),
+                                       screen, startFlag);
+        });
 }
 
 JNIEXPORT void JNICALL Java_com_velmora_util_MoreManager_NativeInstallPackage(JNIEnv* env, jclass, jstring packageName)
 {
-    const auto name = optionalString(env, packageName);
-    MoreManager::NativeInstallPackage(pointer(name));
+    engine::GameLoopInbox::getInstance().post(
+        [name = optionalString(env, packageName)] { MoreManager::NativeInstallPackage(pointer(name)); });
 }
 
 } // extern "C"
