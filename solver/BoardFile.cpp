@@ -1,0 +1,55 @@
+#include "solver/BoardFile.h"
+
+#include "engine/PropertyList.h"
+#include "records/RecordFiles.h"
+#include "records/SavedBoardCodec.h"
+#include "solver/ClassicDeal.h"
+
+#include <algorithm>
+
+namespace solver {
+
+namespace {
+
+int suitsShown(const PosInfo& board)
+{
+    int highest = 0;
+    auto scan = [&](const CardRowInfo* row) {
+        for (int i = 0; row && i < row->count(); ++i)
+            highest = std::max(highest, row->getCardInfo(i)->m_nColor);
+    };
+    for (const auto& column : board.m_CFieldCell)
+        scan(column.get());
+    for (const auto& row : board.m_aHomeCell)
+        scan(row.get());
+    for (const auto& row : board.m_aDeckCell)
+        scan(row.get());
+    return highest == 0 ? 1 : highest == 1 ? 2 : 4;
+}
+
+} // namespace
+
+LoadedBoard BoardFile::read(const std::string& path)
+{
+    LoadedBoard loaded;
+    std::optional<engine::Dictionary> dictionary = engine::PropertyList::readDictionary(path);
+    if (!dictionary) {
+        loaded.error = "cannot read a saved board from " + path;
+        return loaded;
+    }
+    // The unfinished game's file names its level; the replay files do not, and their cards tell.
+    int level = 0;
+    if (auto lv = dictionary->find("lv"); lv != dictionary->end())
+        level = RecordFiles::parseInt(lv->second);
+    if (level < 0 || level > 3)
+        level = 0;
+    loaded.board = SavedBoardCodec::readBoard(*dictionary, level);
+    if (!loaded.board) {
+        loaded.error = path + " does not hold a valid board";
+        return loaded;
+    }
+    loaded.suits = level > 0 ? ClassicDeal::suitsForLevel(level) : suitsShown(*loaded.board);
+    return loaded;
+}
+
+} // namespace solver

@@ -1,0 +1,195 @@
+#include "solver/SearchBoard.h"
+
+namespace solver {
+
+namespace {
+
+uint64_t mix(uint64_t x)
+{
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+uint64_t extendA(uint64_t h, uint8_t card) { return mix(h ^ (uint64_t(card) + 1) * 0xD6E8FEB86659FD93ull); }
+uint64_t extendB(uint64_t h, uint8_t card) { return mix((h + uint64_t(card) + 0x51) * 0xA0761D6478BD642Full); }
+
+uint8_t toByte(const Card& c)
+{
+    return static_cast<uint8_t>((c.suit << 4) | c.rank | (c.open ? 0 : SearchBoard::kDown));
+}
+
+} // namespace
+
+SearchBoard::SearchBoard(const Position& position)
+    : m_runsLeft(position.cells - position.completedRuns), m_emptyDeal(position.emptyDeal)
+{
+    for (int c = 0; c < kColumns; ++c) {
+        for (const Card& card : position.columns[static_cast<size_t>(c)]) {
+            if (m_len[c] < kCapacity)
+                push(c, toByte(card));
+            m_hidden[c] += !card.open;
+        }
+    }
+    for (auto pile = position.stock.rbegin(); pile != position.stock.rend(); ++pile) {
+        if (pile->empty())
+            continue;
+        m_piles.emplace_back();
+        for (const Card& card : *pile)
+            m_piles.back().push_back(toByte({card.suit, card.rank, true}));
+    }
+    // The game settles a board as soon as it lies on the table.
+    for (int c = 0; c < kColumns; ++c)
+        settle(c);
+    m_events.clear();
+}
+
+int SearchBoard::hiddenTotal() const
+{
+    int n = 0;
+    for (int c = 0; c < kColumns; ++c)
+        n += m_hidden[c];
+    return n;
+}
+
+int SearchBoard::topRun(int column) const
+{
+    const int n = m_len[column];
+    if (n == 0 || !open(m_cards[column][n - 1]))
+        return 0;
+    int i = n - 1;
+    while (i > 0 && linked(m_cards[column][i - 1], m_cards[column][i]))
+        --i;
+    return n - i;
+}
+
+bool SearchBoard::hasEmptyColumn() const
+{
+    for (int c = 0; c < kColumns; ++c) {
+        if (m_len[c] == 0)
+            return true;
+    }
+    return false;
+}
+
+bool SearchBoard::canDeal() const
+{
+    return m_dealt < static_cast<int>(m_piles.size()) && (m_emptyDeal || !hasEmptyColumn());
+}
+
+SearchBoard::Key SearchBoard::key() const
+{
+    // A sum of column hashes: the same for every order of the columns.
+    Key k;
+    for (int c = 0; c < kColumns; ++c) {
+        k.a += m_hashA[c][m_len[c]];
+        k.b += m_hashB[c][m_len[c]];
+    }
+    k.a += mix(uint64_t(m_dealt) + 0x1234);
+    k.b += mix(uint64_t(m_dealt) * 7 + 0x777);
+    return k;
+}
+
+void SearchBoard::push(int column, uint8_t card)
+{
+    const int n = m_len[column];
+    m_cards[column][n] = card;
+    m_hashA[column][n + 1] = extendA(m_hashA[column][n], card);
+    m_hashB[column][n + 1] = extendB(m_hashB[column][n], card);
+    m_len[column] = static_cast<uint8_t>(n + 1);
+}
+
+void SearchBoard::rehashTop(int column)
+{
+    const int n = m_len[column];
+    m_hashA[column][n] = extendA(m_hashA[column][n - 1], m_cards[column][n - 1]);
+    m_hashB[column][n] = extendB(m_hashB[column][n - 1], m_cards[column][n - 1]);
+}
+
+bool SearchBoard::completedOnTop(int column) const
+{
+    const int n = m_len[column];
+    if (n < Position::kRunLength || (m_cards[column][n - 1] & (kDown | 0x0F)) != 0)
+        return false;
+    for (int i = n - Position::kRunLength; i < n - 1; ++i) {
+        if (!linked(m_cards[column][i], m_cards[column][i + 1]))
+            return false;
+    }
+    return true;
+}
+
+void SearchBoard::settle(int column)
+{
+    for (;;) {
+        const int n = m_len[column];
+        if (completedOnTop(column)) {
+            m_events.push_back({EventKind::RunRemoved, static_cast<uint8_t>(column),
+                                static_cast<uint8_t>(suit(m_cards[column][n - 1]))});
+            m_len[column] = static_cast<uint8_t>(n - Position::kRunLength);
+            --m_runsLeft;
+        } else if (n > 0 && !open(m_cards[column][n - 1])) {
+            m_events.push_back({EventKind::Turn, static_cast<uint8_t>(column), 0});
+            m_cards[column][n - 1] &= static_cast<uint8_t>(~kDown);
+            --m_hidden[column];
+            rehashTop(column);
+        } else {
+            return;
+        }
+    }
+}
+
+void SearchBoard::moveRun(int from, int count, int to)
+{
+    m_steps.push_back({false, static_cast<uint8_t>(from), static_cast<uint8_t>(count), static_cast<uint8_t>(to),
+                       static_cast<uint32_t>(m_events.size())});
+    const int start = m_len[from] - count;
+    for (int i = start; i < m_len[from]; ++i)
+        push(to, m_cards[from][i]);
+    m_len[from] = static_cast<uint8_t>(start);
+    settle(to);
+    settle(from);
+}
+
+void SearchBoard::deal()
+{
+    m_steps.push_back({true, 0, 0, 0, static_cast<uint32_t>(m_events.size())});
+    const auto& pile = m_piles[static_cast<size_t>(m_dealt)];
+    ++m_dealt;
+    for (size_t i = 0; i < pile.size(); ++i)
+        push(static_cast<int>(i), pile[i]);
+    for (size_t i = 0; i < pile.size(); ++i)
+        settle(static_cast<int>(i));
+}
+
+void SearchBoard::undo()
+{
+    const Step step = m_steps.back();
+    m_steps.pop_back();
+    while (m_events.size() > step.events) {
+        const Event e = m_events.back();
+        m_events.pop_back();
+        if (e.kind == EventKind::Turn) {
+            m_cards[e.column][m_len[e.column] - 1] |= kDown;
+            ++m_hidden[e.column];
+            rehashTop(e.column);
+        } else {
+            for (int r = Position::kRunLength - 1; r >= 0; --r)
+                push(e.column, static_cast<uint8_t>((e.suit << 4) | r));
+            ++m_runsLeft;
+        }
+    }
+    if (step.deal) {
+        --m_dealt;
+        const auto& pile = m_piles[static_cast<size_t>(m_dealt)];
+        for (size_t i = 0; i < pile.size(); ++i)
+            --m_len[i];
+        return;
+    }
+    const int start = m_len[step.to] - step.count;
+    for (int i = start; i < m_len[step.to]; ++i)
+        push(step.from, m_cards[step.to][i]);
+    m_len[step.to] = static_cast<uint8_t>(start);
+}
+
+} // namespace solver
