@@ -1,0 +1,74 @@
+#include "solver/MoveGenerator.h"
+
+namespace solver {
+
+Candidate MoveGenerator::scoreRun(const SearchBoard& b, int from, int count, int to)
+{
+    const int runLength = b.topRun(from);
+    const int n = b.length(from);
+    const int rest = n - count;
+    const uint8_t moved = b.card(from, rest);
+    int score = 0;
+    int gain = 0; // weighed change in same-suit links, turned cards and empty columns
+    if (b.length(to) > 0) {
+        if (SearchBoard::suit(b.top(to)) == SearchBoard::suit(moved)) {
+            score += 400 + 10 * count;
+            gain += 10;
+            if (b.topRun(to) + count >= Position::kRunLength)
+                score += 10000;
+        }
+    } else {
+        score -= 500 + 20 * (runLength - count);
+        gain -= 20;
+    }
+    if (rest == 0) {
+        score += 700;
+        gain += 20;
+    } else {
+        const uint8_t under = b.card(from, rest - 1);
+        if (!SearchBoard::open(under)) {
+            score += 1000 - 40 * b.hidden(from); // the column nearest to empty first
+            gain += 100;
+        } else if (count < runLength) {
+            score -= 300; // splits a same-suit run
+            gain -= 10;
+        } else if (SearchBoard::rank(under) == SearchBoard::rank(moved) + 1) {
+            score -= 100; // from one card of the next rank to another
+        } else {
+            score += 150; // frees a card the run was only dealt onto
+        }
+    }
+    return {int8_t(from), int8_t(count), int8_t(to), gain > 0, score};
+}
+
+void MoveGenerator::generate(const SearchBoard& b, std::vector<Candidate>& out)
+{
+    int firstEmpty = -1;
+    for (int c = 0; c < SearchBoard::kColumns; ++c) {
+        if (b.length(c) == 0) {
+            firstEmpty = c;
+            break;
+        }
+    }
+    for (int from = 0; from < SearchBoard::kColumns; ++from) {
+        const int run = b.topRun(from);
+        if (run == 0)
+            continue;
+        const int topRank = SearchBoard::rank(b.top(from));
+        for (int to = 0; to < SearchBoard::kColumns; ++to) {
+            if (to == from || b.length(to) == 0)
+                continue;
+            const int count = SearchBoard::rank(b.top(to)) - topRank;
+            if (count >= 1 && count <= run)
+                out.push_back(scoreRun(b, from, count, to));
+        }
+        if (firstEmpty >= 0) {
+            for (int count = 1; count <= run && count < b.length(from); ++count)
+                out.push_back(scoreRun(b, from, count, firstEmpty));
+        }
+    }
+    if (b.canDeal())
+        out.push_back({0, 0, 0, true, 50}); // after the progress moves, before the shuffles
+}
+
+} // namespace solver
