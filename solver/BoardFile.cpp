@@ -48,6 +48,17 @@ LoadedBoard BoardFile::read(const std::string& path)
         loaded.error = path + " does not hold a valid board";
         return loaded;
     }
+    // The game empties these files rather than deleting them: an empty one is no game.
+    size_t cards = 0;
+    for (const auto& column : loaded.board->m_CFieldCell)
+        cards += static_cast<size_t>(column->count());
+    for (const auto& pile : loaded.board->m_aDeckCell)
+        cards += static_cast<size_t>(pile->count());
+    if (cards == 0) {
+        loaded.board = nullptr;
+        loaded.error = path + " holds no game";
+        return loaded;
+    }
     loaded.suits = level > 0 ? ClassicDeal::suitsForLevel(level) : suitsShown(*loaded.board);
     return loaded;
 }

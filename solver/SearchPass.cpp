@@ -54,12 +54,12 @@ PassEnd SearchPass::run(const PassLimits& limits)
             unwind();
             return PassEnd::Won;
         }
-        const VisitedSet::Insert inserted = seen.insert(m_board.key());
+        const VisitedSet::Insert inserted = outOfBudget() ? VisitedSet::Insert::Full : seen.insert(m_board.key());
         if (inserted == VisitedSet::Insert::Present) {
             m_board.undo();
             continue;
         }
-        if (inserted == VisitedSet::Insert::Full || outOfBudget()) {
+        if (inserted == VisitedSet::Insert::Full) {
             m_board.undo();
             unwind();
             return PassEnd::OutOfBudget;

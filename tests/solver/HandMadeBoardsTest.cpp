@@ -1,0 +1,128 @@
+// Small boards with known answers: one move from a win, a win that needs an empty column, and the
+// empty-column deal rule with the option on (a win) and off (a loss proved by trying every line).
+#include "SolverTestSupport.h"
+
+#include "solver/Solver.h"
+#include "tests/tablerules/BoardText.h"
+
+#include <gtest/gtest.h>
+
+
+using namespace solvertest;
+using solver::Move;
+using solver::Outcome;
+using tablerules::BoardText;
+
+namespace {
+
+// Seven runs already home at one suit: the board holds the last thirteen cards.
+BoardText lastRun()
+{
+    BoardText t(1);
+    for (int j = 0; j < 7; ++j)
+        t.home(j, 0);
+    return t;
+}
+
+solver::Result solve(const PosInfo& board, bool emptyDeal = true)
+{
+    solver::Budget budget;
+    budget.nodes = 1000000;
+    return solver::Solver::solve(positionOf(board, emptyDeal), budget);
+}
+
+void expectReplaysToAWin(const PosInfo& board, const solver::Result& r, bool emptyDeal = true)
+{
+    ASSERT_EQ(r.outcome, Outcome::Won);
+    auto copy = copyOf(board);
+    solver::ReplayResult replay = solver::Replay::play(*copy, emptyDeal, r.moves);
+    EXPECT_TRUE(replay.legal) << "step " << replay.failedStep << ": " << replay.reason;
+    EXPECT_TRUE(replay.won);
+}
+
+TEST(HandMadeBoardsTest, OneMoveFromAWin)
+{
+    BoardText t = lastRun();
+    t.column(3, "K0 Q0 J0 T0 90 80 70 60 50 40 30 20").column(7, "A0");
+    solver::Result r = solve(t.board());
+    ASSERT_EQ(r.outcome, Outcome::Won);
+    EXPECT_EQ(r.moves, (solver::MoveList{Move::run(7, 1, 3)}));
+    expectReplaysToAWin(t.board(), r);
+}
+
+TEST(HandMadeBoardsTest, AWonBoardNeedsNoMoves)
+{
+    BoardText t(1);
+    for (int j = 0; j < 8; ++j)
+        t.home(j, 0);
+    solver::Result r = solve(t.board());
+    EXPECT_EQ(r.outcome, Outcome::Won);
+    EXPECT_TRUE(r.moves.empty());
+}
+
+TEST(HandMadeBoardsTest, OnlyAMoveOntoAnEmptyColumnWins)
+{
+    // The King covers the Ace: nothing takes a King but an empty column.
+    BoardText t = lastRun();
+    t.column(0, "-A0 K0").column(1, "Q0 J0 T0 90 80 70 60 50 40 30 20");
+    solver::Result r = solve(t.board());
+    expectReplaysToAWin(t.board(), r);
+
+    // The move that uncovers the Ace (the first out of column 0, the King or the run it has become) goes onto
+    // a column that is empty at that moment.
+    auto board = copyOf(t.board());
+    bool uncovered = false;
+    for (const Move& m : r.moves) {
+        if (m.kind == Move::Kind::Run && m.from == 0) {
+            EXPECT_EQ(board->m_CFieldCell[0]->count(), m.count + 1);
+            EXPECT_EQ(board->m_CFieldCell[static_cast<size_t>(m.to)]->count(), 0);
+            uncovered = true;
+            break;
+        }
+        ASSERT_TRUE(solver::Replay::play(*board, true, {m}).legal);
+    }
+    EXPECT_TRUE(uncovered);
+}
+
+TEST(HandMadeBoardsTest, DealingOntoEmptyColumnsFollowsTheOption)
+{
+    // Three cards on the table and one pile: only a deal with empty columns brings the run together.
+    BoardText t = lastRun();
+    t.column(0, "A0").column(1, "20").column(2, "30").pile(0, "-K0 -Q0 -J0 -T0 -90 -80 -70 -60 -50 -40");
+
+    solver::Result on = solve(t.board(), true);
+    expectReplaysToAWin(t.board(), on, true);
+    const auto deal = std::find(on.moves.begin(), on.moves.end(), Move::deal());
+    ASSERT_NE(deal, on.moves.end());
+    // The game itself refuses that deal with the option off.
+    auto copy = copyOf(t.board());
+    solver::ReplayResult refused = solver::Replay::play(*copy, false, on.moves);
+    EXPECT_FALSE(refused.legal);
+    EXPECT_EQ(refused.failedStep, deal - on.moves.begin());
+    EXPECT_EQ(refused.reason, "a column is empty");
+
+    solver::Result off = solve(t.board(), false);
+    EXPECT_EQ(off.outcome, Outcome::Lost);
+    EXPECT_TRUE(off.moves.empty());
+    EXPECT_GT(off.nodes, 0u) << "the moves there are were tried";
+}
+
+TEST(HandMadeBoardsTest, LockedColumnsAreAProvedLoss)
+{
+    // Two suits left. Every card that could go anywhere lies under the other card that could take it (the
+    // eights over the nines, the sixes over the sevens, the fours over the fives, the twos over the threes);
+    // only the Aces can move, onto the twos, and the Jack they uncover has no Queen to go to. No column ever
+    // empties, so the King never moves and no run is ever complete.
+    BoardText t(2);
+    for (int j = 0; j < 6; ++j)
+        t.home(j, j % 2);
+    t.column(0, "-90 80").column(1, "-91 81").column(2, "-T0 31 20").column(3, "-T1 30 21")
+        .column(4, "-J0 70 61").column(5, "-Q0 71 60").column(6, "-K0 51 40").column(7, "-Q1 50 41")
+        .column(8, "-J1 A1 A0").column(9, "K1");
+    EXPECT_EQ(judge(t.board(), true), Judged::Lost);
+    solver::Result r = solve(t.board());
+    EXPECT_EQ(r.outcome, Outcome::Lost);
+    EXPECT_GT(r.nodes, 3u) << "the Aces' moves were tried";
+}
+
+} // namespace
