@@ -2,9 +2,9 @@
 
 namespace solver {
 
-Candidate MoveGenerator::scoreRun(const SearchBoard& b, int from, int count, int to)
+Candidate MoveGenerator::scoreRun(const SearchBoard& b, const int* runs, int from, int count, int to)
 {
-    const int runLength = b.topRun(from);
+    const int runLength = runs[from];
     const int n = b.length(from);
     const int rest = n - count;
     const uint8_t moved = b.card(from, rest);
@@ -14,7 +14,7 @@ Candidate MoveGenerator::scoreRun(const SearchBoard& b, int from, int count, int
         if (SearchBoard::suit(b.top(to)) == SearchBoard::suit(moved)) {
             score += 400 + 10 * count;
             gain += 10;
-            if (b.topRun(to) + count >= Position::kRunLength)
+            if (runs[to] + count >= Position::kRunLength)
                 score += 10000;
         }
     } else {
@@ -44,14 +44,14 @@ Candidate MoveGenerator::scoreRun(const SearchBoard& b, int from, int count, int
 void MoveGenerator::generate(const SearchBoard& b, std::vector<Candidate>& out)
 {
     int firstEmpty = -1;
+    int runs[SearchBoard::kColumns];
     for (int c = 0; c < SearchBoard::kColumns; ++c) {
-        if (b.length(c) == 0) {
+        runs[c] = b.topRun(c);
+        if (firstEmpty < 0 && b.length(c) == 0)
             firstEmpty = c;
-            break;
-        }
     }
     for (int from = 0; from < SearchBoard::kColumns; ++from) {
-        const int run = b.topRun(from);
+        const int run = runs[from];
         if (run == 0)
             continue;
         const int topRank = SearchBoard::rank(b.top(from));
@@ -60,11 +60,11 @@ void MoveGenerator::generate(const SearchBoard& b, std::vector<Candidate>& out)
                 continue;
             const int count = SearchBoard::rank(b.top(to)) - topRank;
             if (count >= 1 && count <= run)
-                out.push_back(scoreRun(b, from, count, to));
+                out.push_back(scoreRun(b, runs, from, count, to));
         }
         if (firstEmpty >= 0) {
             for (int count = 1; count <= run && count < b.length(from); ++count)
-                out.push_back(scoreRun(b, from, count, firstEmpty));
+                out.push_back(scoreRun(b, runs, from, count, firstEmpty));
         }
     }
     if (b.canDeal())

@@ -22,7 +22,10 @@ public:
     // Every legal move but one kind that changes nothing: all empty columns are one place, and a whole
     // column moved onto an empty one leaves the board as it was.
     static void generate(const SearchBoard& board, std::vector<Candidate>& out);
-    static Candidate scoreRun(const SearchBoard& board, int from, int count, int to);
+
+private:
+    // runs[c]: the top run of column c, counted once per board.
+    static Candidate scoreRun(const SearchBoard& board, const int* runs, int from, int count, int to);
 };
 
 } // namespace solver

@@ -2,8 +2,6 @@
 
 #include "solver/VisitedSet.h"
 
-#include <algorithm>
-
 namespace solver {
 
 SearchPass::SearchPass(SearchBoard& board, const Budget& budget, Result& result,
@@ -91,8 +89,14 @@ void SearchPass::expand(int idle)
 {
     const size_t begin = m_moves.size();
     MoveGenerator::generate(m_board, m_moves);
-    std::stable_sort(m_moves.begin() + static_cast<std::ptrdiff_t>(begin), m_moves.end(),
-                     [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
+    // Insertion sort: a board has a few dozen moves at most, and equal scores keep their order.
+    for (size_t i = begin + 1; i < m_moves.size(); ++i) {
+        const Candidate c = m_moves[i];
+        size_t j = i;
+        for (; j > begin && m_moves[j - 1].score < c.score; --j)
+            m_moves[j] = m_moves[j - 1];
+        m_moves[j] = c;
+    }
     m_frames.push_back({begin, m_moves.size(), begin, idle});
 }
 

@@ -6,11 +6,16 @@ columns = 104 in every row.
 """
 import os
 
-# (level, completed runs, piles, stages) groups in play order; difficulty rises with the cards left to sort
+# (level, completed runs, piles, stages) groups in play order. Each group is harder than the one before as
+# tools/grade_stages.py measures it (median solver nodes over 40 seeds at 1M nodes a deal, win rate): at one
+# suit 56, 72, 88, 103, 119; at two suits about 150, 250, 650, 2000, 10000; at four suits about 20000 with
+# three runs home and two piles (fewer piles leave more cards face down), 75000, 600000 (50-80% won) and past
+# the budget (10-15% won). Four suits with four runs home (about 2000) would be easier than the last two-suit
+# stages, so the four-suit stages start at three runs.
 PLAN = [
     (1, 4, 2, 6), (1, 3, 3, 6), (1, 2, 3, 6), (1, 1, 4, 6), (1, 0, 5, 6),
     (2, 4, 2, 6), (2, 3, 3, 8), (2, 2, 3, 8), (2, 1, 4, 8), (2, 0, 5, 10),
-    (3, 4, 2, 8), (3, 3, 3, 10), (3, 2, 3, 10), (3, 1, 4, 10), (3, 0, 5, 12),
+    (3, 3, 2, 10), (3, 2, 3, 12), (3, 1, 4, 14), (3, 0, 5, 14),
 ]
 
 # seconds a good player spends per card still to sort, by level
@@ -71,7 +76,7 @@ def rows():
     for level, runs, piles, count in PLAN:
         for j in range(count):
             columns = 104 - 13 * runs - 10 * piles
-            cols = split(columns, SHAPES[(index + j) % len(SHAPES)])
+            cols = split(columns, SHAPES[index % len(SHAPES)])  # every shape in turn
             cards = 13 * (8 - runs)
             good = round10(cards * PACE[level] + piles * 6)
             # later stages of a group ask a little more
