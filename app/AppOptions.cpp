@@ -82,6 +82,8 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
                 error = "--race-join needs HOST:PORT, not '" + text + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--winnable") {
+            options.winnable = true;
         } else if (arg == "--player-name") {
             if (!value(options.playerName))
                 return std::nullopt;
@@ -133,6 +135,9 @@ std::string AppOptions::usage()
            "  --player-name NAME      the name your rival sees (default: your login name)\n"
            "  --renderer KIND         software, gpu or auto (default; also SPIDER_RENDERER): the GPU only\n"
            "                          where there is one, SDL's software renderer otherwise\n"
+           "  --winnable              deal only Classic games the solver proves winnable, and have the\n"
+           "                          hint say when no winning line is left (also the settings key\n"
+           "                          solverWinnableDeals in UserDefault.xml)\n"
            "  --help                  show this text\n";
 }
 

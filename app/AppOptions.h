@@ -27,6 +27,9 @@ struct AppOptions {
     std::string raceJoinHost;
     uint16_t raceJoinPort = 0;
     std::string playerName;
+    // New Classic deals proved winnable by the solver, and the knowing hint, for this run (the settings key
+    // turns them on for good).
+    bool winnable = false;
 
     bool isRacing() const { return raceListenPort != 0 || !raceJoinHost.empty(); }
     std::string renderer; // "software", "gpu", or empty/"auto": the window's renderer (else SPIDER_RENDERER)

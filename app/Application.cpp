@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/HostSetup.h"
+#include "app/SolverSetup.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
@@ -59,6 +60,7 @@ bool Application::setUp()
         host::Host::setCurrent(m_host);
     else
         HostSetup::install(m_options);
+    SolverSetup::install(m_options);
     // Screens may be opened before the launch (tests and scripts do).
     ScreenRegistry::registerScreens();
     return true;

@@ -69,7 +69,7 @@ Json::Value tableDump()
     out["hints"] = static_cast<Json::UInt64>(table->hintList().size());
     out["moving"] = table->isAnyCardSpriteMoving();
     Json::Value popups(Json::arrayValue);
-    for (int tag : {0, 1, 2, 210, 212, 213})
+    for (int tag : {0, 1, 2, 210, 212, 213, 214})
         if (table->getChildByTag(tag))
             popups.append(tag);
     out["popups"] = popups;

@@ -642,7 +642,12 @@ void hGameControl::setLanguageSource(std::function<int()> source)
 
 const char* hGameControl::getNationWord(_nationWord word)
 {
-    return getNationWord(word, s_languageSource ? s_languageSource() : 0);
+    return getNationWord(word, languageIndex());
+}
+
+int hGameControl::languageIndex()
+{
+    return s_languageSource ? s_languageSource() : 0;
 }
 
 const char* hGameControl::getNationWord(_nationWord word, int languageIndex)

@@ -106,6 +106,8 @@ public:
     // Localized text of word in the host's language; null for a word without text. Static data.
     static const char* getNationWord(_nationWord word);
     static const char* getNationWord(_nationWord word, int languageIndex);
+    // The host's language index, as the localized messages use it (0 before the bridge links).
+    static int languageIndex();
 
     // Links to objects outside records/. The table registers itself while it exists (null when gone); the
     // bridge gives the language index and receives the stage star total (achievement and leaderboard). The two

@@ -2,6 +2,7 @@
 
 #include "rules/OpeningDeal.h"
 #include "rules/RandomLayout.h"
+#include "solver/WinnableDeal.h"
 
 #include <random>
 
@@ -30,7 +31,19 @@ engine::RefPtr<PosInfo> ClassicDeal::board(int level, uint32_t seed)
 engine::RefPtr<PosInfo> ClassicDeal::board(const std::vector<int>& description, uint32_t seed)
 {
     std::mt19937 generator(seed);
-    DealLayout layout = RandomLayout::make(description, [&] { return static_cast<uint32_t>(generator()); });
+    return boardOf(RandomLayout::make(description, [&] { return static_cast<uint32_t>(generator()); }));
+}
+
+engine::RefPtr<PosInfo> ClassicDeal::winnableBoard(int level, uint32_t seed, bool emptyDeal)
+{
+    std::mt19937 generator(seed);
+    return boardOf(WinnableDeal::draw(RandomLayout::classicDescription(level), emptyDeal,
+                                      [&] { return static_cast<uint32_t>(generator()); })
+                       .layout);
+}
+
+engine::RefPtr<PosInfo> ClassicDeal::boardOf(const DealLayout& layout)
+{
     auto result = PosInfo::create();
     OpeningDeal::deal(*result, layout.homeCells, layout.deckPiles, layout.fieldColumns);
     return result;

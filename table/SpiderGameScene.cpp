@@ -30,6 +30,8 @@
 #include "rules/StockRules.h"
 #include "rules/UndoRules.h"
 #include "screens/ResultLayer.h"
+#include "table/LostLineNotice.h"
+#include "table/SolverLink.h"
 #include "widgets/NoticeLayer.h"
 #include "widgets/WarningLayer.h"
 
@@ -319,6 +321,7 @@ void SpiderGameScene::removeGameInfo()
 {
     m_bTouchMove = false;
     m_bDeckTouch = false;
+    m_bLostLineShown = false;
     m_aSelectImg.reset();
     m_aUndoData.clear();
     removeHintSprites();
@@ -372,7 +375,9 @@ void SpiderGameScene::cardShuffle(const std::vector<int>& description)
     if (currentKind() == eGameKind_Stage)
         init_InfoPanel_Stage();
     createCardSprites();
-    DealLayout layout = RandomLayout::make(description);
+    DealLayout layout = currentKind() == eGameKind_Classic
+                            ? SolverLink::classicLayout(description, hGameControl::shareInstance()->m_bEmptyDeal)
+                            : RandomLayout::make(description);
     cardDeal(layout.homeCells, layout.deckPiles, layout.fieldColumns);
 }
 
@@ -794,6 +799,7 @@ void SpiderGameScene::UndoButtonCallback()
     playEffect("sound/03.ogg");
     if (m_aUndoData.empty())
         return;
+    m_bLostLineShown = false;
     ScoreRules::chargeMove(m_nPlayMove, m_nPlayScore);
     setMove_Classic(m_nPlayMove);
     setScore_Classic(m_nPlayScore);
@@ -842,6 +848,7 @@ void SpiderGameScene::HintButtonCallback()
     removeHintSprites();
     m_aHintCardInfo.clear();
     playEffect("sound/03.ogg");
+    offerUndoWhenLost();
     HintOutcome outcome = HintRules::build(*m_CPosInfo, currentLook(), m_tGameLv);
     m_aHintCardInfo = std::move(outcome.hints);
     if (!m_aHintCardInfo.empty()) {
@@ -853,6 +860,17 @@ void SpiderGameScene::HintButtonCallback()
     else
         HintCardDeckChoice(outcome.glowPiles);
     HintCardMove();
+}
+
+void SpiderGameScene::offerUndoWhenLost()
+{
+    if (m_bLostLineShown || currentKind() == eGameKind_Multi || getChildByTag(kTagLostLineNotice))
+        return;
+    if (!SolverLink::provedLost(*m_CPosInfo, hGameControl::shareInstance()->m_bEmptyDeal))
+        return;
+    m_bLostLineShown = true;
+    if (auto notice = LostLineNotice::create([this] { UndoButtonCallback(); }))
+        addChild(notice, kZWarning, kTagLostLineNotice);
 }
 
 void SpiderGameScene::HintCardMove()

@@ -30,6 +30,7 @@ public:
     static constexpr int kTouchPriority = 200;
     static constexpr int kZMoving = 200;
     static constexpr int kZWarning = 400;
+    static constexpr int kTagLostLineNotice = 214; // z 400
     static constexpr int kRows = 8;
     static constexpr int kRanks = 13;
 
@@ -84,6 +85,8 @@ public:
     void UndoButtonCallback() override;
     void UndoCardMove(float dt);
     void HintButtonCallback() override;
+    // With winnable deals on: once the solver proves the position lost, offers to take the last step back.
+    void offerUndoWhenLost();
     void HintCardMove();
     void HintCardDeckChoice(const std::vector<int>& piles);
     void clearHintList() override { m_aHintCardInfo.clear(); }
@@ -123,6 +126,7 @@ public:
     int m_tGameLv = 1;
     bool m_bTouchMove = false;
     bool m_bDeckTouch = false;
+    bool m_bLostLineShown = false; // the lost-position notice has been offered since the last undo
     engine::Vec2 m_vTouchStart;
     engine::Vec2 m_vTouchGap;
     std::optional<std::vector<engine::RefPtr<ImgInfo>>> m_aSelectImg;

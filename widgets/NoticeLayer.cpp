@@ -44,9 +44,23 @@ NoticeLayer::~NoticeLayer()
         bridge->JniMessage(kHostPopupClosed, 0);
 }
 
+RefPtr<NoticeLayer> NoticeLayer::createWithQuestion(const std::string& text, std::function<void(bool yes)> answered)
+{
+    RefPtr<NoticeLayer> layer(new NoticeLayer());
+    layer->m_answered = std::move(answered);
+    if (!layer->init() || !layer->initWithText(eNotice_YesNo, text.c_str()))
+        return nullptr;
+    return layer;
+}
+
 bool NoticeLayer::initWithNotice(int noticeType, _nationWord message)
 {
     m_tMessage = message;
+    return initWithText(noticeType, hGameControl::getNationWord(message));
+}
+
+bool NoticeLayer::initWithText(int noticeType, const char* text)
+{
     m_nNoticeType = noticeType;
     host(kHostPopupOpened);
 
@@ -80,7 +94,6 @@ bool NoticeLayer::initWithNotice(int noticeType, _nationWord message)
         break;
     }
 
-    const char* text = hGameControl::getNationWord(message);
     RefPtr<engine::Label> label = engine::Label::createWithSystemFont(text ? text : "", "Helvetica", 23);
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     label->setColor(engine::Color3B::BLACK);
@@ -119,6 +132,14 @@ void NoticeLayer::ButtonCallback(engine::MenuItem* sender)
     TableControl* table = TableControl::current();
     const int id = sender->getId();
 
+    if (m_answered) {
+        host(kHostPopupClosed);
+        m_bAnswered = true;
+        auto answered = std::move(m_answered);
+        close();
+        answered(id == eButton_Yes);
+        return;
+    }
     switch (m_tMessage) {
     case eNationWord_enemyExit: {
         float wait = 0;

@@ -4,6 +4,9 @@
 #include "engine/MenuItem.h"
 #include "records/NationWord.h"
 
+#include <functional>
+#include <string>
+
 class NoticeLayer : public engine::Layer {
 public:
     enum NoticeType { eNotice_Ok = 0, eNotice_OkClose = 1, eNotice_YesNo = 2 };
@@ -11,6 +14,9 @@ public:
     enum DelayKind { eDelay_StageSelect = 17, eDelay_MainMenu = 18 };
 
     static engine::RefPtr<NoticeLayer> createWithNotice(int noticeType, _nationWord message);
+    // A Yes/No question whose text is not among the localized messages; the answer (true for Yes) goes to
+    // `answered` and the notice closes.
+    static engine::RefPtr<NoticeLayer> createWithQuestion(const std::string& text, std::function<void(bool yes)> answered);
     ~NoticeLayer() override;
     const char* typeName() const override { return "NoticeLayer"; }
 
@@ -23,6 +29,7 @@ public:
 
 private:
     NoticeLayer() = default;
+    bool initWithText(int noticeType, const char* text);
     // Play again if it was stopped.
     void resumeTable();
     void close();
@@ -31,4 +38,5 @@ private:
     _nationWord m_tMessage = eNationWord_exit;
     int m_nNoticeType = 0;
     bool m_bAnswered = false;
+    std::function<void(bool yes)> m_answered; // a question's own answer
 };

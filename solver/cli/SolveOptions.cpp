@@ -32,6 +32,8 @@ std::optional<SolveOptions> SolveOptions::parse(const std::vector<std::string>& 
             o.help = true;
         } else if (arg == "--json") {
             o.json = true;
+        } else if (arg == "--winnable") {
+            o.winnable = true;
         } else if (arg == "--show-deal") {
             o.showDeal = true;
         } else if (arg == "--summary") {
@@ -107,6 +109,10 @@ std::optional<SolveOptions> SolveOptions::parse(const std::vector<std::string>& 
         error = "--board and --stage do not go together";
         return std::nullopt;
     }
+    if (o.winnable && (!o.boardPath.empty() || o.stage > 0)) {
+        error = "--winnable is for seeded Classic deals";
+        return std::nullopt;
+    }
     return o;
 }
 
@@ -118,6 +124,7 @@ const char* SolveOptions::usage()
            "Decides Spider deals: won (with the moves), lost (every reachable board tried) or unknown.\n"
            "  --suits 1|2|4           Classic deals at this many suits (default 1)\n"
            "  --seed N --count K      the first Classic deal of `spider --seed S` for S = N .. N+K-1\n"
+           "  --winnable              the deals of `spider --winnable --seed S` (drawn until proved winnable)\n"
            "  --empty-deal on|off     whether the stock deals while a column is empty (the game's default: on)\n"
            "  --board FILE            decide a saved board (SaveKind_NowClassicMode.plist or a retry file)\n"
            "  --stage K               deal stage K of the stage table (--stages FILE, else the shipped one)\n"

@@ -19,6 +19,7 @@ struct SolveOptions {
     double budgetMs = 1000;
     uint64_t budgetNodes = 0;
     bool summary = false;          // a closing line of figures (standard error with --json)
+    bool winnable = false;         // the deals of `spider --winnable`
     bool showDeal = false;         // print each deal (as the headless dump shows a table) instead of deciding it
     bool help = false;
 

@@ -154,7 +154,9 @@ int main(int argc, char** argv)
         }
         for (uint64_t s = options.seed; s < uint64_t(options.seed) + options.count; ++s) {
             const uint32_t seed = static_cast<uint32_t>(s);
-            auto board = options.stage ? ClassicDeal::board(description, seed) : ClassicDeal::board(level, seed);
+            auto board = options.stage      ? ClassicDeal::board(description, seed)
+                         : options.winnable ? ClassicDeal::winnableBoard(level, seed, options.emptyDeal.value_or(true))
+                                            : ClassicDeal::board(level, seed);
             if (options.showDeal)
                 showDeal(seed, ClassicDeal::suitsForLevel(level), *board);
             else

@@ -1,0 +1,220 @@
+// Winnable deals and the knowing hint in the running game: --winnable (or the settings key) deals the first
+// layout of the seed's sequence the solver proves winnable, the same one every time; the hint offers an undo,
+// once, when the solver proves the position lost; with neither, nothing changes.
+#include "SolverTestSupport.h"
+
+#include "app/AppOptions.h"
+#include "app/Application.h"
+#include "app/HeadlessRunner.h"
+#include "app/StateDump.h"
+#include "engine/PropertyList.h"
+#include "engine/SettingsStore.h"
+#include "records/SavedBoardCodec.h"
+#include "records/hGameControl.h"
+#include "rules/MoveRules.h"
+#include "solver/ClassicDeal.h"
+#include "solver/Solver.h"
+#include "table/LostLineNotice.h"
+#include "table/SolverLink.h"
+#include "table/SpiderGameScene.h"
+#include "tests/support/SceneWorldTest.h"
+#include "tests/tablerules/BoardText.h"
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace solvertest;
+
+namespace {
+
+class RunningGame : public SceneWorldTest {
+protected:
+    void SetUp() override
+    {
+        SceneWorldTest::SetUp();
+        engine::SettingsStore::getInstance().reload();
+    }
+    void TearDown() override
+    {
+        m_runner.reset();
+        m_app.reset();
+        engine::SettingsStore::getInstance().reload();
+        SceneWorldTest::TearDown();
+    }
+
+    void start(uint32_t seed, bool winnable, bool settingsKey = false)
+    {
+        app::AppOptions options;
+        options.headless = true;
+        options.dataDirectory = m_dir;
+        options.seed = seed;
+        options.winnable = winnable;
+        m_app = std::make_unique<app::Application>(options);
+        ASSERT_TRUE(m_app->setUp());
+        if (settingsKey) {
+            engine::SettingsStore::getInstance().setBoolForKey(SolverLink::kSettingsKey, true);
+            engine::SettingsStore::getInstance().flush();
+        }
+        m_app->launch();
+        m_runner = std::make_unique<app::HeadlessRunner>(*m_app);
+    }
+    void run(const std::vector<std::string>& lines) { ASSERT_EQ(m_runner->runLines(lines), 0) << m_runner->error(); }
+
+    // The table's columns after a new Classic game at this many suits.
+    std::string newClassicGame(int suits)
+    {
+        const int level = solver::ClassicDeal::levelForSuits(suits);
+        run({"wait 4", "press menu/mainmenu_btn_classic.png", "frames 2",
+             "press game/game_btn_lv" + std::to_string(level - 1) + ".png", "wait 3"});
+        return table() ? columnsOf(*table()->m_CPosInfo) : "";
+    }
+    static SpiderGameScene* table() { return SpiderGameScene::existingInstance(); }
+    bool logged(const std::string& text) const
+    {
+        return std::any_of(m_log.begin(), m_log.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+
+    std::unique_ptr<app::Application> m_app;
+    std::unique_ptr<app::HeadlessRunner> m_runner;
+};
+
+class WinnableDealTest : public RunningGame, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WinnableDealTest, TheDealIsTheFirstLayoutProvedWinnableFromTheSeed)
+{
+    const int suits = GetParam();
+    const int level = solver::ClassicDeal::levelForSuits(suits);
+    const uint32_t seed = 2;
+    start(seed, true);
+    const std::string dealt = newClassicGame(suits);
+    ASSERT_FALSE(HasFatalFailure());
+    auto expected = solver::ClassicDeal::winnableBoard(level, seed, true);
+    EXPECT_EQ(dealt, columnsOf(*expected));
+    if (suits == 4) {
+        // At four suits the budget seldom reaches a proof: this seed's deal is a best effort, and says so.
+        EXPECT_TRUE(logged("dealing the last one (best effort)"));
+        EXPECT_NE(dealt, columnsOf(*solver::ClassicDeal::board(level, seed)));
+    } else {
+        EXPECT_TRUE(logged("winnable deal: proved"));
+        solver::Budget budget;
+        budget.nodes = 100000;
+        EXPECT_EQ(solver::Solver::solve(positionOf(*table()->m_CPosInfo), budget).outcome, solver::Outcome::Won);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Suits, WinnableDealTest, ::testing::Values(1, 2, 4));
+
+TEST_F(RunningGame, TheSettingsKeyDealsWinnableGamesToo)
+{
+    // Seed 6 at four suits: the first layout is not proved, so a winnable deal is another one.
+    start(6, false, true);
+    EXPECT_EQ(newClassicGame(4), columnsOf(*solver::ClassicDeal::winnableBoard(3, 6, true)));
+    EXPECT_NE(columnsOf(*table()->m_CPosInfo), columnsOf(*solver::ClassicDeal::board(3, 6)));
+}
+
+TEST_F(RunningGame, OffByDefaultTheDealIsTheGamesOwn)
+{
+    start(6, false);
+    EXPECT_EQ(newClassicGame(4), columnsOf(*solver::ClassicDeal::board(3, 6)));
+    EXPECT_FALSE(logged("winnable deal"));
+}
+
+class KnowingHintTest : public RunningGame {
+protected:
+    // An unfinished Classic game, saved as the game saves it: two suits left and every column locked, so no
+    // line wins; its one undo step moved the Ace of spades onto the two.
+    void saveLostGame()
+    {
+        tablerules::BoardText t(2);
+        for (int j = 0; j < 6; ++j)
+            t.home(j, j % 2);
+        t.column(0, "-90 80").column(1, "-91 81").column(2, "-T0 31 20").column(3, "-T1 30 21")
+            .column(4, "-J0 70 61").column(5, "-Q0 71 60").column(6, "-K0 51 40").column(7, "-Q1 50 41")
+            .column(8, "-J1 A1 A0").column(9, "K1");
+        StackGameDataArray undo;
+        ASSERT_FALSE(MoveRules::moveRun(t.board(), 8, 2, 2, undo).empty());
+        engine::Dictionary board;
+        SavedBoardCodec::writeBoard(t.board(), false, board);
+        board["score"] = "499";
+        board["time"] = "30";
+        board["move"] = "1";
+        board["lv"] = "2";
+        engine::Dictionary history;
+        SavedBoardCodec::writeUndo(undo, history);
+        ASSERT_TRUE(engine::PropertyList::writeDictionary(board, m_dir + hGameControl::kNowClassicFile));
+        ASSERT_TRUE(engine::PropertyList::writeDictionary(history, m_dir + hGameControl::kUndoFile));
+    }
+    void continueSavedGame()
+    {
+        // "Saved data exists. New game?" No: continue it.
+        run({"wait 4", "press menu/mainmenu_btn_classic.png", "frames 2", "press global/global_btn_smallno.png", "wait 2"});
+        ASSERT_NE(table(), nullptr);
+        ASSERT_EQ(table()->m_aUndoData.size(), 1u);
+    }
+    static bool noticeShown() { return table()->getChildByTag(SpiderGameScene::kTagLostLineNotice) != nullptr; }
+};
+
+TEST_F(KnowingHintTest, AProvedLossIsSaidOnceAndYesTakesTheLastStepBack)
+{
+    saveLostGame();
+    start(1, true);
+    continueSavedGame();
+    ASSERT_FALSE(HasFatalFailure());
+
+    run({"press game/game_btn_hint.png", "frames 2"});
+    ASSERT_TRUE(noticeShown());
+    const Json::Value popups = app::StateDump::build()["table"]["popups"];
+    EXPECT_NE(std::find(popups.begin(), popups.end(), Json::Value(SpiderGameScene::kTagLostLineNotice)), popups.end());
+    run({"press global/global_btn_smallno.png", "frames 2"});
+    EXPECT_FALSE(noticeShown());
+    EXPECT_EQ(table()->m_aUndoData.size(), 1u) << "No keeps the position";
+
+    // Once: the same lost position is not announced again.
+    run({"wait 2", "press game/game_btn_hint.png", "frames 2"});
+    EXPECT_FALSE(noticeShown());
+
+    // After an undo the position is new (and lost still): the next hint says so again, and Yes undoes.
+    run({"wait 2", "press game/game_btn_undo.png", "wait 1"});
+    EXPECT_TRUE(table()->m_aUndoData.empty());
+    const int moves = table()->moveCount();
+    run({"press game/game_btn_hint.png", "frames 2"});
+    ASSERT_TRUE(noticeShown());
+    run({"press global/global_btn_smallyes.png", "frames 2"});
+    EXPECT_FALSE(noticeShown());
+    EXPECT_EQ(table()->moveCount(), moves) << "nothing left to take back: the undo charges nothing";
+}
+
+TEST_F(KnowingHintTest, YesUndoesTheStepThatLedHere)
+{
+    saveLostGame();
+    start(1, true);
+    continueSavedGame();
+    ASSERT_FALSE(HasFatalFailure());
+    const int moves = table()->moveCount();
+    run({"press game/game_btn_hint.png", "frames 2", "press global/global_btn_smallyes.png", "wait 1"});
+    EXPECT_TRUE(table()->m_aUndoData.empty());
+    EXPECT_EQ(table()->moveCount(), moves + 1);
+    EXPECT_EQ(tablerules::columnText(*table()->m_CPosInfo, 8), "-J1 A1 A0");
+}
+
+TEST_F(KnowingHintTest, WithoutTheOptionTheHintIsAsAlways)
+{
+    saveLostGame();
+    start(1, false);
+    continueSavedGame();
+    ASSERT_FALSE(HasFatalFailure());
+    run({"press game/game_btn_hint.png", "frames 2"});
+    EXPECT_FALSE(noticeShown());
+}
+
+TEST(LostLineNoticeTest, TheTextIsThePlayersLanguageAndEnglishOutside)
+{
+    EXPECT_STREQ(LostLineNotice::text(0), "No winning line from here — undo?");
+    EXPECT_STREQ(LostLineNotice::text(99), LostLineNotice::text(0));
+    EXPECT_STRNE(LostLineNotice::text(1), LostLineNotice::text(0));
+}
+
+} // namespace
