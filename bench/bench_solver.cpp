@@ -6,10 +6,15 @@
 #include "solver/SearchBoard.h"
 #include "solver/Solver.h"
 #include "solver/Tally.h"
+#include "solver/WinnableDeal.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -41,6 +46,34 @@ void BM_SolveSweep(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SolveSweep)->Args({1, 1000})->Args({2, 1000})->Args({4, 200})->Iterations(1)->Unit(benchmark::kSecond);
+
+// What --winnable adds to a new Classic deal, over seeds 1..200 at one level (arg: suits): the time to the
+// dealt layout (median and worst), the share proved winnable, the layouts drawn on average.
+void BM_WinnableDeal(benchmark::State& state)
+{
+    const int suits = static_cast<int>(state.range(0));
+    const std::vector<int> description = RandomLayout::classicDescription(solver::ClassicDeal::levelForSuits(suits));
+    for (auto _ : state) {
+        std::vector<double> ms;
+        int proved = 0;
+        int layouts = 0;
+        for (uint32_t seed = 1; seed <= 200; ++seed) {
+            std::mt19937 generator(seed);
+            const auto started = std::chrono::steady_clock::now();
+            const solver::WinnableDeal::Drawn drawn =
+                solver::WinnableDeal::draw(description, true, [&] { return static_cast<uint32_t>(generator()); });
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+            proved += drawn.proved;
+            layouts += drawn.layouts;
+        }
+        std::sort(ms.begin(), ms.end());
+        state.counters["ms_median"] = ms[ms.size() / 2];
+        state.counters["ms_max"] = ms.back();
+        state.counters["proved_pct"] = 100.0 * proved / static_cast<double>(ms.size());
+        state.counters["layouts_mean"] = layouts / static_cast<double>(ms.size());
+    }
+}
+BENCHMARK(BM_WinnableDeal)->Arg(1)->Arg(2)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Search speed: boards entered per second on a 4-suit deal that no budget here decides.
 void BM_SearchNodes(benchmark::State& state)
