@@ -18,7 +18,7 @@ const char* outcomeName(Outcome outcome); // "won", "lost", "unknown"
 struct Budget {
     uint64_t nodes = 0;           // boards entered; 0: no limit
     double milliseconds = 0;      // 0: no limit
-    size_t boards = size_t(1) << 24; // boards remembered at most (16 bytes each)
+    size_t boards = size_t(1) << 23; // boards remembered at most (16 to 32 bytes each): about 8 million
 };
 
 struct Result {

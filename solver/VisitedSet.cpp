@@ -15,7 +15,8 @@ VisitedSet::Insert VisitedSet::insert(const SearchBoard::Key& key)
                 return Insert::Full;
             s.a = a;
             s.b = key.b;
-            if (++m_count * 2 > m_slots.size())
+            // Linear probing stays quick up to three quarters full.
+            if (++m_count * 4 > m_slots.size() * 3)
                 grow();
             return Insert::Added;
         }
