@@ -1,5 +1,6 @@
 // spider-solve: decides Classic deals by seed, stage deals or a saved board, and checks every won answer by
 // playing it through the game's own rules.
+#include "records/StageTableReader.h"
 #include "solver/BoardFile.h"
 #include "solver/ClassicDeal.h"
 #include "solver/Replay.h"
@@ -150,6 +151,11 @@ int main(int argc, char** argv)
                 return 1;
             }
             description = (*table)[static_cast<size_t>(options.stage - 1)];
+            const std::string problem = StageTableReader::problem(description);
+            if (!problem.empty()) {
+                std::fprintf(stderr, "spider-solve: stage %d cannot be dealt: %s\n", options.stage, problem.c_str());
+                return 1;
+            }
             level = description.empty() ? 1 : description[0];
         }
         for (uint64_t s = options.seed; s < uint64_t(options.seed) + options.count; ++s) {

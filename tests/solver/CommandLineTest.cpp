@@ -111,6 +111,19 @@ TEST_F(CommandLineTest, SeededDealsAnswerOneJsonObjectALineWithMovesThatWin)
     }
 }
 
+TEST_F(CommandLineTest, StagesAreDealtFromTheShippedTable)
+{
+    ToolRun run = solve("--stage 1 --seed 3 --count 2 --json");
+    ASSERT_EQ(run.status, 0);
+    ASSERT_EQ(run.lines.size(), 2u);
+    for (const std::string& line : run.lines) {
+        Json::Value answer = parse(line);
+        EXPECT_EQ(answer["stage"].asInt(), 1);
+        EXPECT_EQ(answer["suits"].asInt(), 1);
+        EXPECT_EQ(answer["result"].asString(), "won");
+    }
+}
+
 TEST_F(CommandLineTest, ASavedGameIsDecidedWithTheOptionGiven)
 {
     // Three cards out and one pile: won only when the stock deals onto empty columns.
@@ -147,6 +160,11 @@ TEST_F(CommandLineTest, BadInputStopsWithAMessage)
     ASSERT_NE(f, nullptr);
     std::fputs("<plist><dict><key>m_CFieldCell[0][0]</key><string>200,0,0,1</string></dict></plist>", f);
     std::fclose(f);
+    std::filesystem::path shortRow = m_dir / "stagedata.txt";
+    std::FILE* table = std::fopen(shortRow.c_str(), "w");
+    ASSERT_NE(table, nullptr);
+    std::fputs("1,0,5,6,6\n", table);
+    std::fclose(table);
     std::filesystem::path empty = m_dir / "empty.plist";
     ASSERT_TRUE(engine::PropertyList::writeDictionary({}, empty.string()));
     const Case cases[] = {
@@ -159,6 +177,10 @@ TEST_F(CommandLineTest, BadInputStopsWithAMessage)
         {"--board " + (m_dir / "missing.plist").string(), 1},
         {"--board " + broken.string(), 1},
         {"--board " + empty.string(), 1},
+        {"--stage 1 --stages " + shortRow.string(), 1},
+        {"--stage 121", 1},
+        {"--stage 1 --board " + broken.string(), 2},
+        {"--winnable --stage 1", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
