@@ -149,8 +149,7 @@ void BM_AutosaveLongGameColdBackground(benchmark::State& state)
         SaveWriter::shared().flush();
         hGameControl::removeUndoInfo();
         state.ResumeTiming();
-        s.control->saveUndoInfo(&s.steps);
-        s.control->savePosInfo(eSaveKind_NowClassicMode, s.board.get());
+        s.control->saveNowClassicGame(&s.steps, s.board.get());
     }
     SaveWriter::shared().setBackground(false);
 }
