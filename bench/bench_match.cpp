@@ -1,5 +1,6 @@
 // A match's share of a frame (the message pump with a score arriving and the gauge walking to it, and an idle
 // pump), and the round trip of a score between two programs on loopback.
+#include "bench/BenchTable.h"
 #include "engine/AudioPlayer.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -30,21 +31,7 @@ constexpr float kFrame = 1.0f / 60;
 
 SpiderGameScene* openMatch()
 {
-    static std::string dir = [] {
-        char pattern[] = "/tmp/bench_match_XXXXXX";
-        return std::string(mkdtemp(pattern)) + "/";
-    }();
-    engine::Log::setQuiet(true);
-    auto& files = engine::FileUtils::getInstance();
-    files.setSearchPaths({SPIDER_ASSETS_DIR});
-    files.setWritablePath(dir);
-    engine::AudioPlayer::getInstance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
-    engine::Director::getInstance().reset();
-    engine::SharedRandom::seed(7);
-    hGameControl::shareInstance()->m_tNowPlayGameKind = eGameKind_Multi;
-    engine::Director::getInstance().runWithScene(SpiderGameScene::scene());
-    SpiderGameScene* table = SpiderGameScene::existingInstance();
-    table->initGameInfo();
+    SpiderGameScene* table = openBenchTable(eGameKind_Multi);
     hNetworkMessage::SharedInstance()->clearMessages();
     const signed char start[2] = {'s', 0};
     hNetworkMessage::SharedInstance()->RiceiveGooglePlayMsg(start, 2);
@@ -53,12 +40,7 @@ SpiderGameScene* openMatch()
     return table;
 }
 
-void closeTable()
-{
-    SpiderGameScene::releaseTable();
-    engine::Director::getInstance().reset();
-    engine::AudioPlayer::getInstance().clearHistory();
-}
+void closeTable() { closeBenchTable(); }
 
 // One frame with a score message: the pump takes it and the opponent's gauge starts walking to it. The
 // scores alternate between 3 and 5 so the gauge always has somewhere to go (never 8: that ends the match).

@@ -1,6 +1,7 @@
 // The game table: one frame while a Classic deal sends all 104 cards out, and the settle step's layout pass
 // over ten long columns.
 #include "app/StateDump.h"
+#include "bench/BenchTable.h"
 #include "engine/AudioPlayer.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -24,31 +25,12 @@ constexpr float kFrame = 1.0f / 60;
 
 SpiderGameScene* openTable()
 {
-    static std::string dir = [] {
-        char pattern[] = "/tmp/bench_table_XXXXXX";
-        return std::string(mkdtemp(pattern)) + "/";
-    }();
-    engine::Log::setQuiet(true);
-    auto& files = engine::FileUtils::getInstance();
-    files.setSearchPaths({SPIDER_ASSETS_DIR});
-    files.setWritablePath(dir);
-    engine::AudioPlayer::getInstance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
-    engine::Director::getInstance().reset();
-    engine::SharedRandom::seed(7);
-    hGameControl::shareInstance()->m_tNowPlayGameKind = eGameKind_Classic;
-    engine::Director::getInstance().runWithScene(SpiderGameScene::scene());
-    SpiderGameScene* table = SpiderGameScene::existingInstance();
-    table->initGameInfo();
+    SpiderGameScene* table = openBenchTable(eGameKind_Classic);
     table->m_tGameLv = 3;
     return table;
 }
 
-void closeTable()
-{
-    SpiderGameScene::releaseTable();
-    engine::Director::getInstance().reset();
-    engine::AudioPlayer::getInstance().clearHistory();
-}
+void closeTable() { closeBenchTable(); }
 
 // The second frame of a deal: every card runs its deal action.
 void BM_TableDealFrame(benchmark::State& state)
