@@ -26,7 +26,11 @@ bool uprightRectangle(const SDL_Vertex v[4], SDL_FRect& destination, int& flip)
     const SDL_FPoint &bl = v[0].position, &br = v[1].position, &tr = v[2].position, &tl = v[3].position;
     if (!same(bl.y, br.y) || !same(tl.y, tr.y) || !same(bl.x, tl.x) || !same(br.x, tr.x))
         return false;
-    destination = SDL_FRect{std::min(bl.x, br.x), std::min(tl.y, bl.y), std::fabs(br.x - bl.x), std::fabs(bl.y - tl.y)};
+    // Edges snapped to whole pixels: pieces that meet (a nine-slice frame's parts) then share their edge instead
+    // of each rounding on its own and leaving a pixel's gap between them when the window scales the design.
+    const float left = std::round(std::min(bl.x, br.x)), right = std::round(std::max(bl.x, br.x));
+    const float top = std::round(std::min(tl.y, bl.y)), bottom = std::round(std::max(tl.y, bl.y));
+    destination = SDL_FRect{left, top, right - left, bottom - top};
     flip = (br.x < bl.x ? SDL_FLIP_HORIZONTAL : 0) | (tl.y > bl.y ? SDL_FLIP_VERTICAL : 0);
     return true;
 }

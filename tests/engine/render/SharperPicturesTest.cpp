@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/Scale9Sprite.h"
 #include "engine/LayerColor.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -62,6 +63,27 @@ TEST_F(SharperPicturesTest, AWideOutputLetterboxesTheDesignSpace)
     EXPECT_TRUE(near(shot.pixel(381, 10), Color4B(0, 255, 0, 255)));
     EXPECT_TRUE(near(shot.pixel(378, 200), kBlack));
     EXPECT_TRUE(near(shot.pixel(621, 200), kBlack));
+}
+
+// A frame of nine pieces drawn smaller than designed: the pieces meet at whole pixels, no seam between them.
+TEST_F(SharperPicturesTest, AScaledNineSliceFrameHasNoSeams)
+{
+    writePicture("frame.png", 48, 48, kRed);
+    for (auto [width, height] : {std::pair{379, 632}, std::pair{461, 768}, std::pair{700, 1166}}) {
+        RefPtr<Scale9Sprite> frame = Scale9Sprite::create("frame.png", Rect(0, 0, 48, 48), Rect(18, 18, 12, 12));
+        ASSERT_TRUE(frame);
+        frame->setContentSize(Size(397, 238));
+        frame->setPosition(240, 333);
+        Screenshot shot(width, height);
+        ASSERT_TRUE(shot.isValid());
+        shot.draw(*frame);
+        const float unit = float(width) / 480;
+        const int y = int(float(height) - 333 * unit);
+        int gaps = 0;
+        for (int x = int((240 - 190) * unit); x < int((240 + 190) * unit); ++x)
+            gaps += near(shot.pixel(x, y), kBlack) ? 1 : 0;
+        EXPECT_EQ(gaps, 0) << width << " x " << height;
+    }
 }
 
 } // namespace
