@@ -81,8 +81,12 @@ void Director::requestFrame()
 
 void Director::setWakeHandler(std::function<void()> wake)
 {
-    std::lock_guard<std::mutex> lock(g_wakeMutex);
-    g_wake = std::move(wake);
+    {
+        std::lock_guard<std::mutex> lock(g_wakeMutex);
+        g_wake = std::move(wake);
+    }
+    // A call another thread hands over wakes the loop too.
+    GameLoopInbox::getInstance().setWake([] { requestFrame(); });
 }
 
 void Director::startAnimation()

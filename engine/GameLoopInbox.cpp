@@ -29,12 +29,24 @@ void GameLoopInbox::post(std::function<void()> work)
         work();
         return;
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_waiting.size() >= kCapacity) {
-        m_waiting.pop_front();
-        ++m_dropped;
+    std::function<void()> wake;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_waiting.size() >= kCapacity) {
+            m_waiting.pop_front();
+            ++m_dropped;
+        }
+        m_waiting.push_back(std::move(work));
+        wake = m_wake;
     }
-    m_waiting.push_back(std::move(work));
+    if (wake)
+        wake();
+}
+
+void GameLoopInbox::setWake(std::function<void()> wake)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_wake = std::move(wake);
 }
 
 void GameLoopInbox::bindCurrentThread()

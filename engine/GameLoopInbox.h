@@ -27,6 +27,8 @@ public:
     bool hasWork() const;
     // Back to no loop thread, and nothing waiting (tests, and the director's reset).
     void reset();
+    // Called (on the posting thread) when work is left waiting, so that a sleeping loop wakes for it.
+    void setWake(std::function<void()> wake);
 
 private:
     GameLoopInbox() = default;
@@ -35,6 +37,7 @@ private:
     std::recursive_mutex m_unboundRun; // one call at a time while no thread runs the loop
     mutable std::mutex m_mutex;
     std::deque<std::function<void()>> m_waiting;
+    std::function<void()> m_wake;
     size_t m_dropped = 0;
 };
 

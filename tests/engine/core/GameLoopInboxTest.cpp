@@ -49,3 +49,18 @@ TEST_F(GameLoopInboxTest, AStalledLoopKeepsTheNewestCalls)
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("10 oldest calls"), std::string::npos) << log[0];
 }
+
+// A sleeping window wakes for a call another thread leaves waiting, not for one that runs at once.
+TEST_F(GameLoopInboxTest, ACallLeftWaitingWakesTheLoop)
+{
+    int wakes = 0;
+    engine::Director::setWakeHandler([&] { ++wakes; });
+    frames(1);
+    std::thread([] { GameLoopInbox::getInstance().post([] {}); }).join();
+    EXPECT_EQ(wakes, 1);
+    EXPECT_EQ(director().secondsUntilNextWork(), 0);
+    frames(1);
+    GameLoopInbox::getInstance().post([] {}); // on the loop: runs at once
+    EXPECT_EQ(wakes, 1);
+    engine::Director::setWakeHandler({});
+}
