@@ -4,16 +4,19 @@
 #include "records/SavedBoardCodec.h"
 #include "records/UndoDictionaryCache.h"
 #include "records/hGameControl.h"
+#include "tests/support/FullBoard.h"
 
 namespace {
 
-// A short unfinished game whose history the input stands for.
+// A whole unfinished game (all 104 cards, so the game offers it) whose history the input stands for.
 const engine::Dictionary& unfinishedGame()
 {
-    static const engine::Dictionary game = {
-        {"m_CFieldCell[0][0]", "0,0,0,0"}, {"m_CFieldCell[0][1]", "14,0,1,1"}, {"m_aDeckCell[0][0]", "27,0,1,0"},
-        {"score", "480"}, {"time", "95"}, {"move", "20"}, {"lv", "1"},
-    };
+    static const engine::Dictionary game = [] {
+        engine::Dictionary d;
+        SavedBoardCodec::writeBoard(*fullClassicBoard(1), false, d);
+        d.insert({{"score", "480"}, {"time", "95"}, {"move", "20"}, {"lv", "1"}});
+        return d;
+    }();
     return game;
 }
 
@@ -37,6 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     hGameControl& control = *hGameControl::shareInstance();
     control.m_CNowClassicPosInfo.reset();
     control.loadPosInfo(eSaveKind_NowClassicMode);
+    if (!control.m_CNowClassicPosInfo)
+        fuzz::broken("a whole unfinished game was not offered because of its history");
+    // As on resume: the history must fit the board, or the game goes on without it.
+    control.loadNowClassicUndo();
 
     if (steps) {
         engine::Dictionary whole;
