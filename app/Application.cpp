@@ -61,7 +61,7 @@ bool Application::setUp()
     else
         HostSetup::install(m_options);
     SolverSetup::install(m_options);
-    // Screens may be opened before the launch (tests and scripts do).
+    // Once, before the launch: tests and scripts may open screens before it.
     ScreenRegistry::registerScreens();
     return true;
 }

@@ -14,7 +14,6 @@
 #include "records/hSound.h"
 #include "shell/IntroScene.h"
 #include "shell/MainMenuScene.h"
-#include "shell/ScreenRegistry.h"
 #include "table/SpiderGameScene.h"
 
 namespace {
@@ -44,7 +43,6 @@ bool AppDelegate::applicationDidFinishLaunching()
     director.setAnimationInterval(1.0f / 60.0f);
     hGameControl::shareInstance();
     hNetworkMessage::SharedInstance();
-    ScreenRegistry::registerScreens();
     MainMenuScene::installInvitePopup();
 
     // A due agreement comes first; its screen asks the GDPR question afterwards when that is due.
