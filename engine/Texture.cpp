@@ -21,6 +21,13 @@ std::unordered_set<Texture*>& liveTextures()
 }
 
 bool g_releasePixelsAfterUpload = false;
+uint64_t g_nextTextureId = 1;
+
+std::vector<TextureListener*>& listeners()
+{
+    static std::vector<TextureListener*> all;
+    return all;
+}
 
 void initImageDecoders()
 {
@@ -94,9 +101,12 @@ bool Texture::readImageSize(const unsigned char* b, size_t length, int& width, i
     return width > 0 && height > 0;
 }
 
-Texture::Texture(int width, int height) : m_width(width), m_height(height) { liveTextures().insert(this); }
+Texture::Texture(int width, int height) : m_id(g_nextTextureId++), m_width(width), m_height(height)
+{
+    liveTextures().insert(this);
+}
 
-Texture::Texture(SDL_Surface* surface) : m_surface(surface), m_width(surface->w), m_height(surface->h)
+Texture::Texture(SDL_Surface* surface) : m_surface(surface), m_id(g_nextTextureId++), m_width(surface->w), m_height(surface->h)
 {
     liveTextures().insert(this);
     noteOpacity();
@@ -123,6 +133,8 @@ void Texture::noteOpacity()
 Texture::~Texture()
 {
     liveTextures().erase(this);
+    for (TextureListener* listener : listeners())
+        listener->textureGone(this);
     dropCopies();
     SDL_FreeSurface(m_surface);
 }
@@ -179,6 +191,55 @@ bool Texture::decode()
         logf("picture %s is %d x %d, its header said %d x %d", getName().c_str(), m_surface->w, m_surface->h, m_width,
              m_height);
     return true;
+}
+
+void Texture::addListener(TextureListener* listener) { listeners().push_back(listener); }
+
+void Texture::removeListener(TextureListener* listener)
+{
+    auto& all = listeners();
+    all.erase(std::remove(all.begin(), all.end(), listener), all.end());
+}
+
+RefPtr<Texture> Texture::createWithImage(Image image)
+{
+    if (image.empty())
+        return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, image.width(), image.height(), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface)
+        return nullptr;
+    for (int y = 0; y < image.height(); ++y) {
+        const uint8_t* from = image.row(y);
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < image.width(); ++x, from += 4)
+            to[x] = uint32_t(from[3]) << 24 | uint32_t(from[0]) << 16 | uint32_t(from[1]) << 8 | from[2];
+    }
+    return createWithSurface(surface);
+}
+
+const Image* Texture::getImage()
+{
+    if (!m_image.empty())
+        return &m_image;
+    if (!decode())
+        return nullptr;
+    Image image(m_surface->w, m_surface->h);
+    if (SDL_LockSurface(m_surface) != 0)
+        return nullptr;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(m_surface->pixels) + y * m_surface->pitch);
+        uint8_t* to = image.row(y);
+        for (int x = 0; x < image.width(); ++x, to += 4) {
+            const uint32_t argb = from[x];
+            to[0] = uint8_t(argb >> 16);
+            to[1] = uint8_t(argb >> 8);
+            to[2] = uint8_t(argb);
+            to[3] = uint8_t(argb >> 24);
+        }
+    }
+    SDL_UnlockSurface(m_surface);
+    m_image = std::move(image);
+    return &m_image;
 }
 
 SDL_Surface* Texture::getSurface()

@@ -4,7 +4,10 @@
 // draw the same texture. Where one renderer draws everything (the window), the decoded pixels can be let go
 // once copied, so each picture sits in memory once.
 #include "engine/Geometry.h"
+#include "engine/Image.h"
 #include "engine/Ref.h"
+
+#include <cstdint>
 
 #include <string>
 #include <vector>
@@ -15,10 +18,21 @@ struct SDL_Texture;
 
 namespace engine {
 
+class Texture;
+
+// A backend keeping its own copy of textures (an SDL texture, a GL texture) hears when one dies.
+class TextureListener {
+public:
+    virtual ~TextureListener() = default;
+    virtual void textureGone(Texture* texture) = 0;
+};
+
 class Texture : public Ref {
 public:
     // Reads a PNG or WebP file's size now and its pixels when first needed; null when it cannot be read.
     static RefPtr<Texture> createFromFile(const std::string& path);
+    // Null when the image is empty.
+    static RefPtr<Texture> createWithImage(Image image);
     // Takes ownership of the surface; null when surface is null.
     static RefPtr<Texture> createWithSurface(SDL_Surface* surface);
     ~Texture() override;
@@ -29,6 +43,12 @@ public:
     // The decoded pixels (decoding a file's now); null when the file no longer decodes.
     SDL_Surface* getSurface();
     bool isDecoded() const { return m_surface != nullptr; }
+    // The decoded pixels as the engine's own image (decoding now); null when the source no longer decodes.
+    const Image* getImage();
+    // Unique for the life of the process, never reused: backends key their copies by it.
+    uint64_t getId() const { return m_id; }
+    static void addListener(TextureListener* listener);
+    static void removeListener(TextureListener* listener);
     // Every pixel fully opaque (known once decoded): a plain copy draws it the same as blending.
     bool isOpaque() const { return m_opaque; }
     const std::string& getPath() const { return m_path; }
@@ -55,6 +75,8 @@ private:
     void noteOpacity();
 
     SDL_Surface* m_surface = nullptr;
+    Image m_image;
+    uint64_t m_id = 0;
     int m_width = 0, m_height = 0;
     bool m_decodeFailed = false;
     bool m_opaque = false;
