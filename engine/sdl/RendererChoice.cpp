@@ -3,7 +3,6 @@
 #include "engine/Log.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 #include <dlfcn.h>
 #include <filesystem>
@@ -31,19 +30,27 @@ bool hasRenderNode()
     return false;
 }
 
-// Whether the X server offers direct rendering (Xvfb and remote displays do not). libX11 is already in the
-// process through SDL; it is looked up rather than linked.
-bool x11HasDirectRendering(void* display)
+// Whether the X server offers direct rendering (Xvfb and remote displays do not), asked on a connection of
+// our own before the window exists. libX11 is already in the process through SDL; it is looked up rather
+// than linked.
+bool x11HasDirectRendering()
 {
     void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     if (!x11)
         return false;
+    using OpenDisplay = void* (*)(const char*);
+    using CloseDisplay = int (*)(void*);
     using QueryExtension = int (*)(void*, const char*, int*, int*, int*);
+    auto open = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
+    auto close = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
     auto query = reinterpret_cast<QueryExtension>(dlsym(x11, "XQueryExtension"));
     bool found = false;
-    if (query) {
-        int opcode = 0, event = 0, error = 0;
-        found = query(display, "DRI3", &opcode, &event, &error) || query(display, "DRI2", &opcode, &event, &error);
+    if (open && close && query) {
+        if (void* display = open(nullptr)) {
+            int opcode = 0, event = 0, error = 0;
+            found = query(display, "DRI3", &opcode, &event, &error) || query(display, "DRI2", &opcode, &event, &error);
+            close(display);
+        }
     }
     dlclose(x11);
     return found;
@@ -74,7 +81,7 @@ RendererChoice::Kind RendererChoice::fromEnvironment()
 
 const std::string& RendererChoice::lastReason() { return g_reason; }
 
-bool RendererChoice::hasHardwareDisplay(SDL_Window* window, std::string& why)
+bool RendererChoice::hasHardwareDisplay(std::string& why)
 {
     // Mesa's own switches for "draw on the CPU".
     if (envSet("LIBGL_ALWAYS_SOFTWARE")) {
@@ -86,10 +93,9 @@ bool RendererChoice::hasHardwareDisplay(SDL_Window* window, std::string& why)
         why = std::string("GALLIUM_DRIVER is ") + gallium;
         return false;
     }
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
-        if (!x11HasDirectRendering(info.info.x11.display)) {
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (video && std::strcmp(video, "x11") == 0) {
+        if (!x11HasDirectRendering()) {
             why = "the X display has no direct rendering";
             return false;
         }
@@ -141,14 +147,20 @@ bool RendererChoice::isSoftwareRasterizer(SDL_Renderer* renderer, std::string& n
     return false;
 }
 
-SDL_Renderer* RendererChoice::create(SDL_Window* window, Kind kind)
+RendererChoice::Kind RendererChoice::decide(Kind kind, std::string& why)
+{
+    if (kind != Kind::Auto) {
+        why = "forced";
+        return kind;
+    }
+    return hasHardwareDisplay(why) ? Kind::Gpu : Kind::Software;
+}
+
+unsigned RendererChoice::windowFlags(Kind decided) { return decided == Kind::Gpu ? SDL_WINDOW_OPENGL : 0; }
+
+SDL_Renderer* RendererChoice::create(SDL_Window* window, Kind kind, std::string why)
 {
     SDL_Renderer* renderer = nullptr;
-    std::string why;
-    if (kind == Kind::Auto)
-        kind = hasHardwareDisplay(window, why) ? Kind::Gpu : Kind::Software;
-    else
-        why = "forced";
     if (kind == Kind::Gpu) {
         renderer = createGpu(window);
         std::string name;

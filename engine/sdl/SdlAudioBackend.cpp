@@ -9,21 +9,78 @@ namespace engine {
 
 SdlAudioBackend::SdlAudioBackend() = default;
 
+SdlAudioBackend::~SdlAudioBackend()
+{
+    m_music.stop();
+    close();
+    if (m_decodersReady)
+        Mix_Quit();
+    if (m_subsystemStarted)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudioBackend::startDriver()
+{
+    if (m_subsystemStarted)
+        return true;
+    if (m_unavailable)
+        return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        logf("cannot start SDL audio: %s", SDL_GetError());
+        return useDummyDriver();
+    }
+    m_subsystemStarted = true;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    m_driver = driver ? driver : "";
+    return true;
+}
+
+// No sound card, no sound server: SDL's dummy driver keeps the mixer's timing without a device.
+bool SdlAudioBackend::useDummyDriver()
+{
+    if (m_dummy) {
+        m_unavailable = true;
+        logf("sound is off: no audio device and no dummy driver (%s)", SDL_GetError());
+        return false;
+    }
+    m_dummy = true;
+    const bool musicWasPlaying = m_music.isPlaying();
+    m_music.pause();
+    close();
+    if (m_subsystemStarted)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_subsystemStarted = false;
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (!startDriver())
+        return false;
+    m_music.setSilent(true);
+    if (musicWasPlaying)
+        m_music.resume();
+    return true;
+}
+
+bool SdlAudioBackend::openMixer()
+{
+    if (!startDriver())
+        return false;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        logf("cannot open the audio device: %s", Mix_GetError());
+        return false;
+    }
+    return true;
+}
+
 bool SdlAudioBackend::open()
 {
     if (m_open)
         return true;
-    if (m_unavailable)
-        return false;
-    if (!openDevice()) {
-        // No sound card, no sound server: SDL's dummy driver keeps the mixer's timing without a device.
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (!openDevice()) {
+    if (!openMixer() && !(useDummyDriver() && openMixer())) {
+        if (!m_unavailable)
             logf("sound is off: no audio device and no dummy driver (%s)", Mix_GetError());
-            m_unavailable = true;
-            return false;
-        }
+        m_unavailable = true;
+        return false;
     }
+    m_open = true;
     if (!m_decodersReady) {
         m_decodersReady = true;
         int wanted = MIX_INIT_OGG;
@@ -35,97 +92,39 @@ bool SdlAudioBackend::open()
     return true;
 }
 
-bool SdlAudioBackend::openDevice()
-{
-    if (!m_subsystemStarted) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            logf("cannot start SDL audio: %s", SDL_GetError());
-            return false;
-        }
-        m_subsystemStarted = true;
-    }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logf("cannot open the audio device: %s", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        m_subsystemStarted = false;
-        return false;
-    }
-    m_open = true;
-    const char* driver = SDL_GetCurrentAudioDriver();
-    m_driver = driver ? driver : "";
-    return true;
-}
-
 void SdlAudioBackend::close()
 {
     if (!m_open)
         return;
-    Mix_HaltMusic();
     Mix_HaltChannel(-1);
     // Decoded sounds belong to the device's format: they are loaded again with it.
-    for (auto& [path, music] : m_music)
-        if (music)
-            Mix_FreeMusic(music);
     for (auto& [path, chunk] : m_chunks)
         if (chunk)
             Mix_FreeChunk(chunk);
-    m_music.clear();
     m_chunks.clear();
     Mix_CloseAudio();
     m_open = false;
 }
 
-SdlAudioBackend::~SdlAudioBackend()
-{
-    close();
-    if (m_decodersReady)
-        Mix_Quit();
-    if (m_subsystemStarted)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
 bool SdlAudioBackend::isPlaying() const
 {
-    if (!m_open)
-        return false;
-    return Mix_Playing(-1) > 0 || (Mix_PlayingMusic() && !Mix_PausedMusic());
+    return (m_open && Mix_Playing(-1) > 0) || m_music.isPlaying();
 }
-
-bool SdlAudioBackend::needsFrames() const { return m_open && !(Mix_PlayingMusic() && !Mix_PausedMusic()); }
 
 void SdlAudioBackend::idle(double silentSeconds)
 {
     if (!m_open)
         return;
     uint64_t now = SDL_GetTicks64();
-    if (isPlaying()) {
+    if (Mix_Playing(-1) > 0) {
         m_silentSince = now;
         return;
     }
-    if (double(now - m_silentSince) / 1000.0 < silentSeconds)
-        return;
-    // Paused music (the pause popup, the background) is parked with its place, for resumeMusic().
-    if (Mix_PlayingMusic() && Mix_PausedMusic()) {
-        auto found = m_music.find(m_musicPath);
-        double position = found != m_music.end() && found->second ? Mix_GetMusicPosition(found->second) : 0.0;
-        m_parked = Parked{m_musicPath, m_musicLoops, position < 0 ? 0.0 : position};
-    }
-    close();
+    if (double(now - m_silentSince) / 1000.0 >= silentSeconds)
+        close();
 }
 
 // A file that cannot be decoded is logged once and then stays silent.
-Mix_Music* SdlAudioBackend::music(const std::string& fullPath)
-{
-    auto it = m_music.find(fullPath);
-    if (it != m_music.end())
-        return it->second;
-    Mix_Music* loaded = Mix_LoadMUS(fullPath.c_str());
-    if (!loaded)
-        logf("cannot load music %s: %s", fullPath.c_str(), Mix_GetError());
-    m_music[fullPath] = loaded;
-    return loaded;
-}
-
 Mix_Chunk* SdlAudioBackend::chunk(const std::string& fullPath)
 {
     auto it = m_chunks.find(fullPath);
@@ -140,47 +139,40 @@ Mix_Chunk* SdlAudioBackend::chunk(const std::string& fullPath)
 
 void SdlAudioBackend::preloadMusic(const std::string& fullPath)
 {
-    if (m_open)
-        music(fullPath);
+    // Decoding needs no device.
+    m_music.preload(fullPath);
+}
+
+bool SdlAudioBackend::startMusic(bool resume, const std::string& fullPath, bool loop)
+{
+    if (!startDriver())
+        return false;
+    m_music.setSilent(m_driver == "dummy");
+    auto attempt = [&] { return resume ? m_music.resume() : m_music.play(fullPath, loop); };
+    if (attempt()) {
+        // The driver's device would not open: the dummy driver costs less than the real one's watchers.
+        if (m_music.isSilent() && m_driver != "dummy" && !m_open)
+            useDummyDriver();
+        return true;
+    }
+    // Only a track that does not decode fails: a device that will not open leaves it playing unheard.
+    return false;
 }
 
 void SdlAudioBackend::playMusic(const std::string& fullPath, bool loop)
 {
-    m_parked.reset();
-    if (!open())
-        return;
-    Mix_HaltMusic();
-    m_musicPath = fullPath;
-    m_musicLoops = loop;
-    if (Mix_Music* m = music(fullPath); m && Mix_PlayMusic(m, loop ? -1 : 1) != 0)
-        logf("cannot play music %s: %s", fullPath.c_str(), Mix_GetError());
+    if (!startMusic(false, fullPath, loop) && m_music.preload(fullPath))
+        logf("cannot play music %s", fullPath.c_str());
 }
 
-void SdlAudioBackend::stopMusic()
-{
-    m_parked.reset();
-    if (m_open)
-        Mix_HaltMusic();
-}
+void SdlAudioBackend::stopMusic() { m_music.stop(); }
 
-void SdlAudioBackend::pauseMusic()
-{
-    if (m_open)
-        Mix_PauseMusic();
-}
+void SdlAudioBackend::pauseMusic() { m_music.pause(); }
 
 void SdlAudioBackend::resumeMusic()
 {
-    if (m_parked) {
-        // The device was closed under paused music: start it again where it stood.
-        Parked parked = *m_parked;
-        playMusic(parked.path, parked.loop);
-        if (m_open && Mix_PlayingMusic() && Mix_SetMusicPosition(parked.position) != 0)
-            logf("music %s restarts from the beginning: %s", parked.path.c_str(), Mix_GetError());
-        return;
-    }
-    if (m_open)
-        Mix_ResumeMusic();
+    if (m_music.isPaused())
+        startMusic(true, std::string(), false);
 }
 
 void SdlAudioBackend::preloadEffect(const std::string& fullPath)

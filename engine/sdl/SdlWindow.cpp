@@ -53,8 +53,12 @@ bool SdlWindow::open(const std::string& title, const WindowRect& placement, bool
         return false;
     }
     m_ownsVideo = true;
+    // Hidden until its renderer is made: a GL renderer on a window made without GL would make it again.
+    std::string why;
+    const RendererChoice::Kind kind = RendererChoice::decide(m_rendererKind, why);
     m_window = SDL_CreateWindow(title.c_str(), placement.x, placement.y, placement.width, placement.height,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
+                                    RendererChoice::windowFlags(kind));
     if (!m_window) {
         logf("window: %s", SDL_GetError());
         return false;
@@ -63,9 +67,10 @@ bool SdlWindow::open(const std::string& title, const WindowRect& placement, bool
     m_windowed = windowedPlacement();
     if (fullscreen)
         setFullscreen(true);
-    m_sdlRenderer = RendererChoice::create(m_window, m_rendererKind);
+    m_sdlRenderer = RendererChoice::create(m_window, kind, why);
     if (!m_sdlRenderer)
         return false;
+    SDL_ShowWindow(m_window);
     // One renderer draws everything here: a decoded picture need not stay beside its copy.
     Texture::setReleasePixelsAfterUpload(true);
     m_renderer = std::make_unique<SdlRenderer>(m_sdlRenderer, Director::getInstance().getWinSize());

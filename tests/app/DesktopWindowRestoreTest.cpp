@@ -4,6 +4,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/sdl/SdlWindow.h"
+#include "tests/app/XWindowWatcher.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -176,6 +177,28 @@ TEST_F(DesktopWindowRestoreTest, TheWindowFitsTheScreenAndComesBackAsItWasLeft)
     window = start(placed);
     EXPECT_EQ(clientArea(*window).height, first.height);
     stop(window);
+}
+
+// Each renderer gets a window made for it: the screen sees one window, mapped once.
+TEST_F(DesktopWindowRestoreTest, EachRendererMapsOneWindowOnce)
+{
+    XWindowWatcher watcher(m_server.display());
+    ASSERT_TRUE(watcher.connected());
+    for (auto kind : {engine::RendererChoice::Kind::Gpu, engine::RendererChoice::Kind::Software,
+                      engine::RendererChoice::Kind::Auto}) {
+        watcher.restart();
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        auto window = std::make_unique<engine::SdlWindow>();
+        window->setRendererKind(kind);
+        ASSERT_TRUE(window->open("Spider", 480, 800)) << SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        settle(*window);
+        window.reset();
+        const XWindowWatcher::Counts seen = watcher.counts();
+        // The GL library may make a window of its own to probe the server, but never shows it.
+        EXPECT_LE(seen.created, kind == engine::RendererChoice::Kind::Software ? 1 : 2) << "renderer kind " << int(kind);
+        EXPECT_EQ(seen.mapped, 1) << "renderer kind " << int(kind);
+    }
 }
 
 TEST(DesktopWindowState, TheFileHoldsOneLineAndRefusesGarbage)

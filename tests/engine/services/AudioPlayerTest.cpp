@@ -175,7 +175,7 @@ TEST_F(AudioPlayerTest, MixerBackendStartsWithoutAnAudioDevice)
         player().resumeBackgroundMusic();
         EXPECT_TRUE(mixer->isOpen());
         EXPECT_FALSE(mixer->hasParkedMusic());
-        EXPECT_TRUE(Mix_PlayingMusic());
+        EXPECT_TRUE(mixer->isMusicPlaying());
         EXPECT_FALSE(log.contains("cannot load"));
         EXPECT_FALSE(log.contains("cannot play"));
         engine::FileUtils::getInstance().setSearchPaths({ temp.path() });

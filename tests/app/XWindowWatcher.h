@@ -1,0 +1,25 @@
+#pragma once
+// Watches an X server's root window for top-level windows being created and mapped. Xlib's macros stay in
+// its source file, away from the test framework's names.
+#include <string>
+
+class XWindowWatcher {
+public:
+    explicit XWindowWatcher(const std::string& display);
+    ~XWindowWatcher();
+    XWindowWatcher(const XWindowWatcher&) = delete;
+    XWindowWatcher& operator=(const XWindowWatcher&) = delete;
+
+    bool connected() const { return m_display != nullptr; }
+    // Forgets what happened so far.
+    void restart();
+    struct Counts {
+        int created = 0;
+        int mapped = 0;
+    };
+    // What happened since restart().
+    Counts counts();
+
+private:
+    void* m_display = nullptr;
+};
