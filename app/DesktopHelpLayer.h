@@ -1,7 +1,9 @@
 #pragma once
-// F1 on the desktop: a card over the running screen listing the keys. A click anywhere, F1, Esc or Backspace
-// closes it; while it is up no key or click reaches the screen below.
+// F1 on the desktop: a card over the running screen with two pages, the keys and how to play (the rules in
+// the game's language). The arrows at its foot, Left and Right, Page Up and Page Down turn the page; a click
+// anywhere else, F1, Esc or Backspace closes it; while it is up no key or click reaches the screen below.
 #include "engine/EventListenerKeyboard.h"
+#include "engine/Label.h"
 #include "engine/Layer.h"
 
 namespace app {
@@ -14,6 +16,11 @@ public:
     // Opens the card on the running screen, or closes it when it is up. False with no screen.
     static bool toggle();
     static bool isOpen();
+    // Turns the open card's page by delta (wrapping); false when no card is up.
+    static bool turnPage(int delta);
+    // The page showing: 0 the keys, 1 how to play; -1 when no card is up.
+    static int currentPage();
+    static constexpr int kPageCount = 2;
     // The lines the card shows: key, then what it does.
     static const char* const kLines[][2];
 
@@ -24,8 +31,15 @@ private:
     DesktopHelpLayer() = default;
     bool init() override;
     void close();
+    static DesktopHelpLayer* open();
+    engine::RefPtr<engine::Node> makeKeysPage(float top);
+    engine::RefPtr<engine::Node> makeRulesPage(float top);
+    void showPage(int page);
 
     engine::RefPtr<engine::EventListenerKeyboard> m_keys;
+    engine::RefPtr<engine::Node> m_pages[kPageCount];
+    engine::RefPtr<engine::Label> m_pageNumber;
+    int m_page = 0;
 };
 
 } // namespace app

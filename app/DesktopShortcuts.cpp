@@ -67,6 +67,12 @@ DesktopShortcuts::Action DesktopShortcuts::actionFor(int key, int modifiers)
         return Action::Deal;
     case SDLK_F1:
         return Action::Help;
+    case SDLK_LEFT:
+    case SDLK_PAGEUP:
+        return Action::PreviousPage;
+    case SDLK_RIGHT:
+    case SDLK_PAGEDOWN:
+        return Action::NextPage;
     default:
         return Action::None;
     }
@@ -76,6 +82,9 @@ bool DesktopShortcuts::perform(Action action)
 {
     if (action == Action::Help)
         return DesktopHelpLayer::toggle();
+    // The arrows turn the help card's page and do nothing else.
+    if (action == Action::PreviousPage || action == Action::NextPage)
+        return DesktopHelpLayer::turnPage(action == Action::NextPage ? 1 : -1);
     if (action == Action::None || DesktopHelpLayer::isOpen() || cardsHeld())
         return false;
     switch (action) {

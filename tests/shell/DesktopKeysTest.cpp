@@ -2,6 +2,8 @@
 
 #include "app/DesktopHelpLayer.h"
 #include "app/DesktopShortcuts.h"
+#include "app/HowToPlayText.h"
+#include "engine/Label.h"
 #include "app/MenuItemFinder.h"
 #include "engine/TableView.h"
 #include "engine/WindowGeometry.h"
@@ -93,6 +95,8 @@ TEST(DesktopShortcuts, KeysMapToTheButtonsTheyPress)
         {SDLK_z, KMOD_LCTRL | KMOD_LSHIFT, Action::None}, {SDLK_h, KMOD_NONE, Action::Hint},
         {SDLK_h, KMOD_LCTRL, Action::None},  {SDLK_d, KMOD_NONE, Action::Deal},  {SDLK_d, KMOD_LALT, Action::None},
         {SDLK_n, KMOD_LCTRL, Action::NewGame}, {SDLK_n, KMOD_NONE, Action::None}, {SDLK_F1, KMOD_NONE, Action::Help},
+        {SDLK_RIGHT, KMOD_NONE, Action::NextPage}, {SDLK_PAGEDOWN, KMOD_NONE, Action::NextPage},
+        {SDLK_LEFT, KMOD_NONE, Action::PreviousPage}, {SDLK_PAGEUP, KMOD_NONE, Action::PreviousPage},
         {SDLK_a, KMOD_NONE, Action::None},   {SDLK_RETURN, KMOD_NONE, Action::None},
         {SDLK_SPACE, KMOD_NONE, Action::None}, {SDLK_F2, KMOD_NONE, Action::None},
         {SDLK_LCTRL, KMOD_LCTRL, Action::None}, {SDLK_LSHIFT, KMOD_LSHIFT, Action::None},
@@ -178,6 +182,59 @@ TEST_F(DesktopKeysTest, CtrlNAsksTheNewGameQuestionAndF1ShowsTheKeys)
     click(240, 400); // a click anywhere closes it and touches nothing below
     EXPECT_FALSE(app::DesktopHelpLayer::isOpen());
     EXPECT_FALSE(pauseOpen());
+}
+
+// Every label of a node, depth first.
+void collectLabels(engine::Node* node, std::vector<engine::Label*>& labels)
+{
+    if (auto* label = dynamic_cast<engine::Label*>(node))
+        labels.push_back(label);
+    for (const auto& child : node->getChildren())
+        collectLabels(child.get(), labels);
+}
+
+TEST_F(DesktopKeysTest, TheHelpCardTurnsToTheRulesInEveryLanguageAndTheyFitTheCard)
+{
+    launchToMainMenu();
+    key(SDLK_RIGHT); // no card: the arrows do nothing
+    EXPECT_FALSE(app::DesktopHelpLayer::isOpen());
+    for (int language = 0; language < app::HowToPlayText::kLanguageCount; ++language) {
+        run({"hostlang " + std::to_string(language), "frames 1"});
+        key(SDLK_F1);
+        ASSERT_EQ(app::DesktopHelpLayer::currentPage(), 0);
+        key(SDLK_RIGHT);
+        ASSERT_EQ(app::DesktopHelpLayer::currentPage(), 1);
+        engine::Node* card = engine::Director::getInstance().getRunningScene()->getChildByTag(app::DesktopHelpLayer::kTag);
+        ASSERT_NE(card, nullptr);
+        std::vector<engine::Label*> labels;
+        for (const auto& child : card->getChildren())
+            if (child->isVisible())
+                collectLabels(child.get(), labels);
+        const app::HowToPlayText::Page& page = app::HowToPlayText::forLanguage(language);
+        bool titleShown = false;
+        int rules = 0;
+        for (engine::Label* label : labels) {
+            const engine::Rect box = label->getWorldBoundingBox();
+            titleShown = titleShown || label->getString() == page.title;
+            rules += label->getString().find("\n") != std::string::npos || label->getSystemFontSize() == 17 ||
+                     label->getString().size() > 40;
+            // Inside the card (440 x 500, centred), and still readable.
+            EXPECT_GE(box.minX(), 240 - 220) << language << ": " << label->getString();
+            EXPECT_LE(box.maxX(), 240 + 220) << language << ": " << label->getString();
+            EXPECT_GE(box.minY(), 400 - 250) << language << ": " << label->getString();
+            EXPECT_LE(box.maxY(), 400 + 250) << language << ": " << label->getString();
+            EXPECT_GE(label->getSystemFontSize(), 12) << language << ": " << label->getString();
+        }
+        EXPECT_TRUE(titleShown) << language;
+        EXPECT_GE(rules, app::HowToPlayText::kLineCount) << language;
+        // The page turns back, wrapping both ways, and the card closes as before.
+        key(SDLK_RIGHT);
+        EXPECT_EQ(app::DesktopHelpLayer::currentPage(), 0);
+        key(SDLK_LEFT);
+        EXPECT_EQ(app::DesktopHelpLayer::currentPage(), 1);
+        key(SDLK_ESCAPE);
+        EXPECT_FALSE(app::DesktopHelpLayer::isOpen());
+    }
 }
 
 TEST_F(DesktopKeysTest, ClicksFollowTheLetterboxAtAnyWindowShape)
