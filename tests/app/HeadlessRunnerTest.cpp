@@ -1,5 +1,6 @@
 #include "app/AppOptions.h"
 #include "app/Application.h"
+#include "app/desktop/DesktopFrontEnd.h"
 #include "app/HeadlessRunner.h"
 #include "app/StateDump.h"
 #include "engine/Director.h"
@@ -31,7 +32,7 @@ protected:
         options.headless = true;
         options.dataDirectory = (m_dir / "data").string();
         options.seed = 7;
-        m_app = std::make_unique<app::Application>(options);
+        m_app = std::make_unique<app::Application>(options, &app::DesktopFrontEnd::shared());
         ASSERT_TRUE(m_app->setUp());
         m_app->launch();
         m_runner = std::make_unique<app::HeadlessRunner>(*m_app);
@@ -203,7 +204,7 @@ TEST(AppAssetsTest, ARelativeAssetsFolderGivesItsStageTable)
         options.headless = true;
         options.dataDirectory = "data";
         options.assetDirectories = {"mine"};
-        app::Application application(options);
+        app::Application application(options, &app::DesktopFrontEnd::shared());
         ASSERT_TRUE(application.setUp());
         application.launch();
         EXPECT_EQ(hGameControl::shareInstance()->m_nStageCount, 2);

@@ -1,7 +1,7 @@
 #include "ShellFixture.h"
 
-#include "app/DesktopHelpLayer.h"
-#include "app/DesktopShortcuts.h"
+#include "app/desktop/DesktopHelpLayer.h"
+#include "app/desktop/DesktopShortcuts.h"
 #include "app/MenuItemFinder.h"
 #include "engine/TableView.h"
 #include "engine/WindowGeometry.h"

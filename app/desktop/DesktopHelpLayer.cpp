@@ -1,4 +1,4 @@
-#include "app/DesktopHelpLayer.h"
+#include "app/desktop/DesktopHelpLayer.h"
 
 #include "engine/Director.h"
 #include "engine/Event.h"
