@@ -128,6 +128,25 @@ TEST_F(HeadlessRunnerTest, ScreenshotIsADesignSizedPng)
     SDL_FreeSurface(picture);
 }
 
+// The phone library hands the application no front end: its scripts run, but a screenshot is refused, not faked.
+TEST_F(HeadlessRunnerTest, WithoutAFrontEndAScreenshotIsRefused)
+{
+    m_runner.reset();
+    m_app.reset();
+    engine::Director::getInstance().reset();
+    app::AppOptions options;
+    options.headless = true;
+    options.dataDirectory = (m_dir / "data").string();
+    m_app = std::make_unique<app::Application>(options);
+    ASSERT_TRUE(m_app->setUp());
+    m_app->launch();
+    m_runner = std::make_unique<app::HeadlessRunner>(*m_app);
+    const auto path = (m_dir / "shot.png").string();
+    EXPECT_EQ(m_runner->runLines({"wait 0.1", "screenshot " + path}), 2);
+    EXPECT_NE(m_runner->error().find("draws no screenshots"), std::string::npos) << m_runner->error();
+    EXPECT_FALSE(fs::exists(path));
+}
+
 TEST(AppOptionsTest, ParsesEveryFlagAndRefusesBadOnes)
 {
     std::string error;
