@@ -1,6 +1,6 @@
 #include "app/AppOptions.h"
 
-#include "host/desktop/RaceLink.h"
+#include "host/RaceAddress.h"
 
 #include <charconv>
 
@@ -78,7 +78,7 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
         } else if (arg == "--race-join") {
             if (!value(text))
                 return std::nullopt;
-            if (!host::RaceLink::parseAddress(text, options.raceJoinHost, options.raceJoinPort)) {
+            if (!host::RaceAddress::parse(text, options.raceJoinHost, options.raceJoinPort)) {
                 error = "--race-join needs HOST:PORT, not '" + text + "'";
                 return std::nullopt;
             }

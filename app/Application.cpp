@@ -1,6 +1,6 @@
 #include "app/Application.h"
 
-#include "app/HostSetup.h"
+#include "app/FrontEnd.h"
 #include "app/SolverSetup.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -16,12 +16,15 @@
 
 namespace app {
 
-Application::Application(AppOptions options) : m_options(std::move(options)) {}
+Application::Application(AppOptions options, FrontEnd* frontEnd) : m_options(std::move(options)), m_frontEnd(frontEnd)
+{
+}
 
 Application::~Application()
 {
     // A race rival hears that we left while the loop can still send it.
-    HostSetup::shutdown();
+    if (m_frontEnd)
+        m_frontEnd->releaseHost();
     // The screens go before the process-wide objects they use; queued saves land before either.
     SaveWriter::shared().flush();
     SpiderGameScene::releaseTable();
@@ -58,8 +61,8 @@ bool Application::setUp()
 
     if (m_host)
         host::Host::setCurrent(m_host);
-    else
-        HostSetup::install(m_options);
+    else if (m_frontEnd)
+        m_frontEnd->installHost(m_options);
     SolverSetup::install(m_options);
     // Once, before the launch: tests and scripts may open screens before it.
     ScreenRegistry::registerScreens();

@@ -12,9 +12,13 @@ class Host;
 
 namespace app {
 
+class FrontEnd;
+
 class Application {
 public:
-    explicit Application(AppOptions options);
+    // frontEnd (kept, not owned) sets up the host and draws screenshots; without one the game talks to the host
+    // given to setHost, else the default recording host, and draws no screenshots.
+    explicit Application(AppOptions options, FrontEnd* frontEnd = nullptr);
     ~Application();
 
     // The host to talk to instead of the one the options pick (the phone library's JNI host). Before setUp.
@@ -30,11 +34,13 @@ public:
     void screenSizeChanged(int widthPixels, int heightPixels);
 
     const AppOptions& options() const { return m_options; }
+    FrontEnd* frontEnd() const { return m_frontEnd; }
 
     static constexpr float kFrameInterval = 1.0f / 60.0f;
 
 private:
     AppOptions m_options;
+    FrontEnd* m_frontEnd;
     host::Host* m_host = nullptr;
     std::unique_ptr<AppDelegate> m_delegate;
 };

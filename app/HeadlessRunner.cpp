@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include "app/Application.h"
+#include "app/FrontEnd.h"
 #include "app/HostCommands.h"
 #include "app/MenuItemFinder.h"
 #include "app/StateDump.h"
@@ -11,7 +12,6 @@
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Touch.h"
-#include "engine/headless/Screenshot.h"
 
 #include <algorithm>
 #include <charconv>
@@ -220,7 +220,10 @@ void HeadlessRunner::registerCommands()
     m_commands["screenshot"] = [=, this](const Arguments& a) {
         if (!arity(a, 1, 1, "screenshot PATH"))
             return false;
-        if (!engine::Screenshot::save(a[0]))
+        FrontEnd* frontEnd = m_application.frontEnd();
+        if (!frontEnd)
+            return fail("this program draws no screenshots");
+        if (!frontEnd->saveScreenshot(a[0]))
             return fail("could not write the screenshot " + a[0]);
         return true;
     };

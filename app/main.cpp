@@ -1,7 +1,8 @@
 #include "app/AppOptions.h"
 #include "app/Application.h"
-#include "app/DesktopShortcuts.h"
-#include "app/DesktopWindowState.h"
+#include "app/desktop/DesktopFrontEnd.h"
+#include "app/desktop/DesktopShortcuts.h"
+#include "app/desktop/DesktopWindowState.h"
 #include "app/HeadlessRunner.h"
 #include "engine/Log.h"
 #include "engine/sdl/SdlAudioBackend.h"
@@ -94,7 +95,7 @@ int main(int argc, char** argv)
         std::fputs(app::AppOptions::usage().c_str(), stdout);
         return 0;
     }
-    app::Application application(*options);
+    app::Application application(*options, &app::DesktopFrontEnd::shared());
     if (!application.setUp())
         return 1;
     // Autosaves are written off the frame loop; closing and exiting wait for them.

@@ -1,6 +1,7 @@
 // The result screens over a live table: what opening one costs, and what one frame of the count costs.
 #include "app/AppOptions.h"
 #include "app/Application.h"
+#include "app/desktop/DesktopFrontEnd.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -32,7 +33,7 @@ public:
         app::AppOptions options;
         options.headless = true;
         options.dataDirectory = m_dir.string() + "/";
-        m_app = std::make_unique<app::Application>(options);
+        m_app = std::make_unique<app::Application>(options, &app::DesktopFrontEnd::shared());
         m_app->setUp();
         hGameControl::destroyInstance();
         hGameControl* control = hGameControl::shareInstance();

@@ -2,6 +2,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Application.h"
+#include "app/desktop/DesktopFrontEnd.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "fuzz/FuzzSupport.h"
@@ -21,7 +22,7 @@ app::Application& headlessApp()
         options.dataDirectory = setUpProcess();
         options.seed = 1;
         // Never destroyed: static destruction order at exit is not ours to rely on.
-        auto* made = new app::Application(options);
+        auto* made = new app::Application(options, &app::DesktopFrontEnd::shared());
         made->setUp();
         made->launch();
         auto& director = engine::Director::getInstance();

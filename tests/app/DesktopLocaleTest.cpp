@@ -1,5 +1,6 @@
 #include "app/AppOptions.h"
 #include "app/Application.h"
+#include "app/desktop/DesktopFrontEnd.h"
 #include "engine/Director.h"
 #include "host/Host.h"
 #include "host/desktop/DesktopLocale.h"
@@ -98,7 +99,7 @@ protected:
         auto options = app::AppOptions::parse(args, error);
         EXPECT_TRUE(options) << error;
         options->dataDirectory = m_dir.string();
-        app::Application application(*options);
+        app::Application application(*options, &app::DesktopFrontEnd::shared());
         EXPECT_TRUE(application.setUp());
         const char* text = hGameControl::getNationWord(eNationWord_exit);
         return text ? text : "";

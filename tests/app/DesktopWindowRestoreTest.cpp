@@ -1,6 +1,6 @@
 // The window under a real X server (Xvfb, 1280 x 720): it opens whole on the screen, and its size, place and
 // full-screen state come back after a restart.
-#include "app/DesktopWindowState.h"
+#include "app/desktop/DesktopWindowState.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/sdl/SdlWindow.h"

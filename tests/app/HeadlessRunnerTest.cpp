@@ -1,5 +1,6 @@
 #include "app/AppOptions.h"
 #include "app/Application.h"
+#include "app/desktop/DesktopFrontEnd.h"
 #include "app/HeadlessRunner.h"
 #include "app/StateDump.h"
 #include "engine/Director.h"
@@ -31,7 +32,7 @@ protected:
         options.headless = true;
         options.dataDirectory = (m_dir / "data").string();
         options.seed = 7;
-        m_app = std::make_unique<app::Application>(options);
+        m_app = std::make_unique<app::Application>(options, &app::DesktopFrontEnd::shared());
         ASSERT_TRUE(m_app->setUp());
         m_app->launch();
         m_runner = std::make_unique<app::HeadlessRunner>(*m_app);
@@ -127,6 +128,25 @@ TEST_F(HeadlessRunnerTest, ScreenshotIsADesignSizedPng)
     SDL_FreeSurface(picture);
 }
 
+// The phone library hands the application no front end: its scripts run, but a screenshot is refused, not faked.
+TEST_F(HeadlessRunnerTest, WithoutAFrontEndAScreenshotIsRefused)
+{
+    m_runner.reset();
+    m_app.reset();
+    engine::Director::getInstance().reset();
+    app::AppOptions options;
+    options.headless = true;
+    options.dataDirectory = (m_dir / "data").string();
+    m_app = std::make_unique<app::Application>(options);
+    ASSERT_TRUE(m_app->setUp());
+    m_app->launch();
+    m_runner = std::make_unique<app::HeadlessRunner>(*m_app);
+    const auto path = (m_dir / "shot.png").string();
+    EXPECT_EQ(m_runner->runLines({"wait 0.1", "screenshot " + path}), 2);
+    EXPECT_NE(m_runner->error().find("draws no screenshots"), std::string::npos) << m_runner->error();
+    EXPECT_FALSE(fs::exists(path));
+}
+
 TEST(AppOptionsTest, ParsesEveryFlagAndRefusesBadOnes)
 {
     std::string error;
@@ -203,7 +223,7 @@ TEST(AppAssetsTest, ARelativeAssetsFolderGivesItsStageTable)
         options.headless = true;
         options.dataDirectory = "data";
         options.assetDirectories = {"mine"};
-        app::Application application(options);
+        app::Application application(options, &app::DesktopFrontEnd::shared());
         ASSERT_TRUE(application.setUp());
         application.launch();
         EXPECT_EQ(hGameControl::shareInstance()->m_nStageCount, 2);

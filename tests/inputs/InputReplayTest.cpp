@@ -1,6 +1,7 @@
 // Replays every input under tests/inputs/<reader>/ through its reader with the checks of its fuzz target.
 #include "app/AppOptions.h"
 #include "app/Application.h"
+#include "app/desktop/DesktopFrontEnd.h"
 #include "app/HeadlessRunner.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -94,7 +95,7 @@ TEST_F(InputReplay, ScriptsRunOrStopAtABadLine)
         app::AppOptions options;
         options.headless = true;
         options.dataDirectory = (dir / "data").string();
-        app::Application application(options);
+        app::Application application(options, &app::DesktopFrontEnd::shared());
         ASSERT_TRUE(application.setUp());
         application.launch();
         for (const auto& [name, bytes] : inputsOf("headless_script")) {

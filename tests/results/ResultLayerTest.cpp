@@ -1,6 +1,7 @@
 // The Classic and Stage result screens over a running game table: records, badges, stars, pacing, buttons.
 #include "app/AppOptions.h"
 #include "app/Application.h"
+#include "app/desktop/DesktopFrontEnd.h"
 #include "app/HeadlessRunner.h"
 #include "app/MenuItemFinder.h"
 #include "app/TableCommands.h"
@@ -61,7 +62,7 @@ protected:
         options.headless = true;
         options.dataDirectory = (m_dir / "data").string() + "/";
         options.seed = 11;
-        m_app = std::make_unique<app::Application>(options);
+        m_app = std::make_unique<app::Application>(options, &app::DesktopFrontEnd::shared());
         ASSERT_TRUE(m_app->setUp());
         hGameControl::destroyInstance();
         hNetworkMessage::destroyInstance();

@@ -1,8 +1,8 @@
 #include "ShellFixture.h"
 
-#include "app/DesktopHelpLayer.h"
-#include "app/DesktopShortcuts.h"
-#include "app/HowToPlayText.h"
+#include "app/desktop/DesktopHelpLayer.h"
+#include "app/desktop/DesktopShortcuts.h"
+#include "app/desktop/HowToPlayText.h"
 #include "engine/Label.h"
 #include "app/MenuItemFinder.h"
 #include "engine/TableView.h"

@@ -3,6 +3,7 @@
 // a fresh writable directory and the headless runner for touches, keys and the clock.
 #include "app/AppOptions.h"
 #include "app/Application.h"
+#include "app/desktop/DesktopFrontEnd.h"
 #include "app/HeadlessRunner.h"
 #include "app/StateDump.h"
 #include "engine/AudioPlayer.h"
@@ -36,7 +37,7 @@ protected:
         options.headless = true;
         options.dataDirectory = (m_dir / "data").string();
         options.seed = 7;
-        m_app = std::make_unique<app::Application>(options);
+        m_app = std::make_unique<app::Application>(options, &app::DesktopFrontEnd::shared());
         ASSERT_TRUE(m_app->setUp());
         host::RecordingHost::shared().clearCalls();
         engine::AudioPlayer::getInstance().clearHistory();

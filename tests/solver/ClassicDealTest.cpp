@@ -4,6 +4,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Application.h"
+#include "app/desktop/DesktopFrontEnd.h"
 #include "app/HeadlessRunner.h"
 #include "app/StateDump.h"
 #include "solver/ClassicDeal.h"
@@ -45,7 +46,7 @@ TEST_P(GameDealTest, TheFirstClassicDealIsTheGames)
     options.headless = true;
     options.dataDirectory = m_dir;
     options.seed = seed;
-    app::Application application(options);
+    app::Application application(options, &app::DesktopFrontEnd::shared());
     ASSERT_TRUE(application.setUp());
     application.launch();
     app::HeadlessRunner runner(application);

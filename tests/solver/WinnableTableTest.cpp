@@ -5,6 +5,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Application.h"
+#include "app/desktop/DesktopFrontEnd.h"
 #include "app/HeadlessRunner.h"
 #include "app/StateDump.h"
 #include "engine/PropertyList.h"
@@ -52,7 +53,7 @@ protected:
         options.dataDirectory = m_dir;
         options.seed = seed;
         options.winnable = winnable;
-        m_app = std::make_unique<app::Application>(options);
+        m_app = std::make_unique<app::Application>(options, &app::DesktopFrontEnd::shared());
         ASSERT_TRUE(m_app->setUp());
         if (settingsKey) {
             engine::SettingsStore::getInstance().setBoolForKey(SolverLink::kSettingsKey, true);

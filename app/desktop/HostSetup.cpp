@@ -1,4 +1,4 @@
-#include "app/HostSetup.h"
+#include "app/desktop/HostSetup.h"
 
 #include "host/Host.h"
 #include "host/desktop/DesktopHost.h"

@@ -1,4 +1,4 @@
-#include "app/DesktopWindowState.h"
+#include "app/desktop/DesktopWindowState.h"
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"

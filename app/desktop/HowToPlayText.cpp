@@ -1,4 +1,4 @@
-#include "app/HowToPlayText.h"
+#include "app/desktop/HowToPlayText.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
-#include "app/DesktopShortcuts.h"
+#include "app/desktop/DesktopShortcuts.h"
 
-#include "app/DesktopHelpLayer.h"
+#include "app/desktop/DesktopHelpLayer.h"
 #include "app/MenuItemFinder.h"
 #include "app/TableCommands.h"
 #include "engine/Director.h"

@@ -1,6 +1,6 @@
-#include "app/DesktopHelpLayer.h"
+#include "app/desktop/DesktopHelpLayer.h"
 
-#include "app/HowToPlayText.h"
+#include "app/desktop/HowToPlayText.h"
 
 #include "engine/Director.h"
 #include "engine/Event.h"
