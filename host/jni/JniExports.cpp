@@ -11,7 +11,11 @@
 
 namespace {
 
-std::string stringArgument(JNIEnv* env, jstring text) { return host::JniHost::toUtf8(env, text); }
+// Names and nations: what the race link carries, before the game sees them.
+std::string nameArgument(JNIEnv* env, jstring text)
+{
+    return host::JniHost::toUtf8(env, text, host::JniHost::kNameBytes);
+}
 
 } // namespace
 
@@ -57,18 +61,18 @@ JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_doneVerCode(JNIEnv*, j
 
 JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_doneGooPlayNation(JNIEnv* env, jobject, jstring nation)
 {
-    host::HostEntryPoints::meNation(stringArgument(env, nation));
+    host::HostEntryPoints::meNation(nameArgument(env, nation));
 }
 
 JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_doneGooPlayEnemyName(JNIEnv* env, jobject, jstring name)
 {
-    host::HostEntryPoints::enemyName(stringArgument(env, name));
+    host::HostEntryPoints::enemyName(nameArgument(env, name));
 }
 
 JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_doneGooPlayEnemyNation(JNIEnv* env, jobject,
                                                                                  jstring nation)
 {
-    host::HostEntryPoints::enemyNation(stringArgument(env, nation));
+    host::HostEntryPoints::enemyNation(nameArgument(env, nation));
 }
 
 } // extern "C"
