@@ -1,5 +1,6 @@
 // The entry points the host application's Java side calls, from any thread: the arguments are converted here,
 // on the caller's thread (a JNIEnv belongs to its thread), and the call acts on the game loop's thread.
+#include "engine/GameLoopInbox.h"
 #include "engine/Log.h"
 #include "host/HostEntryPoints.h"
 #include "host/jni/JniExports.h"
@@ -26,6 +27,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
     void* env = nullptr;
     if (vm->GetEnv(&env, JNI_VERSION_1_6) != JNI_OK)
         return JNI_ERR;
+    // The host may call in before the game starts: such calls wait for its loop instead of racing its set-up.
+    engine::GameLoopInbox::getInstance().setHoldUntilBound(true);
     host::JniHost::shared().attach(vm, static_cast<JNIEnv*>(env));
     host::Host::setCurrent(&host::JniHost::shared());
     return JNI_VERSION_1_6;

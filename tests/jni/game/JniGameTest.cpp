@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -243,6 +244,11 @@ TEST(JniGame, AJavaHostStartsTheWholeGameAndPlaysItThroughTheEntryPoints)
     tap(240, 0.16f * 800);
     std::vector<std::string> more = takeCalls();
     EXPECT_NE(std::find(more.begin(), more.end(), "doJniMessage 101 0 0"), more.end());
+    // Its press sounded through the host's effect player.
+    const std::vector<std::string> pressed = lines(kActivity, "takeSounds");
+    EXPECT_TRUE(std::any_of(pressed.begin(), pressed.end(), [](const std::string& line) {
+        return line.rfind("effectPlay sound/", 0) == 0;
+    })) << ::testing::PrintToString(pressed);
 
     // An invitation from the host shows the popup; its OK, touched in surface pixels, accepts it.
     jvalue says[2];
@@ -275,7 +281,9 @@ TEST(JniGame, AJavaHostStartsTheWholeGameAndPlaysItThroughTheEntryPoints)
     EXPECT_NE(std::find(exit.begin(), exit.end(), "doJniMessage 80 0 0"), exit.end());
     tap(95, 0.21f * 800 - 45); // Yes, first of the three buttons
     EXPECT_FALSE(frames(1));
-    call(kActivity, "stop", "()V");
+    // A host may also end its process without a word: the exit must still be clean.
+    if (!std::getenv("SPIDER_JNI_NO_STOP"))
+        call(kActivity, "stop", "()V");
     std::filesystem::remove_all(dir);
 }
 
