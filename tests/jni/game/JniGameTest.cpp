@@ -202,7 +202,7 @@ TEST(JniGame, AJavaHostStartsTheWholeGameAndPlaysItThroughTheEntryPoints)
     EXPECT_EQ(menu["scene"].asString(), "MainMenuScene");
     std::printf("JVM test process at the main menu: VmHWM %ld KiB\n", peakMemoryKiB());
 
-    // The sound went to the host's players: the menu's music loops; an effect hands back the player's id.
+    // The sound went to the host's players: the menu's music loops.
     const std::vector<std::string> sounds = lines(kActivity, "takeSounds");
     EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [](const std::string& line) {
         return line.rfind("musicPlay sound/", 0) == 0 && line.size() > 5 && line.substr(line.size() - 5) == " true";
