@@ -32,7 +32,8 @@ private:
 };
 
 // Names answered by one call that hands back the whole asset, or nothing (the phone host's readAsset): a name
-// is asked once whether it exists, and the bytes of that answer serve the read that follows.
+// is asked once whether it exists, and the bytes of that answer serve the read that follows. Used on the game
+// loop's thread only, where the host's reader is called.
 class CallbackAssetSource : public AssetSource {
 public:
     using Reader = std::function<std::optional<std::string>(const std::string& name)>;
