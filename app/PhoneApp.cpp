@@ -1,9 +1,17 @@
 #include "app/PhoneApp.h"
 
+#include "engine/AssetSource.h"
+#include "engine/AudioPlayer.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/GameLoopInbox.h"
 #include "engine/Log.h"
 #include "engine/Touch.h"
+#include "records/SaveWriter.h"
 #include "shell/AppDelegate.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace app {
 
@@ -11,18 +19,28 @@ namespace {
 constexpr int kBackKey = 6;
 }
 
-std::unique_ptr<PhoneApp> PhoneApp::start(const std::vector<std::string>& args, host::Host* host)
+std::unique_ptr<PhoneApp> PhoneApp::start(const std::vector<std::string>& args, HostServices services)
 {
+    // Host calls from other threads wait in the inbox from here on, instead of racing the set-up.
+    engine::GameLoopInbox::getInstance().bindCurrentThread();
     std::string error;
     std::optional<AppOptions> options = AppOptions::parse(args, error);
     if (!options) {
         engine::logf("phone start: %s", error.c_str());
         return nullptr;
     }
-    std::unique_ptr<PhoneApp> phone(new PhoneApp(*options));
-    phone->m_application.setHost(host);
+    const bool ownFolders = !options->assetDirectories.empty();
+    std::unique_ptr<PhoneApp> phone(new PhoneApp(*options, std::move(services.renderer)));
+    phone->m_application.setHost(services.host);
     if (!phone->m_application.setUp())
         return nullptr;
+    auto& files = engine::FileUtils::getInstance();
+    files.setAssetSource(!ownFolders && services.assets ? services.assets() : nullptr);
+    if (services.audio)
+        engine::AudioPlayer::getInstance().setBackend(services.audio());
+    // The autosave never waits for the disk inside a frame; the background waits for it instead.
+    SaveWriter::shared().setBackground(true);
+    AppDelegate::createProcessObjects();
     PhoneApp* self = phone.get();
     AppDelegate::setEndHandler([self] { self->m_ended = true; });
     phone->m_application.launch();
@@ -33,14 +51,34 @@ std::unique_ptr<PhoneApp> PhoneApp::start(const std::vector<std::string>& args, 
     return phone;
 }
 
-PhoneApp::PhoneApp(AppOptions options) : m_application(std::move(options)), m_runner(m_application) {}
+PhoneApp::PhoneApp(AppOptions options, SurfaceRendererFactory renderer)
+    : m_application(std::move(options)), m_runner(m_application), m_rendererFactory(std::move(renderer))
+{
+}
 
-PhoneApp::~PhoneApp() { AppDelegate::setEndHandler(nullptr); }
+PhoneApp::~PhoneApp()
+{
+    AppDelegate::setEndHandler(nullptr);
+    m_surface.reset();
+    m_application.terminate();
+}
+
+float PhoneApp::clampedStep(float seconds)
+{
+    if (!std::isfinite(seconds) || std::fabs(seconds) > kRefusedStep) {
+        engine::logf("phone frame: time step %g refused", static_cast<double>(seconds));
+        return 0;
+    }
+    return std::clamp(seconds, 0.0f, kMaxStep);
+}
 
 bool PhoneApp::frame(float seconds)
 {
-    if (!m_ended)
-        engine::Director::getInstance().stepFrame(seconds > 0 ? seconds : Application::kFrameInterval);
+    if (m_ended)
+        return false;
+    engine::Director::getInstance().stepFrame(clampedStep(seconds));
+    if (m_surface)
+        m_surface->drawFrame(m_width, m_height);
     return !m_ended;
 }
 
@@ -61,8 +99,10 @@ engine::Vec2 PhoneApp::designPoint(float x, float y) const
 
 void PhoneApp::touch(int phase, float x, float y)
 {
-    if (phase < 0 || phase > static_cast<int>(engine::TouchPhase::Cancelled)) {
-        engine::logf("phone touch: unknown phase %d", phase);
+    if (phase < 0 || phase > static_cast<int>(engine::TouchPhase::Cancelled) || !std::isfinite(x)
+        || !std::isfinite(y)) {
+        engine::logf("phone touch: phase %d at %g, %g ignored", phase, static_cast<double>(x),
+                     static_cast<double>(y));
         return;
     }
     engine::Director::getInstance().queueTouch(static_cast<engine::TouchPhase>(phase), designPoint(x, y));
@@ -74,9 +114,17 @@ void PhoneApp::pause() { m_application.enterBackground(); }
 
 void PhoneApp::resume() { m_application.enterForeground(); }
 
+void PhoneApp::surfaceCreated()
+{
+    if (!m_surface && m_rendererFactory)
+        m_surface = m_rendererFactory();
+    if (m_surface)
+        m_surface->contextCreated();
+}
+
 void PhoneApp::surfaceChanged(int width, int height)
 {
-    if (width <= 0 || height <= 0) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
         engine::logf("phone surface %d x %d ignored", width, height);
         return;
     }

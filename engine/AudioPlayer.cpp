@@ -4,6 +4,9 @@
 #include "engine/Log.h"
 #include "engine/RecordingAudioBackend.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -80,15 +83,46 @@ void AudioPlayer::preloadEffect(const std::string& name)
         m_backend->preloadEffect(full);
 }
 
-void AudioPlayer::playEffect(const std::string& name)
+int AudioPlayer::playEffect(const std::string& name)
 {
     m_effects.push_back(name);
     ++m_effectCount;
     if (m_effects.size() > kEffectHistory)
         m_effects.pop_front();
     std::string full = resolve(name);
-    if (!full.empty())
-        m_backend->playEffect(full);
+    return full.empty() ? 0 : m_backend->playEffectWithId(full);
+}
+
+void AudioPlayer::stopEffect(int id)
+{
+    if (id != 0)
+        m_backend->stopEffect(id);
+}
+
+namespace {
+bool clampVolume(float& volume)
+{
+    if (std::isnan(volume))
+        return false;
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    return true;
+}
+} // namespace
+
+void AudioPlayer::setBackgroundMusicVolume(float volume)
+{
+    if (!clampVolume(volume))
+        return;
+    m_musicVolume = volume;
+    m_backend->setMusicVolume(volume);
+}
+
+void AudioPlayer::setEffectsVolume(float volume)
+{
+    if (!clampVolume(volume))
+        return;
+    m_effectsVolume = volume;
+    m_backend->setEffectsVolume(volume);
 }
 
 } // namespace engine

@@ -18,6 +18,16 @@ public:
     virtual void resumeMusic() = 0;
     virtual void preloadEffect(const std::string& fullPath) = 0;
     virtual void playEffect(const std::string& fullPath) = 0;
+    // An effect that can be stopped later: its id, 0 when the backend cannot tell its effects apart.
+    virtual int playEffectWithId(const std::string& fullPath)
+    {
+        playEffect(fullPath);
+        return 0;
+    }
+    virtual void stopEffect(int /*id*/) {}
+    // 0 silent .. 1 full.
+    virtual void setMusicVolume(float /*volume*/) {}
+    virtual void setEffectsVolume(float /*volume*/) {}
 };
 
 class AudioPlayer {
@@ -35,7 +45,14 @@ public:
     void resumeBackgroundMusic();
     bool isBackgroundMusicPlaying() const { return !m_music.empty() && !m_paused; }
     void preloadEffect(const std::string& name);
-    void playEffect(const std::string& name);
+    // The effect's id for stopEffect (0: none, or the backend cannot stop single effects).
+    int playEffect(const std::string& name);
+    void stopEffect(int id);
+    // Clamped to 0..1; NaN is ignored.
+    void setBackgroundMusicVolume(float volume);
+    void setEffectsVolume(float volume);
+    float backgroundMusicVolume() const { return m_musicVolume; }
+    float effectsVolume() const { return m_effectsVolume; }
 
     // What was asked, for the headless dump: the music name playing (empty if none), the last
     // kEffectHistory effects (oldest first) and how many were asked in all.
@@ -56,6 +73,8 @@ private:
     bool m_paused = false;
     std::deque<std::string> m_effects;
     uint64_t m_effectCount = 0;
+    float m_musicVolume = 1;
+    float m_effectsVolume = 1;
 };
 
 } // namespace engine

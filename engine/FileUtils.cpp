@@ -91,9 +91,10 @@ FileUtils& FileUtils::getInstance()
 }
 
 FileUtils::FileUtils()
-    : m_searchPaths { SPIDER_ASSETS_DIR }
+    : m_folders(std::make_unique<FolderAssetSource>())
     , m_writablePath(defaultWritablePath())
 {
+    m_folders->setFolders({SPIDER_ASSETS_DIR});
 }
 
 namespace {
@@ -112,12 +113,14 @@ void FileUtils::setSearchPaths(std::vector<std::string> folders)
 {
     for (auto& folder : folders)
         folder = absoluteFolder(folder);
-    m_searchPaths = std::move(folders);
+    m_folders->setFolders(std::move(folders));
 }
 
 void FileUtils::addSearchPathFront(const std::string& folder)
 {
-    m_searchPaths.insert(m_searchPaths.begin(), absoluteFolder(folder));
+    std::vector<std::string> folders = m_folders->folders();
+    folders.insert(folders.begin(), absoluteFolder(folder));
+    m_folders->setFolders(std::move(folders));
 }
 
 bool FileUtils::isSafeRelativeName(const std::string& name)
@@ -153,12 +156,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const
         logf("refused asset name %s", name.c_str());
         return {};
     }
-    for (const auto& folder : m_searchPaths) {
-        std::string candidate = withSlash(folder) + name;
-        if (isRegularFile(candidate))
-            return candidate;
-    }
-    return {};
+    return assets().locate(name);
 }
 
 void FileUtils::setWritablePath(const std::string& folder)
@@ -213,9 +211,20 @@ bool FileUtils::removeFile(const std::string& path)
 
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& path) const
 {
-    std::string full = isAbsolute(path) ? path : fullPathForFilename(path);
-    if (full.empty() || !isRegularFile(full)) {
+    if (isAbsolute(path))
+        return readDiskFile(path);
+    std::string located = fullPathForFilename(path);
+    if (located.empty()) {
         logf("cannot read %s: no such file", path.c_str());
+        return std::nullopt;
+    }
+    return assets().read(located);
+}
+
+std::optional<std::string> FileUtils::readDiskFile(const std::string& full)
+{
+    if (!isRegularFile(full)) {
+        logf("cannot read %s: no such file", full.c_str());
         return std::nullopt;
     }
     FILE* file = std::fopen(full.c_str(), "rb");

@@ -1,5 +1,8 @@
 #pragma once
 // Resource search path, the writable directory and whole-file access. Writes are atomic.
+#include "engine/AssetSource.h"
+
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,8 +17,13 @@ public:
     // from the current folder once, here, so that a path found in it names the file wherever it is used.
     void setSearchPaths(std::vector<std::string> folders);
     void addSearchPathFront(const std::string& folder);
-    const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
-    // Full path of an asset name ("card/card_0_0.png"), or empty when no folder has it. An absolute path is
+    const std::vector<std::string>& getSearchPaths() const { return m_folders->folders(); }
+    // Where asset names are read from instead of the search path (the phone host's app package); null
+    // returns to the search path.
+    void setAssetSource(std::unique_ptr<AssetSource> source) { m_host = std::move(source); }
+    bool readsAssetsFromHost() const { return m_host != nullptr; }
+    // Full path of an asset name ("card/card_0_0.png"), or empty when no folder has it (from the host's
+    // asset source: the name itself, or empty). An absolute path is
     // returned as it is when the file exists. Names that climb out of their folder ("..") are refused.
     std::string fullPathForFilename(const std::string& name) const;
 
@@ -36,6 +44,8 @@ public:
     // `from` does not exist) when it fails.
     bool renameFile(const std::string& from, const std::string& to);
     static constexpr size_t kMaxFileBytes = 8u << 20;
+    // One file on disk by its full path, with the same checks and limit.
+    static std::optional<std::string> readDiskFile(const std::string& fullPath);
 
     // Removes the temporary files ("<name>.tmp<pid>.<n>") that a process killed between writing and renaming
     // left in the writable directory. Files of a process still running are left alone. Returns how many went.
@@ -50,7 +60,9 @@ public:
 private:
     FileUtils();
     std::string resolveWritable(const std::string& path) const;
-    std::vector<std::string> m_searchPaths;
+    AssetSource& assets() const { return m_host ? *m_host : *m_folders; }
+    std::unique_ptr<FolderAssetSource> m_folders;
+    std::unique_ptr<AssetSource> m_host;
     std::string m_writablePath;
 };
 

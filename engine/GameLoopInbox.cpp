@@ -18,7 +18,7 @@ void GameLoopInbox::post(std::function<void()> work)
         return;
     const std::thread::id self = std::this_thread::get_id();
     std::thread::id loop = m_loopThread.load();
-    if (loop == std::thread::id()) {
+    if (loop == std::thread::id() && !m_hold.load()) {
         std::unique_lock<std::recursive_mutex> running(m_unboundRun);
         loop = m_loopThread.load();
         if (loop == std::thread::id() || loop == self) {

@@ -19,6 +19,9 @@ public:
     static GameLoopInbox& getInstance();
 
     void post(std::function<void()> work);
+    // While no thread is the loop's, work from every thread waits for the first drain instead of running at
+    // once (a phone library whose host may call before the game has started).
+    void setHoldUntilBound(bool hold) { m_hold.store(hold); }
     // The calling thread runs the frames from now on (the director calls this every frame).
     void bindCurrentThread();
     bool isGameLoopThread() const;
@@ -34,6 +37,7 @@ private:
     GameLoopInbox() = default;
 
     std::atomic<std::thread::id> m_loopThread {};
+    std::atomic<bool> m_hold {false};
     std::recursive_mutex m_unboundRun; // one call at a time while no thread runs the loop
     mutable std::mutex m_mutex;
     std::deque<std::function<void()>> m_waiting;

@@ -1,5 +1,6 @@
 #include "engine/Texture.h"
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 #include <SDL.h>
@@ -149,16 +150,24 @@ RefPtr<Texture> Texture::createWithSurface(SDL_Surface* surface)
     return RefPtr<Texture>(new Texture(surface));
 }
 
+namespace {
+// Through the file layer, so that pictures may come from the host's package as well as from folders.
+SDL_Surface* loadSurface(const std::string& path)
+{
+    std::optional<std::string> bytes = FileUtils::getInstance().getStringFromFile(path);
+    if (!bytes)
+        return nullptr;
+    return IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+}
+} // namespace
+
 RefPtr<Texture> Texture::createFromFile(const std::string& path)
 {
-    unsigned char header[32];
-    size_t length = 0;
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        length = std::fread(header, 1, sizeof header, file);
-        std::fclose(file);
-    } else {
+    std::optional<std::string> bytes = FileUtils::getInstance().getStringFromFile(path);
+    if (!bytes)
         return nullptr;
-    }
+    const auto* header = reinterpret_cast<const unsigned char*>(bytes->data());
+    const size_t length = std::min<size_t>(bytes->size(), 32);
     int width = 0, height = 0;
     if (readImageSize(header, length, width, height)) {
         RefPtr<Texture> texture(new Texture(width, height));
@@ -167,7 +176,8 @@ RefPtr<Texture> Texture::createFromFile(const std::string& path)
     }
     // Another format, or a header we do not know: decode now.
     initImageDecoders();
-    RefPtr<Texture> texture = createWithSurface(IMG_Load(path.c_str()));
+    RefPtr<Texture> texture = createWithSurface(
+        IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1));
     if (texture)
         texture->m_path = path;
     return texture;
@@ -180,7 +190,7 @@ bool Texture::decode()
     if (m_decodeFailed || m_path.empty())
         return false;
     initImageDecoders();
-    m_surface = normalised(IMG_Load(m_path.c_str()));
+    m_surface = normalised(loadSurface(m_path));
     if (!m_surface) {
         m_decodeFailed = true;
         logf("missing picture %s (%s)", getName().c_str(), IMG_GetError());

@@ -111,7 +111,18 @@ void MoreManager::NativeInstallPackage(const char* packageName)
     if (!packageName)
         return;
     MoreManager* manager = getInstance();
-    manager->m_aInstalled.emplace_back(packageName);
+    std::vector<std::string>& installed = manager->m_aInstalled;
+    if (std::find(installed.begin(), installed.end(), packageName) != installed.end())
+        return;
+    // A phone holds a few hundred apps; past the cap reports are dropped (said once).
+    if (installed.size() >= kMaxInstalledPackages) {
+        static bool said = false;
+        if (!said)
+            engine::logf("installed packages past %zu are not kept", kMaxInstalledPackages);
+        said = true;
+        return;
+    }
+    installed.emplace_back(packageName);
     // Reported after the check: marked at once, as the check would have.
     if (manager->m_bReady) {
         for (_IconInfo& icon : manager->m_aIconList) {

@@ -102,7 +102,8 @@ public:
     std::string m_sOwnAppId;
     std::string m_sCountry;
     std::vector<_IconInfo> m_aIconList;
-    std::vector<std::string> m_aInstalled;
+    std::vector<std::string> m_aInstalled; // each package once, at most kMaxInstalledPackages
+    static constexpr size_t kMaxInstalledPackages = 2048;
     _EtcInfo g_etcInfo[kPictureCount];
 
 private:

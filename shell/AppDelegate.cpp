@@ -11,6 +11,7 @@
 #include "host/hNetworkMessage.h"
 #include "records/SaveWriter.h"
 #include "records/hGameControl.h"
+#include "promo/MoreManager.h"
 #include "records/hSound.h"
 #include "shell/IntroScene.h"
 #include "shell/MainMenuScene.h"
@@ -37,12 +38,21 @@ void AppDelegate::setFrameSize(int width, int height)
     m_nFrameHeight = height;
 }
 
+void AppDelegate::createProcessObjects()
+{
+    hGameControl::shareInstance();
+    hNetworkMessage::SharedInstance();
+    hSound::sharedInstand();
+    AgreeManager::getInstance();
+    GdprManager::getInstance();
+    MoreManager::getInstance();
+}
+
 bool AppDelegate::applicationDidFinishLaunching()
 {
     engine::Director& director = engine::Director::getInstance();
     director.setAnimationInterval(1.0f / 60.0f);
-    hGameControl::shareInstance();
-    hNetworkMessage::SharedInstance();
+    createProcessObjects();
     MainMenuScene::installInvitePopup();
 
     // A due agreement comes first; its screen asks the GDPR question afterwards when that is due.

@@ -16,6 +16,10 @@ public:
     int frameWidth() const { return m_nFrameWidth; }
     int frameHeight() const { return m_nFrameHeight; }
 
+    // The process-wide objects (game control, bridge, sound, consent and promo managers), in that order, on
+    // the game loop's thread, before anything can ask for them. Once; the launch calls it too.
+    static void createProcessObjects();
+
     bool applicationDidFinishLaunching();
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();

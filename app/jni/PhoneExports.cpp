@@ -1,25 +1,66 @@
 // The entry points through which a phone host's activity runs the whole game (class
-// com.velmora.Tarnwell.Tarnwell): start, the frame loop, touches, the back key, background and foreground,
-// the surface size, and the end. All of them on the one thread that runs the loop (the host's render thread).
+// com.velmora.Tarnwell.Tarnwell). The GL view's render thread is the game loop's: nativeStart, nativeFrame,
+// nativeSurfaceCreated, nativeSurfaceChanged, nativePause, nativeResume, nativeRunScript and nativeStop are
+// called on it. Touches and the back key may come from any thread (the UI thread): they wait in the loop's
+// inbox for the next frame. The font folders are named before nativeStart.
 #include "app/PhoneApp.h"
+#include "app/jni/FontFolders.h"
+#include "engine/AssetSource.h"
+#include "engine/GameLoopInbox.h"
 #include "engine/Log.h"
+#include "host/jni/JniAudioBackend.h"
 #include "host/jni/JniHost.h"
 
 #include <jni.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::unique_ptr<app::PhoneApp> s_phone;
+constexpr size_t kMaxOptions = 64;
+
+// Set and cleared on the loop's thread; read there, or by a hand-over that runs before any start.
+// Never destroyed with the process's statics: a host that ends without nativeStop leaves it to the system.
+std::atomic<app::PhoneApp*> s_phone {nullptr};
 
 app::PhoneApp* running(const char* entry)
 {
-    if (!s_phone)
+    app::PhoneApp* phone = s_phone.load();
+    if (!phone)
         engine::logf("%s: the game has not been started", entry);
-    return s_phone.get();
+    return phone;
+}
+
+// At most maxCount strings, each bounded.
+std::vector<std::string> stringList(JNIEnv* env, jobjectArray array, size_t maxCount)
+{
+    std::vector<std::string> out;
+    const jsize count = array ? env->GetArrayLength(array) : 0;
+    if (static_cast<size_t>(count) > maxCount)
+        engine::logf("host list of %d strings cut to %zu", static_cast<int>(count), maxCount);
+    for (jsize i = 0; i < count && out.size() < maxCount; ++i) {
+        auto text = static_cast<jstring>(env->GetObjectArrayElement(array, i));
+        out.push_back(host::JniHost::toUtf8(env, text));
+        if (text)
+            env->DeleteLocalRef(text);
+    }
+    return out;
+}
+
+app::PhoneApp::HostServices jniServices()
+{
+    app::PhoneApp::HostServices services;
+    services.host = &host::JniHost::shared();
+    services.assets = [] {
+        return std::make_unique<engine::CallbackAssetSource>(
+            [](const std::string& name) { return host::JniHost::shared().readAsset(name); });
+    };
+    services.audio = [] { return std::make_unique<host::JniAudioBackend>(); };
+    // FIXME: the GLES renderer (engine/gles) is created here once it lands; until then frames only step.
+    return services;
 }
 
 } // namespace
@@ -28,20 +69,19 @@ extern "C" {
 
 JNIEXPORT jboolean JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativeStart(JNIEnv* env, jobject, jobjectArray args)
 {
-    if (s_phone) {
+    if (s_phone.load()) {
         engine::logf("nativeStart: the game is already running");
         return JNI_TRUE;
     }
-    std::vector<std::string> options;
-    const jsize count = args ? env->GetArrayLength(args) : 0;
-    for (jsize i = 0; i < count; ++i) {
-        auto text = static_cast<jstring>(env->GetObjectArrayElement(args, i));
-        options.push_back(host::JniHost::toUtf8(env, text));
-        if (text)
-            env->DeleteLocalRef(text);
-    }
-    s_phone = app::PhoneApp::start(options, &host::JniHost::shared());
-    return s_phone ? JNI_TRUE : JNI_FALSE;
+    std::unique_ptr<app::PhoneApp> phone = app::PhoneApp::start(stringList(env, args, kMaxOptions), jniServices());
+    s_phone.store(phone.release());
+    return s_phone.load() ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativeFontFolders(JNIEnv* env, jobject,
+                                                                           jobjectArray folders)
+{
+    app::FontFolders::set(stringList(env, folders, app::FontFolders::kMaxFolders));
 }
 
 JNIEXPORT jint JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativeRunScript(JNIEnv* env, jobject, jstring path)
@@ -58,14 +98,18 @@ JNIEXPORT jboolean JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativeFrame(JNIEnv
 
 JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativeTouch(JNIEnv*, jobject, jint phase, jfloat x, jfloat y)
 {
-    if (app::PhoneApp* phone = running("nativeTouch"))
-        phone->touch(phase, x, y);
+    engine::GameLoopInbox::getInstance().post([phase, x, y] {
+        if (app::PhoneApp* phone = running("nativeTouch"))
+            phone->touch(phase, x, y);
+    });
 }
 
 JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativeBackKey(JNIEnv*, jobject)
 {
-    if (app::PhoneApp* phone = running("nativeBackKey"))
-        phone->backKey();
+    engine::GameLoopInbox::getInstance().post([] {
+        if (app::PhoneApp* phone = running("nativeBackKey"))
+            phone->backKey();
+    });
 }
 
 JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativePause(JNIEnv*, jobject)
@@ -80,6 +124,12 @@ JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativeResume(JNIEnv*, 
         phone->resume();
 }
 
+JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativeSurfaceCreated(JNIEnv*, jobject)
+{
+    if (app::PhoneApp* phone = running("nativeSurfaceCreated"))
+        phone->surfaceCreated();
+}
+
 JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativeSurfaceChanged(JNIEnv*, jobject, jint width,
                                                                               jint height)
 {
@@ -89,7 +139,7 @@ JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativeSurfaceChanged(J
 
 JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativeStop(JNIEnv*, jobject)
 {
-    s_phone.reset();
+    delete s_phone.exchange(nullptr);
 }
 
 } // extern "C"

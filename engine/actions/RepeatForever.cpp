@@ -2,6 +2,8 @@
 
 #include "engine/Log.h"
 
+#include <cmath>
+
 namespace engine {
 
 RefPtr<RepeatForever> RepeatForever::create(RefPtr<FiniteTimeAction> action)
@@ -39,7 +41,13 @@ void RepeatForever::step(float dt)
         m_inner->startWithTarget(m_target);
         return;
     }
-    m_elapsed += dt;
+    // Every cycle of a long frame counts, up to a bound: a clock jump (1e30 s) keeps only the phase of the rest,
+    // so the step always returns.
+    constexpr double kMaxCycles = 1000;
+    if (std::isfinite(dt) && dt > 0)
+        m_elapsed += dt;
+    if (m_elapsed >= kMaxCycles * length)
+        m_elapsed = (kMaxCycles - 1) * length + std::fmod(m_elapsed, length);
     Node* target = m_target;
     while (m_elapsed >= length - kTimeEpsilon && m_target) {
         m_inner->update(1);

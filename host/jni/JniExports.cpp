@@ -1,5 +1,6 @@
 // The entry points the host application's Java side calls, from any thread: the arguments are converted here,
 // on the caller's thread (a JNIEnv belongs to its thread), and the call acts on the game loop's thread.
+#include "engine/GameLoopInbox.h"
 #include "engine/Log.h"
 #include "host/HostEntryPoints.h"
 #include "host/jni/JniExports.h"
@@ -11,7 +12,11 @@
 
 namespace {
 
-std::string stringArgument(JNIEnv* env, jstring text) { return host::JniHost::toUtf8(env, text); }
+// Names and nations: what the race link carries, before the game sees them.
+std::string nameArgument(JNIEnv* env, jstring text)
+{
+    return host::JniHost::toUtf8(env, text, host::JniHost::kNameBytes);
+}
 
 } // namespace
 
@@ -22,6 +27,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
     void* env = nullptr;
     if (vm->GetEnv(&env, JNI_VERSION_1_6) != JNI_OK)
         return JNI_ERR;
+    // The host may call in before the game starts: such calls wait for its loop instead of racing its set-up.
+    engine::GameLoopInbox::getInstance().setHoldUntilBound(true);
     host::JniHost::shared().attach(vm, static_cast<JNIEnv*>(env));
     host::Host::setCurrent(&host::JniHost::shared());
     return JNI_VERSION_1_6;
@@ -57,18 +64,18 @@ JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_doneVerCode(JNIEnv*, j
 
 JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_doneGooPlayNation(JNIEnv* env, jobject, jstring nation)
 {
-    host::HostEntryPoints::meNation(stringArgument(env, nation));
+    host::HostEntryPoints::meNation(nameArgument(env, nation));
 }
 
 JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_doneGooPlayEnemyName(JNIEnv* env, jobject, jstring name)
 {
-    host::HostEntryPoints::enemyName(stringArgument(env, name));
+    host::HostEntryPoints::enemyName(nameArgument(env, name));
 }
 
 JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_doneGooPlayEnemyNation(JNIEnv* env, jobject,
                                                                                  jstring nation)
 {
-    host::HostEntryPoints::enemyNation(stringArgument(env, nation));
+    host::HostEntryPoints::enemyNation(nameArgument(env, nation));
 }
 
 } // extern "C"

@@ -1,6 +1,8 @@
 #include "host/jni/JniHost.h"
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "host/HostString.h"
 
 #include <vector>
 
@@ -46,11 +48,12 @@ void JniHost::attach(JavaVM* vm, JNIEnv* env)
     m_bridge = globalClass(env, kBridgeClass);
     m_agree = globalClass(env, kAgreeClass);
     m_gdpr = globalClass(env, kGdprClass);
+    m_game = globalClass(env, kGameClass);
 }
 
 void JniHost::detach(JNIEnv* env)
 {
-    for (jclass* ref : {&m_bridge, &m_agree, &m_gdpr}) {
+    for (jclass* ref : {&m_bridge, &m_agree, &m_gdpr, &m_game}) {
         if (*ref && env)
             env->DeleteGlobalRef(*ref);
         *ref = nullptr;
@@ -76,13 +79,29 @@ JNIEnv* JniHost::env()
 
 void JniHost::callVoid(jclass target, const char* method, const char* signature, std::initializer_list<Arg> args)
 {
+    call(target, method, signature, args, 'V');
+}
+
+void JniHost::callGame(const char* method, const char* signature, std::initializer_list<Arg> args)
+{
+    call(m_game, method, signature, args, 'V');
+}
+
+int JniHost::callGameInt(const char* method, const char* signature, std::initializer_list<Arg> args)
+{
+    return call(m_game, method, signature, args, 'I');
+}
+
+int JniHost::call(jclass target, const char* method, const char* signature, std::initializer_list<Arg> args,
+                  char returnKind)
+{
     JNIEnv* e = env();
     if (!e || !target)
-        return;
+        return 0;
     jmethodID id = e->GetStaticMethodID(target, method, signature);
     if (!id) {
         e->ExceptionClear();
-        return;
+        return 0;
     }
     std::vector<jvalue> values;
     std::vector<jstring> strings;
@@ -90,24 +109,68 @@ void JniHost::callVoid(jclass target, const char* method, const char* signature,
     bool converted = true;
     for (const Arg& arg : args) {
         jvalue value{};
-        if (arg.isText) {
+        switch (arg.kind) {
+        case Arg::Kind::Text: {
             jstring text = newString(e, *arg.text);
             if (!text)
                 converted = false;
             strings.push_back(text);
             value.l = text;
-        } else {
-            value.i = arg.number;
+            break;
+        }
+        case Arg::Kind::Int: value.i = arg.number; break;
+        case Arg::Kind::Float: value.f = arg.real; break;
+        case Arg::Kind::Bool: value.z = arg.flag ? JNI_TRUE : JNI_FALSE; break;
         }
         values.push_back(value);
     }
-    if (converted)
-        e->CallStaticVoidMethodA(target, id, values.data());
-    clearException(e, method);
+    int result = 0;
+    if (converted) {
+        if (returnKind == 'I')
+            result = e->CallStaticIntMethodA(target, id, values.data());
+        else
+            e->CallStaticVoidMethodA(target, id, values.data());
+    }
+    if (clearException(e, method))
+        result = 0;
     for (jstring text : strings) {
         if (text)
             e->DeleteLocalRef(text);
     }
+    return result;
+}
+
+std::optional<std::string> JniHost::readAsset(const std::string& name)
+{
+    JNIEnv* e = env();
+    if (!e || !m_game)
+        return std::nullopt;
+    jmethodID id = e->GetStaticMethodID(m_game, "readAsset", "(Ljava/lang/String;)[B");
+    if (!id) {
+        e->ExceptionClear();
+        engine::logf("JniHost: the game class has no readAsset");
+        return std::nullopt;
+    }
+    jstring text = newString(e, name);
+    if (!text) {
+        e->ExceptionClear();
+        return std::nullopt;
+    }
+    auto bytes = static_cast<jbyteArray>(e->CallStaticObjectMethod(m_game, id, text));
+    e->DeleteLocalRef(text);
+    if (clearException(e, "readAsset") || !bytes)
+        return std::nullopt;
+    std::optional<std::string> out;
+    const jsize length = e->GetArrayLength(bytes);
+    if (static_cast<size_t>(length) > engine::FileUtils::kMaxFileBytes) {
+        engine::logf("asset %s refused: %d bytes is over %zu", name.c_str(), static_cast<int>(length),
+                     engine::FileUtils::kMaxFileBytes);
+    } else {
+        out.emplace(static_cast<size_t>(length), '\0');
+        e->GetByteArrayRegion(bytes, 0, length, reinterpret_cast<jbyte*>(out->data()));
+    }
+    e->DeleteLocalRef(bytes);
+    return out;
 }
 
 std::string JniHost::callString(jclass target, const char* method)
@@ -181,13 +244,17 @@ jstring JniHost::newString(JNIEnv* env, const std::string& utf8)
     return env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
 }
 
-std::string JniHost::toUtf8(JNIEnv* env, jstring text)
+std::string JniHost::toUtf8(JNIEnv* env, jstring text, size_t maxBytes)
 {
     if (!text)
         return {};
-    const jsize length = env->GetStringLength(text);
-    const jchar* units = env->GetStringChars(text, nullptr);
-    if (!units) {
+    // Every unit makes at least one byte: more than maxBytes + 1 units are never needed (the extra one tells
+    // a cut text from one that fits exactly).
+    const jsize whole = env->GetStringLength(text);
+    const jsize length = static_cast<size_t>(whole) > maxBytes ? static_cast<jsize>(maxBytes + 1) : whole;
+    std::vector<jchar> units(static_cast<size_t>(length));
+    env->GetStringRegion(text, 0, length, units.data());
+    if (env->ExceptionCheck()) {
         env->ExceptionClear();
         return {};
     }
@@ -221,7 +288,11 @@ std::string JniHost::toUtf8(JNIEnv* env, jstring text)
             put(unit);
         }
     }
-    env->ReleaseStringChars(text, units);
+    if (out.size() > maxBytes || whole != length) {
+        std::string fitted = fitHostString(out, maxBytes + 1);
+        engine::logf("host text of %d characters cut to %zu bytes", static_cast<int>(whole), fitted.size());
+        return fitted;
+    }
     return out;
 }
 

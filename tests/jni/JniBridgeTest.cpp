@@ -1,5 +1,6 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/GameLoopInbox.h"
 #include "engine/HttpClient.h"
 #include "host/Host.h"
 #include "host/hNetworkMessage.h"
@@ -92,6 +93,8 @@ protected:
         engine::FileUtils::getInstance().setWritablePath(m_dir.string());
         hNetworkMessage::destroyInstance();
         hGameControl::destroyInstance();
+        // The library's load holds host calls until a loop runs; this thread is the game's.
+        engine::GameLoopInbox::getInstance().bindCurrentThread();
         takeCalls();
     }
 
@@ -314,6 +317,57 @@ TEST_F(JniBridgeTest, TheMoreGamesEntryPointsReachTheCatalogue)
 
     engine::HttpClient::getInstance().cancelAll();
     engine::HttpClient::getInstance().setContentServer("");
+    MoreManager::destroyInstance();
+}
+
+// Host text is cut to its bound before a character that would not fit, whatever its length or content.
+TEST_F(JniBridgeTest, HostTextIsCutOnACharacterBoundary)
+{
+    struct Case {
+        std::string text;
+        size_t bound;
+        std::string expected;
+    };
+    const std::string euro = "\xe2\x82\xac";         // three bytes
+    const std::string card = "\xf0\x9f\x82\xa1";    // four bytes, two UTF-16 units
+    const std::vector<Case> cases = {
+        {"short", 127, "short"},
+        {std::string(127, 'a'), 127, std::string(127, 'a')},
+        {std::string(128, 'a'), 127, std::string(127, 'a')},
+        {std::string(126, 'a') + euro, 127, std::string(126, 'a')},
+        {std::string(124, 'a') + euro + "b", 127, std::string(124, 'a') + euro},
+        {std::string(125, 'a') + card, 127, std::string(125, 'a')},
+        {std::string(123, 'a') + card, 127, std::string(123, 'a') + card},
+        {std::string(1 << 20, 'x'), host::JniHost::kTextBytes, std::string(host::JniHost::kTextBytes, 'x')},
+    };
+    for (const Case& c : cases) {
+        jstring text = host::JniHost::newString(g_env, c.text);
+        EXPECT_EQ(host::JniHost::toUtf8(g_env, text, c.bound), c.expected) << c.text.size() << " / " << c.bound;
+        g_env->DeleteLocalRef(text);
+    }
+}
+
+// A rival of 1 MiB reaches the bridge cut to what the race link carries; installed packages are kept once
+// each, up to a cap.
+TEST_F(JniBridgeTest, NamesAndPackagesFromTheHostAreBounded)
+{
+    jvalue args[2];
+    args[0].l = host::JniHost::newString(g_env, "\xc3\xa9");
+    args[1].i = 512 * 1024;
+    callActivity("longMatch", "(Ljava/lang/String;I)V", {args[0], args[1]});
+    g_env->DeleteLocalRef(args[0].l);
+    hNetworkMessage* bridge = hNetworkMessage::SharedInstance();
+    EXPECT_EQ(bridge->m_CEnemyInfo->m_CName.size(), 126u);
+    EXPECT_EQ(bridge->m_CEnemyInfo->m_CNation.size(), host::JniHost::kNameBytes);
+
+    MoreManager::destroyInstance();
+    jvalue count[1];
+    count[0].i = static_cast<jint>(MoreManager::kMaxInstalledPackages) + 100;
+    callActivity("installedMany", "(I)V", {count[0]}, "com/velmora/util/MoreManager");
+    const std::vector<std::string>& installed = MoreManager::getInstance()->m_aInstalled;
+    ASSERT_EQ(installed.size(), MoreManager::kMaxInstalledPackages);
+    EXPECT_EQ(installed.front(), "com.example.app0");
+    EXPECT_EQ(installed.back(), "com.example.app" + std::to_string(MoreManager::kMaxInstalledPackages - 1));
     MoreManager::destroyInstance();
 }
 

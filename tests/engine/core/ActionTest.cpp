@@ -19,7 +19,9 @@
 #include "engine/actions/Spawn.h"
 #include "engine/actions/TintTo.h"
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace engine;
 using coretest::CoreFixture;
@@ -180,6 +182,23 @@ TEST_F(ActionTest, RepeatAndRepeatForeverKeepTheirRhythm)
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
     frames(60, 0.25f); // long frames still count every cycle
     EXPECT_EQ(forever, 160);
+}
+
+// A clock jump or a broken time step returns, with a bounded number of cycles, and the rhythm goes on.
+TEST_F(ActionTest, RepeatForeverReturnsFromAnyStep)
+{
+    auto node = child();
+    int forever = 0;
+    node->runAction(
+        RepeatForever::create(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++forever; })})));
+    for (float step : {1e30f, std::numeric_limits<float>::infinity(), std::nanf(""), -1.0f}) {
+        const int before = forever;
+        frames(1, step);
+        EXPECT_LE(forever - before, 1000) << step;
+    }
+    const int before = forever;
+    frames(10, 0.1f);
+    EXPECT_EQ(forever - before, 10);
 }
 
 class Bar : public Node, public PercentageTarget {

@@ -29,6 +29,20 @@ TEST_F(GameLoopInboxTest, BeforeAnyFrameCallsRunAtOnceAfterwardsOtherThreadsWait
     EXPECT_EQ(ran.size(), 3u);
 }
 
+// Held (the phone library), calls made before the loop has a thread wait for its first frame, from any thread.
+TEST_F(GameLoopInboxTest, HeldCallsBeforeTheLoopWaitForItsFirstFrame)
+{
+    auto& inbox = GameLoopInbox::getInstance();
+    inbox.setHoldUntilBound(true);
+    std::vector<std::string> ran;
+    std::thread([&] { inbox.post([&] { ran.push_back("host thread"); }); }).join();
+    inbox.post([&] { ran.push_back("this thread"); });
+    EXPECT_TRUE(ran.empty());
+    frames(1);
+    EXPECT_EQ(ran, (std::vector<std::string> {"host thread", "this thread"}));
+    inbox.setHoldUntilBound(false);
+}
+
 TEST_F(GameLoopInboxTest, AStalledLoopKeepsTheNewestCalls)
 {
     auto& inbox = GameLoopInbox::getInstance();

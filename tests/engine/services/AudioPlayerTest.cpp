@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 #include "tests/engine/services/TempFolder.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +94,31 @@ TEST_F(AudioPlayerTest, NamesAreResolvedAndTheMusicStateFollowsTheCalls)
     };
     EXPECT_EQ(recording->calls(), expected);
     EXPECT_EQ(player().effectsPlayed(), std::vector<std::string> { "sound/03.ogg" });
+}
+
+// Effects hand back the backend's id to stop them by; volumes reach the backend clamped to 0..1.
+TEST_F(AudioPlayerTest, EffectsCanBeStoppedAndVolumesAreClamped)
+{
+    const int first = player().playEffect("sound/03.ogg");
+    const int second = player().playEffect("sound/03.ogg");
+    EXPECT_NE(first, 0);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(player().playEffect("sound/missing.ogg"), 0);
+    player().stopEffect(first);
+    player().stopEffect(0); // nothing to stop
+    player().setBackgroundMusicVolume(0.5f);
+    player().setBackgroundMusicVolume(7.0f);
+    player().setEffectsVolume(-1.0f);
+    player().setEffectsVolume(std::nanf(""));
+    EXPECT_EQ(player().backgroundMusicVolume(), 1.0f);
+    EXPECT_EQ(player().effectsVolume(), 0.0f);
+
+    const std::string effect = temp.file("sound/03.ogg");
+    const std::vector<Call> expected = {
+        {"playEffect", effect},         {"playEffect", effect},         {"stopEffect", "", false, float(first)},
+        {"musicVolume", "", false, 0.5f}, {"musicVolume", "", false, 1.0f}, {"effectsVolume", "", false, 0.0f},
+    };
+    EXPECT_EQ(recording->calls(), expected);
 }
 
 TEST_F(AudioPlayerTest, UnknownNamesAreLoggedAndChangeNothing)

@@ -7,7 +7,12 @@
 #include <jni.h>
 #include <unistd.h>
 
+#include <json/json.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -86,21 +91,69 @@ jvalue floating(float f)
     return v;
 }
 
-// What the host's bridge class received since the last take, without the start-up's save paths.
-std::vector<std::string> takeCalls()
+// The lines a static String[] method of the host hands back.
+std::vector<std::string> lines(const char* cls, const char* method)
 {
-    auto array = static_cast<jobjectArray>(call(kBridge, "takeCalls", "()[Ljava/lang/String;").l);
+    auto array = static_cast<jobjectArray>(call(cls, method, "()[Ljava/lang/String;").l);
     std::vector<std::string> out;
     for (jsize i = 0; array && i < g_env->GetArrayLength(array); ++i) {
         auto s = static_cast<jstring>(g_env->GetObjectArrayElement(array, i));
-        std::string line = utf8(s);
+        out.push_back(utf8(s));
         g_env->DeleteLocalRef(s);
-        if (line != "doSaveGamePath")
-            out.push_back(line);
     }
     if (array)
         g_env->DeleteLocalRef(array);
     return out;
+}
+
+// What the host's bridge class received since the last take, without the start-up's save paths.
+std::vector<std::string> takeCalls()
+{
+    std::vector<std::string> out = lines(kBridge, "takeCalls");
+    out.erase(std::remove(out.begin(), out.end(), "doSaveGamePath"), out.end());
+    return out;
+}
+
+bool contains(const std::vector<std::string>& all, const std::string& one)
+{
+    return std::find(all.begin(), all.end(), one) != all.end();
+}
+
+// The game's state, as the headless dump writes it, through a script run on the running game.
+Json::Value dump(const std::filesystem::path& dir)
+{
+    const std::filesystem::path script = dir / "dump.txt";
+    const std::filesystem::path out = dir / "dump.json";
+    std::ofstream(script) << "dump " << out.string() << "\n";
+    jvalue path;
+    path.l = text(script.string());
+    EXPECT_EQ(call(kActivity, "nativeRunScript", "(Ljava/lang/String;)I", {path}).i, 0);
+    g_env->DeleteLocalRef(path.l);
+    Json::Value root;
+    std::ifstream in(out);
+    EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &root, nullptr));
+    return root;
+}
+
+// Every text node of a dumped node tree, with its box's width.
+void texts(const Json::Value& node, std::vector<std::pair<std::string, double>>& out)
+{
+    if (node.isMember("text"))
+        out.emplace_back(node["text"].asString(), node["box"][2].asDouble());
+    for (const Json::Value& child : node["children"])
+        texts(child, out);
+}
+
+// The process's peak resident memory, in KiB.
+long peakMemoryKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
 }
 
 bool frames(int n) { return call(kActivity, "frames", "(I)Z", {number(n)}).z; }
@@ -117,18 +170,66 @@ TEST(JniGame, AJavaHostStartsTheWholeGameAndPlaysItThroughTheEntryPoints)
     // Started headless with a script that runs past the one-second intro to the main menu.
     const std::filesystem::path script = dir / "launch.txt";
     std::ofstream(script) << "wait 2\n";
-    jvalue start[3];
+    // The assets come from a zip of the assets folder, read by the host with java.util.zip; the fonts from a
+    // folder it names.
+    const std::filesystem::path zip = dir / "package.zip";
+    jvalue pack[2];
+    pack[0].l = text(SPIDER_ASSETS_DIR);
+    pack[1].l = text(zip.string());
+    call(kActivity, "packAssets", "(Ljava/lang/String;Ljava/lang/String;)V", {pack[0], pack[1]});
+    jvalue start[5];
     start[0].l = text(SPIDER_JNI_LIBRARY);
     start[1].l = text(dir.string());
     start[2].l = text(script.string());
-    ASSERT_TRUE(call(kActivity, "start", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Z",
-                     {start[0], start[1], start[2]}).z);
+    start[3].l = text(zip.string());
+    start[4].l = text("/usr/share/fonts");
+    ASSERT_TRUE(call(kActivity, "start",
+                     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Z",
+                     {start[0], start[1], start[2], start[3], start[4]}).z);
+    for (jvalue& v : pack)
+        g_env->DeleteLocalRef(v.l);
     for (jvalue& v : start)
         g_env->DeleteLocalRef(v.l);
     // The intro is built (122) and ticks (82, 81); the main menu reports its screen name, then is built (82).
     EXPECT_EQ(takeCalls(), (std::vector<std::string>{"doJniMessage 122 0 0", "doJniMessage 82 0 0",
                                                      "doJniMessage 81 0 0", "doAnalytics_ScreenName MAINMENU",
                                                      "doJniMessage 82 0 0"}));
+
+    // The main menu's pictures came from the package.
+    const std::vector<std::string> served = lines(kActivity, "takeAssetsServed");
+    EXPECT_TRUE(contains(served, "menu/mainmenu_btn_classic.png"));
+    Json::Value menu = dump(dir);
+    EXPECT_EQ(menu["scene"].asString(), "MainMenuScene");
+    std::printf("JVM test process at the main menu: VmHWM %ld KiB\n", peakMemoryKiB());
+
+    // The sound went to the host's players: the menu's music loops.
+    const std::vector<std::string> sounds = lines(kActivity, "takeSounds");
+    EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [](const std::string& line) {
+        return line.rfind("musicPlay sound/", 0) == 0 && line.size() > 5 && line.substr(line.size() - 5) == " true";
+    })) << ::testing::PrintToString(sounds);
+
+    // A host's clock gone wrong: each frame returns (a looping animation runs on the menu) and the game runs on.
+    for (float step : {std::nanf(""), INFINITY, -INFINITY, 1e30f, -1e30f, 1e6f, 10.0f})
+        EXPECT_TRUE(call(kActivity, "nativeFrame", "(F)Z", {floating(step)}).z) << step;
+    EXPECT_NEAR(dump(dir)["time"].asDouble(), menu["time"].asDouble() + 0.25, 1e-3);
+
+    // A new GL context (the app came back) and a new surface size: the game draws on.
+    call(kActivity, "nativeSurfaceCreated", "()V");
+    call(kActivity, "nativeSurfaceChanged", "(II)V", {number(1080), number(1920)});
+    call(kActivity, "nativeSurfaceChanged", "(II)V", {number(720), number(1200)});
+    ASSERT_TRUE(frames(2));
+
+    // A rival's name of 1 MiB reaches the game cut to what the race link carries, on a character's start.
+    jvalue name[2];
+    name[0].l = text("\xc3\xa9"); // two bytes a character
+    name[1].i = 512 * 1024;
+    call(kActivity, "longEnemyName", "(Ljava/lang/String;I)V", {name[0], name[1]});
+    g_env->DeleteLocalRef(name[0].l);
+    ASSERT_TRUE(frames(2));
+    const std::string rival = dump(dir)["bridge"]["enemy"]["name"].asString();
+    EXPECT_EQ(rival.size(), 126u);
+    EXPECT_EQ(rival.substr(0, 2), "\xc3\xa9");
+    takeCalls();
 
     // A later script runs on the same game; a bad line is reported, not run.
     const std::filesystem::path bad = dir / "bad.txt";
@@ -143,6 +244,11 @@ TEST(JniGame, AJavaHostStartsTheWholeGameAndPlaysItThroughTheEntryPoints)
     tap(240, 0.16f * 800);
     std::vector<std::string> more = takeCalls();
     EXPECT_NE(std::find(more.begin(), more.end(), "doJniMessage 101 0 0"), more.end());
+    // Its press sounded through the host's effect player.
+    const std::vector<std::string> pressed = lines(kActivity, "takeSounds");
+    EXPECT_TRUE(std::any_of(pressed.begin(), pressed.end(), [](const std::string& line) {
+        return line.rfind("effectPlay sound/", 0) == 0;
+    })) << ::testing::PrintToString(pressed);
 
     // An invitation from the host shows the popup; its OK, touched in surface pixels, accepts it.
     jvalue says[2];
@@ -151,6 +257,12 @@ TEST(JniGame, AJavaHostStartsTheWholeGameAndPlaysItThroughTheEntryPoints)
     call(kActivity, "hostSays", "(CI)V", {says[0], says[1]});
     ASSERT_TRUE(frames(60));
     EXPECT_EQ(takeCalls(), (std::vector<std::string>{"doJniMessage 80 0 0"}));
+    // Its question is set in a font from the named folder, and measured.
+    std::vector<std::pair<std::string, double>> drawn;
+    texts(dump(dir)["nodes"], drawn);
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const auto& label) {
+        return label.first.find("invited") != std::string::npos && label.second > 0;
+    })) << drawn.size();
     tap(240, 0.26f * 800 - 45);
     std::vector<std::string> accepted = takeCalls();
     EXPECT_NE(std::find(accepted.begin(), accepted.end(), "doJniMessage 64 0 0"), accepted.end());
@@ -159,6 +271,9 @@ TEST(JniGame, AJavaHostStartsTheWholeGameAndPlaysItThroughTheEntryPoints)
     // frame loop says so, and the activity stops it.
     call(kActivity, "nativePause", "()V");
     call(kActivity, "nativeResume", "()V");
+    const std::vector<std::string> paused = lines(kActivity, "takeSounds");
+    EXPECT_TRUE(contains(paused, "musicPause")) << ::testing::PrintToString(paused);
+    EXPECT_TRUE(contains(paused, "musicResume"));
     ASSERT_TRUE(frames(30));
     takeCalls();
     call(kActivity, "backKey", "()V");
@@ -166,7 +281,9 @@ TEST(JniGame, AJavaHostStartsTheWholeGameAndPlaysItThroughTheEntryPoints)
     EXPECT_NE(std::find(exit.begin(), exit.end(), "doJniMessage 80 0 0"), exit.end());
     tap(95, 0.21f * 800 - 45); // Yes, first of the three buttons
     EXPECT_FALSE(frames(1));
-    call(kActivity, "stop", "()V");
+    // A host may also end its process without a word: the exit must still be clean.
+    if (!std::getenv("SPIDER_JNI_NO_STOP"))
+        call(kActivity, "stop", "()V");
     std::filesystem::remove_all(dir);
 }
 

@@ -22,6 +22,11 @@ public final class Tarnwell {
         doneGooPlayEnemyNation(enemyNation);
     }
 
+    // A rival of count copies of name, from a nation as long.
+    public static void longMatch(String name, int count) {
+        matchFound("fr", name.repeat(count), "br".repeat(count));
+    }
+
     public static void deviceInfo(int language, int country, int version) {
         doneLangageCode(language);
         doneCountryCode(country);

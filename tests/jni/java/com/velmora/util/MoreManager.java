@@ -21,4 +21,12 @@ public final class MoreManager {
     public static void installed(String packageName) {
         NativeInstallPackage(packageName);
     }
+
+    // count distinct packages, each reported twice, as a host that reports on every change might.
+    public static void installedMany(int count) {
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < count; ++i)
+                NativeInstallPackage("com.example.app" + i);
+        }
+    }
 }

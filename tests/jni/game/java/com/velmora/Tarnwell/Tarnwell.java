@@ -1,7 +1,20 @@
 package com.velmora.Tarnwell;
 
+import java.io.ByteArrayOutputStream;
+import java.io.File;
+import java.io.FileInputStream;
+import java.io.FileOutputStream;
+import java.io.IOException;
+import java.io.InputStream;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.zip.ZipEntry;
+import java.util.zip.ZipFile;
+import java.util.zip.ZipOutputStream;
+
 // A host activity of our own for the whole game: it loads the phone library, starts the game headless and
-// drives it as a phone's activity would, with a surface larger than the design space.
+// drives it as a phone's activity would, with a surface larger than the design space. Its assets come from a
+// zip, as an app package's do, and its sound calls are written down.
 public final class Tarnwell {
     // Host -> game callbacks.
     public static native void doneGooPlayMessage(byte[] message);
@@ -13,6 +26,7 @@ public final class Tarnwell {
     public static native void doneGooPlayEnemyNation(String nation);
 
     // The activity's side of the game's life.
+    public static native void nativeFontFolders(String[] folders);
     public static native boolean nativeStart(String[] args);
     public static native int nativeRunScript(String path);
     public static native boolean nativeFrame(float seconds);
@@ -20,17 +34,96 @@ public final class Tarnwell {
     public static native void nativeBackKey();
     public static native void nativePause();
     public static native void nativeResume();
+    public static native void nativeSurfaceCreated();
     public static native void nativeSurfaceChanged(int width, int height);
     public static native void nativeStop();
 
     public static final int WIDTH = 720;
     public static final int HEIGHT = 1200;
     private static boolean running = false;
+    private static ZipFile assets;
+    private static final List<String> assetsServed = new ArrayList<>();
+    private static final List<String> sounds = new ArrayList<>();
+    private static int lastEffect = 0;
 
-    public static boolean start(String library, String dataDir, String script) {
+    // Every file under folder, by its name relative to it, into a zip, as an app package holds its assets.
+    public static void packAssets(String folder, String zipPath) throws IOException {
+        File root = new File(folder);
+        try (ZipOutputStream out = new ZipOutputStream(new FileOutputStream(zipPath))) {
+            pack(root, "", out);
+        }
+    }
+
+    private static void pack(File dir, String prefix, ZipOutputStream out) throws IOException {
+        File[] files = dir.listFiles();
+        if (files == null)
+            return;
+        for (File file : files) {
+            if (file.isDirectory()) {
+                pack(file, prefix + file.getName() + "/", out);
+                continue;
+            }
+            out.putNextEntry(new ZipEntry(prefix + file.getName()));
+            try (InputStream in = new FileInputStream(file)) {
+                in.transferTo(out);
+            }
+            out.closeEntry();
+        }
+    }
+
+    // The game's asset reads: the entry's bytes, or null when the package has no such entry.
+    public static byte[] readAsset(String name) {
+        assetsServed.add(name);
+        if (assets == null)
+            return null;
+        ZipEntry entry = assets.getEntry(name);
+        if (entry == null || entry.isDirectory())
+            return null;
+        try (InputStream in = assets.getInputStream(entry)) {
+            ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+            in.transferTo(bytes);
+            return bytes.toByteArray();
+        } catch (IOException e) {
+            return null;
+        }
+    }
+
+    public static String[] takeAssetsServed() {
+        String[] out = assetsServed.toArray(new String[0]);
+        assetsServed.clear();
+        return out;
+    }
+
+    // The platform's players, as the game drives them.
+    public static void musicPlay(String name, boolean loop) { sounds.add("musicPlay " + name + " " + loop); }
+    public static void musicStop() { sounds.add("musicStop"); }
+    public static void musicPause() { sounds.add("musicPause"); }
+    public static void musicResume() { sounds.add("musicResume"); }
+    public static void musicVolume(float volume) { sounds.add("musicVolume " + volume); }
+    public static void effectPreload(String name) { sounds.add("effectPreload " + name); }
+    public static int effectPlay(String name) {
+        sounds.add("effectPlay " + name);
+        return ++lastEffect;
+    }
+    public static void effectStop(int id) { sounds.add("effectStop " + id); }
+    public static void effectsVolume(float volume) { sounds.add("effectsVolume " + volume); }
+
+    public static String[] takeSounds() {
+        String[] out = sounds.toArray(new String[0]);
+        sounds.clear();
+        return out;
+    }
+
+    // args: the options beyond the headless ones; zip: the package the assets come from (null: none).
+    public static boolean start(String library, String dataDir, String script, String zip, String fontFolder)
+            throws IOException {
         System.load(library);
+        if (zip != null)
+            assets = new ZipFile(zip);
+        nativeFontFolders(new String[] {fontFolder});
         if (!nativeStart(new String[] {"--headless", "--script", script, "--data", dataDir, "--seed", "1"}))
             return false;
+        nativeSurfaceCreated();
         nativeSurfaceChanged(WIDTH, HEIGHT);
         running = true;
         return true;
@@ -62,8 +155,16 @@ public final class Tarnwell {
         doneGooPlayMessage(new byte[] {(byte) letter, (byte) parameter});
     }
 
-    public static void stop() {
+    // A rival's name of count copies of text, as a hostile host might send.
+    public static void longEnemyName(String text, int count) {
+        doneGooPlayEnemyName(text.repeat(count));
+    }
+
+    public static void stop() throws IOException {
         nativeStop();
         running = false;
+        if (assets != null)
+            assets.close();
+        assets = null;
     }
 }
