@@ -11,6 +11,7 @@
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Touch.h"
+#include "engine/gles/offscreen/GlesScreenshot.h"
 #include "engine/headless/Screenshot.h"
 
 #include <algorithm>
@@ -220,7 +221,8 @@ void HeadlessRunner::registerCommands()
     m_commands["screenshot"] = [=, this](const Arguments& a) {
         if (!arity(a, 1, 1, "screenshot PATH"))
             return false;
-        if (!engine::Screenshot::save(a[0]))
+        const bool gles = m_application.options().renderer == "gles";
+        if (!(gles ? engine::GlesScreenshot::save(a[0]) : engine::Screenshot::save(a[0])))
             return fail("could not write the screenshot " + a[0]);
         return true;
     };
