@@ -164,6 +164,27 @@ TEST_F(GlesRendererTest, ATextureThatDiesGivesBackItsMemory)
     EXPECT_EQ(shot().renderer().textureBytes(), before);
 }
 
+// Two pixels a design unit and more: the double-resolution picture, over the same corners.
+TEST_F(GlesRendererTest, LargeOutputsDrawTheSharperSet)
+{
+    writePicture("p.png", 20, 20, kRed);
+    writePicture("2x/p.png", 40, 40, kBlue);
+    RefPtr<Sprite> sprite = Sprite::create("p.png");
+    ASSERT_TRUE(sprite);
+    sprite->setPosition(240, 400);
+    {
+        // Its own context, gone before any texture dies: no other renderer hears of these pictures.
+        GlesScreenshot large(960, 1600);
+        ASSERT_TRUE(large.draw(*sprite));
+        EXPECT_FLOAT_EQ(large.renderer().pixelScale(), 2.0f);
+        EXPECT_TRUE(near(large.pixel(480, 800), kBlue));
+        EXPECT_TRUE(near(large.pixel(480 + 18, 800), kBlue)) << "the sprite covers its 20 units";
+        EXPECT_TRUE(near(large.pixel(480 + 22, 800), kBlack));
+    }
+    ASSERT_TRUE(shot().draw(*sprite));
+    EXPECT_TRUE(near(at(shot(), 240, 400), kRed)) << "one pixel a unit: the plain set";
+}
+
 TEST(AtlasPackerTest, PiecesKeepTheirGuttersApartAndAFullPageRefuses)
 {
     AtlasPacker packer(64, 2);

@@ -52,9 +52,8 @@ EglOffscreen::EglOffscreen(int width, int height) : m_width(width), m_height(hei
 
 EglOffscreen::~EglOffscreen()
 {
+    // The display is not terminated: every offscreen context of the process shares that one display.
     destroyContext();
-    if (m_display)
-        eglTerminate(m_display);
 }
 
 bool EglOffscreen::createContext()
