@@ -11,7 +11,6 @@
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Touch.h"
-#include "engine/gles/offscreen/GlesScreenshot.h"
 #include "engine/headless/Screenshot.h"
 
 #include <algorithm>
@@ -25,6 +24,16 @@
 #include <thread>
 
 namespace app {
+
+namespace {
+HeadlessRunner::ScreenshotWriter& glesScreenshotWriter()
+{
+    static HeadlessRunner::ScreenshotWriter writer;
+    return writer;
+}
+} // namespace
+
+void HeadlessRunner::setGlesScreenshotWriter(ScreenshotWriter writer) { glesScreenshotWriter() = std::move(writer); }
 
 namespace {
 
@@ -221,8 +230,14 @@ void HeadlessRunner::registerCommands()
     m_commands["screenshot"] = [=, this](const Arguments& a) {
         if (!arity(a, 1, 1, "screenshot PATH"))
             return false;
-        const bool gles = m_application.options().renderer == "gles";
-        if (!(gles ? engine::GlesScreenshot::save(a[0]) : engine::Screenshot::save(a[0])))
+        if (m_application.options().renderer == "gles") {
+            if (!glesScreenshotWriter())
+                return fail("this program draws no GLES screenshots");
+            if (!glesScreenshotWriter()(a[0]))
+                return fail("could not write the screenshot " + a[0]);
+            return true;
+        }
+        if (!engine::Screenshot::save(a[0]))
             return fail("could not write the screenshot " + a[0]);
         return true;
     };

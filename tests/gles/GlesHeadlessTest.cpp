@@ -1,9 +1,15 @@
 // `--renderer gles` on the command line, and the headless runner's screenshots drawn through it.
 #include "app/AppOptions.h"
 #include "tests/gles/SharedGlesShot.h"
-#include "tests/shell/ShellFixture.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -31,30 +37,42 @@ TEST(GlesOptionTest, GlesIsAHeadlessRenderer)
     }
 }
 
-class GlesHeadlessTest : public ShellFixture {};
-
-TEST_F(GlesHeadlessTest, TheScreenshotCommandDrawsThroughGles)
+// The program itself, as scripts run it: its screenshot comes from the GLES renderer, and matches the software one.
+TEST(GlesHeadlessTest, TheProgramsScreenshotsDrawThroughGles)
 {
     if (!sharedGlesShot().isValid())
         GTEST_SKIP() << "no OpenGL ES 2 here: " << sharedGlesShot().error();
-    // The runner reads the choice from the application's options.
-    m_runner.reset();
-    m_app.reset();
-    app::AppOptions options;
-    options.headless = true;
-    options.dataDirectory = (m_dir / "data").string();
-    options.renderer = "gles";
-    m_app = std::make_unique<app::Application>(options);
-    ASSERT_TRUE(m_app->setUp());
-    m_runner = std::make_unique<app::HeadlessRunner>(*m_app);
-    launchToMainMenu();
-    const std::string path = (m_dir / "menu.png").string();
-    run({"screenshot " + path});
-    SDL_Surface* picture = IMG_Load(path.c_str());
-    ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->w, 480);
-    EXPECT_EQ(picture->h, 800);
-    SDL_FreeSurface(picture);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("spider-gles-headless-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "s.txt") << "wait 3\nscreenshot " << (dir / "gles.png").string() << "\n";
+    std::ofstream(dir / "t.txt") << "wait 3\nscreenshot " << (dir / "software.png").string() << "\n";
+    for (const char* run : {"--renderer gles --script s.txt", "--script t.txt"}) {
+        const std::string command = "cd " + dir.string() + " && " SPIDER_PROGRAM " --headless --seed 3 --data data " +
+                                    run + " > log.txt 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << run;
+    }
+    SDL_Surface* gles = IMG_Load((dir / "gles.png").string().c_str());
+    SDL_Surface* software = IMG_Load((dir / "software.png").string().c_str());
+    ASSERT_TRUE(gles && software);
+    EXPECT_EQ(gles->w, 480);
+    EXPECT_EQ(gles->h, 800);
+    // Not the same bytes (the renderers filter differently), but the same menu: a few levels apart on average.
+    SDL_Surface* a = SDL_ConvertSurfaceFormat(gles, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* b = SDL_ConvertSurfaceFormat(software, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_TRUE(a && b);
+    double total = 0;
+    for (int y = 0; y < a->h; ++y) {
+        const auto* ra = static_cast<const uint8_t*>(a->pixels) + y * a->pitch;
+        const auto* rb = static_cast<const uint8_t*>(b->pixels) + y * b->pitch;
+        for (int x = 0; x < a->w * 4; ++x)
+            total += std::abs(int(ra[x]) - int(rb[x]));
+    }
+    EXPECT_LT(total / (double(a->w) * a->h * 4), 2.0);
+    for (SDL_Surface* s : {gles, software, a, b})
+        SDL_FreeSurface(s);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
