@@ -26,16 +26,12 @@
 namespace app {
 
 namespace {
+
 HeadlessRunner::ScreenshotWriter& glesScreenshotWriter()
 {
     static HeadlessRunner::ScreenshotWriter writer;
     return writer;
 }
-} // namespace
-
-void HeadlessRunner::setGlesScreenshotWriter(ScreenshotWriter writer) { glesScreenshotWriter() = std::move(writer); }
-
-namespace {
 
 std::vector<std::string> splitWords(const std::string& line)
 {
@@ -104,6 +100,8 @@ void HeadlessRunner::touchAt(int phase, float x, float y)
     engine::Director::getInstance().queueTouch(static_cast<engine::TouchPhase>(phase), engine::Vec2(x, y));
     advanceFrames(1);
 }
+
+void HeadlessRunner::setGlesScreenshotWriter(ScreenshotWriter writer) { glesScreenshotWriter() = std::move(writer); }
 
 void HeadlessRunner::registerCommands()
 {

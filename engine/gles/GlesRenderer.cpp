@@ -231,8 +231,8 @@ const GlesRenderer::Slot* GlesRenderer::slotFor(Texture& texture)
         slot.failed = true;
         return nullptr;
     }
-    // A pending batch may read what an upload changes (a page emptied and filled again): send it first.
-    flush();
+    // No flush: an upload only writes where nothing batched reads (a page is emptied only in textureGone, which
+    // sends the batch first), and the batch's texture is bound again when it goes out.
     const bool small = !texture.getPath().empty() && slot.width <= kAtlasPieceLimit && slot.height <= kAtlasPieceLimit;
     bool placed = small ? uploadToAtlas(*image, slot) : uploadOwn(*image, slot);
     if (!placed) {
