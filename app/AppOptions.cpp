@@ -90,8 +90,9 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
         } else if (arg == "--renderer") {
             if (!value(options.renderer))
                 return std::nullopt;
-            if (options.renderer != "software" && options.renderer != "gpu" && options.renderer != "auto") {
-                error = "--renderer takes software, gpu or auto, not '" + options.renderer + "'";
+            if (options.renderer != "software" && options.renderer != "gpu" && options.renderer != "auto" &&
+                options.renderer != "gles") {
+                error = "--renderer takes software, gpu, auto or gles, not '" + options.renderer + "'";
                 return std::nullopt;
             }
         } else {
@@ -101,6 +102,10 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
     }
     if (options.raceListenPort != 0 && !options.raceJoinHost.empty()) {
         error = "--race-listen and --race-join cannot be used together";
+        return std::nullopt;
+    }
+    if (options.renderer == "gles" && !options.headless && !options.help) {
+        error = "--renderer gles draws headless screenshots only (with --headless)";
         return std::nullopt;
     }
     if (options.headless && options.scriptPath.empty() && !options.help) {
@@ -134,7 +139,9 @@ std::string AppOptions::usage()
            "  --race-join HOST:PORT   race a friend: connect to a copy started with --race-listen\n"
            "  --player-name NAME      the name your rival sees (default: your login name)\n"
            "  --renderer KIND         software, gpu or auto (default; also SPIDER_RENDERER): the GPU only\n"
-           "                          where there is one, SDL's software renderer otherwise\n"
+           "                          where there is one, SDL's software renderer otherwise; with\n"
+           "                          --headless, gles draws the screenshots through the phone's\n"
+           "                          OpenGL ES 2 renderer in an offscreen EGL context (default software)\n"
            "  --winnable              deal only Classic games the solver proves winnable, and have the\n"
            "                          hint say when no winning line is left (also the settings key\n"
            "                          solverWinnableDeals in UserDefault.xml)\n"

@@ -32,7 +32,9 @@ struct AppOptions {
     bool winnable = false;
 
     bool isRacing() const { return raceListenPort != 0 || !raceJoinHost.empty(); }
-    std::string renderer; // "software", "gpu", or empty/"auto": the window's renderer (else SPIDER_RENDERER)
+    // "software", "gpu", or empty/"auto": the window's renderer (else SPIDER_RENDERER); "gles": headless screenshots
+    // through the OpenGL ES 2 renderer.
+    std::string renderer;
 
     // Parses argv; on a bad argument returns null and fills error.
     static std::optional<AppOptions> parse(const std::vector<std::string>& args, std::string& error);

@@ -27,6 +27,12 @@ namespace app {
 
 namespace {
 
+HeadlessRunner::ScreenshotWriter& glesScreenshotWriter()
+{
+    static HeadlessRunner::ScreenshotWriter writer;
+    return writer;
+}
+
 std::vector<std::string> splitWords(const std::string& line)
 {
     std::vector<std::string> words;
@@ -94,6 +100,8 @@ void HeadlessRunner::touchAt(int phase, float x, float y)
     engine::Director::getInstance().queueTouch(static_cast<engine::TouchPhase>(phase), engine::Vec2(x, y));
     advanceFrames(1);
 }
+
+void HeadlessRunner::setGlesScreenshotWriter(ScreenshotWriter writer) { glesScreenshotWriter() = std::move(writer); }
 
 void HeadlessRunner::registerCommands()
 {
@@ -220,6 +228,13 @@ void HeadlessRunner::registerCommands()
     m_commands["screenshot"] = [=, this](const Arguments& a) {
         if (!arity(a, 1, 1, "screenshot PATH"))
             return false;
+        if (m_application.options().renderer == "gles") {
+            if (!glesScreenshotWriter())
+                return fail("this program draws no GLES screenshots");
+            if (!glesScreenshotWriter()(a[0]))
+                return fail("could not write the screenshot " + a[0]);
+            return true;
+        }
         FrontEnd* frontEnd = m_application.frontEnd();
         if (!frontEnd)
             return fail("this program draws no screenshots");

@@ -25,6 +25,11 @@ public:
     // (a fuzzing harness keeps each script short this way). No limit unless set.
     void setFrameBudget(long long frames) { m_frameBudget = frames; }
 
+    // What draws the `screenshot` command with `--renderer gles` (an offscreen EGL context): installed by the
+    // program that links one, so the phone library, which has its host's context instead, links no EGL.
+    using ScreenshotWriter = std::function<bool(const std::string& path)>;
+    static void setGlesScreenshotWriter(ScreenshotWriter writer);
+
     // The sane ranges of the commands' numbers; a number outside its range is a bad line.
     static constexpr float kMaxWaitSeconds = 3600;
     static constexpr int kMaxFrames = 3600 * 60;

@@ -10,6 +10,7 @@
 #include "records/SaveWriter.h"
 #include "engine/AudioPlayer.h"
 #include "engine/Director.h"
+#include "engine/gles/offscreen/GlesScreenshot.h"
 #include "shell/AppDelegate.h"
 
 #include <SDL.h>
@@ -23,6 +24,7 @@ namespace {
 int runHeadless(app::Application& application)
 {
     application.launch();
+    app::HeadlessRunner::setGlesScreenshotWriter(engine::GlesScreenshot::save);
     app::HeadlessRunner runner(application);
     int code = runner.runFile(application.options().scriptPath);
     if (code != 0)

@@ -26,8 +26,9 @@ uint64_t g_nextTextureId = 1;
 
 std::vector<TextureListener*>& listeners()
 {
-    static std::vector<TextureListener*> all;
-    return all;
+    // Never destroyed: textures held by other process-wide objects (the cache) die after it at exit.
+    static auto* all = new std::vector<TextureListener*>;
+    return *all;
 }
 
 void initImageDecoders()

@@ -1,0 +1,88 @@
+#include "engine/gles/offscreen/GlesScreenshot.h"
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/headless/Screenshot.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace engine {
+
+GlesScreenshot::GlesScreenshot(int width, int height) : m_context(width, height)
+{
+    if (!m_context.isValid())
+        logf("GLES screenshot: %s", m_context.error().c_str());
+}
+
+GlesScreenshot::~GlesScreenshot()
+{
+    if (m_context.makeCurrent())
+        m_renderer.releaseGlObjects();
+}
+
+bool GlesScreenshot::draw(Node& root, Color4B clearColor)
+{
+    if (!m_context.makeCurrent() || !m_renderer.beginFrame(m_context.width(), m_context.height(), clearColor))
+        return false;
+    root.visit(m_renderer, AffineTransform::identity(), 255, Color3B::WHITE);
+    m_renderer.endFrame();
+    m_image = m_context.readPixels();
+    return true;
+}
+
+Color4B GlesScreenshot::pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_image.width() || y >= m_image.height())
+        return Color4B(0, 0, 0, 0);
+    const uint8_t* p = m_image.row(y) + size_t(x) * 4;
+    return Color4B(p[0], p[1], p[2], p[3]);
+}
+
+bool GlesScreenshot::savePng(const std::string& path) const
+{
+    if (m_image.empty())
+        return false;
+    // The PNG writer of the software screenshots reads an SDL surface: lend it the image's rows.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(m_image.pixels()), m_image.width(),
+                                                              m_image.height(), 32, int(m_image.stride()),
+                                                              SDL_PIXELFORMAT_RGBA32);
+    std::vector<unsigned char> png = Screenshot::encodePng(surface);
+    SDL_FreeSurface(surface);
+    FILE* file = png.empty() ? nullptr : std::fopen(path.c_str(), "wb");
+    bool written = file && std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    if (file && std::fclose(file) != 0)
+        written = false;
+    if (!written) {
+        logf("screenshot %s not written", path.c_str());
+        if (file)
+            std::remove(path.c_str());
+    }
+    return written;
+}
+
+bool GlesScreenshot::loseContext()
+{
+    if (!m_context.recreate())
+        return false;
+    m_renderer.contextLost();
+    return true;
+}
+
+bool GlesScreenshot::save(const std::string& path)
+{
+    Scene* scene = Director::getInstance().getRunningScene();
+    if (!scene) {
+        logf("screenshot %s: no running scene", path.c_str());
+        return false;
+    }
+    // One context for every screenshot of a run, never destroyed (like the director), so the pictures are
+    // uploaded once and nothing at exit depends on destruction order.
+    static GlesScreenshot* shared = new GlesScreenshot();
+    return shared->isValid() && shared->draw(*scene) && shared->savePng(path);
+}
+
+} // namespace engine

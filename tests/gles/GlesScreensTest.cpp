@@ -1,0 +1,161 @@
+// The phone's drawing checked against the software screenshots, screen by screen, in an offscreen EGL context.
+#include "tests/gles/SharedGlesShot.h"
+#include "engine/headless/Screenshot.h"
+#include "tests/promo/CatalogueFixture.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The two renderers sample differently: the software one copies the nearest pixel, GL filters linearly, so
+// scaled or turned pictures (cards in flight, the pulsing buttons, text edges) differ by a few levels along
+// their edges. A picture in the wrong place, a wrong tint, a lost clip or a missing sprite moves the error far
+// past these: a single 48 x 66 card missing is 0.8 % of the pixels and several RMSE points.
+// Measured here: at most 0.8 RMSE and no pixel that far apart; every picture one pixel off gives 9 and more.
+constexpr double kMaxRmse = 3.0;             // per channel, 0..255, over RGB
+constexpr double kMaxDifferingShare = 0.002; // pixels with a channel more than kDiffering apart
+constexpr int kDiffering = 64;
+
+struct Difference {
+    double rmse = 0;
+    double differingShare = 0;
+};
+
+Difference compare(const engine::Screenshot& software, const engine::Image& gles)
+{
+    Difference d;
+    const int w = gles.width(), h = gles.height();
+    double squares = 0;
+    long differing = 0;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = gles.row(y);
+        for (int x = 0; x < w; ++x) {
+            const engine::Color4B s = software.pixel(x, y);
+            const int dr = int(s.r) - row[x * 4], dg = int(s.g) - row[x * 4 + 1], db = int(s.b) - row[x * 4 + 2];
+            squares += double(dr * dr + dg * dg + db * db);
+            differing += std::abs(dr) > kDiffering || std::abs(dg) > kDiffering || std::abs(db) > kDiffering;
+        }
+    }
+    const double pixels = double(w) * h;
+    d.rmse = std::sqrt(squares / (pixels * 3));
+    d.differingShare = double(differing) / pixels;
+    return d;
+}
+
+class GlesScreensTest : public CatalogueFixture {
+protected:
+    void SetUp() override
+    {
+        CatalogueFixture::SetUp();
+        if (!sharedGlesShot().isValid())
+            GTEST_SKIP() << "no OpenGL ES 2 here: " << sharedGlesShot().error();
+    }
+
+    engine::Scene* scene() { return engine::Director::getInstance().getRunningScene(); }
+
+    // Draws the running screen both ways; keeps the pictures when SPIDER_GLES_SHOTS names a folder.
+    Difference drawBoth(const std::string& name)
+    {
+        engine::Scene* running = scene();
+        EXPECT_NE(running, nullptr);
+        if (!running)
+            return {1e9, 1};
+        engine::Screenshot software;
+        software.draw(*running);
+        EXPECT_TRUE(sharedGlesShot().draw(*running));
+        if (const char* folder = std::getenv("SPIDER_GLES_SHOTS")) {
+            software.savePng(std::string(folder) + "/" + name + "-software.png");
+            sharedGlesShot().savePng(std::string(folder) + "/" + name + "-gles.png");
+        }
+        return compare(software, sharedGlesShot().image());
+    }
+};
+
+struct ScreenCase {
+    const char* name;
+    std::vector<std::string> script; // from the main menu
+    const char* scene;
+    bool catalogue = false; // the content server offers twelve apps first
+};
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const std::vector<std::string> kClassic{"press menu/mainmenu_btn_classic.png", "wait 1"};
+const std::vector<std::string> kMatch{"host w", "frames 2", "enemyname Rival", "menation fr", "enemynation de",
+                                      "frames 2", "host s", "wait 2"};
+
+const ScreenCase kScreens[] = {
+    {"MainMenu", {"wait 2"}, "MainMenuScene"},
+    {"Options", {"press menu/mainmenu_btn_option.png", "wait 1"}, "MainMenuScene"},
+    {"TableOneSuit", joined(kClassic, {"press game/game_btn_lv0.png", "wait 6"}), "SpiderGameScene"},
+    {"TableTwoSuits", joined(kClassic, {"press game/game_btn_lv1.png", "wait 6"}), "SpiderGameScene"},
+    {"TableFourSuits", joined(kClassic, {"press game/game_btn_lv2.png", "wait 6"}), "SpiderGameScene"},
+    {"StageWithItsClock",
+     {"press menu/mainmenu_btn_stage.png", "wait 2", "press stageselect/stageselect_img_stagecardbg.png", "wait 6"},
+     "SpiderGameScene"},
+    {"Pause", joined(kClassic, {"press game/game_btn_lv0.png", "wait 6", "press game/game_btn_pause.png", "wait 1"}),
+     "SpiderGameScene"},
+    {"RaceHeadsUp", kMatch, "SpiderGameScene"},
+    {"Result", joined(kMatch, {"host p 3", "frames 2", "host p 8", "wait 4"}), "SpiderGameScene"},
+    {"MoreGames", {"press menu/mainmenu_btn_moregame.png", "wait 1"}, "MoreScene", true},
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
+
+class GlesScreenTest : public GlesScreensTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(GlesScreenTest, LooksAsTheSoftwareOneDrawsIt)
+{
+    const ScreenCase& c = GetParam();
+    if (c.catalogue)
+        serve(apps(12));
+    launchToMainMenu();
+    if (c.catalogue)
+        moreset();
+    run(c.script);
+    EXPECT_EQ(sceneName(), c.scene);
+    const Difference d = drawBoth(c.name);
+    std::printf("%-18s RMSE %.2f, %.3f %% of pixels differ\n", c.name, d.rmse, d.differingShare * 100);
+    EXPECT_LE(d.rmse, kMaxRmse);
+    EXPECT_LE(d.differingShare, kMaxDifferingShare);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GlesScreenTest, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+
+// The phone's surface is re-created (going to the background, a rotation): the frame after it is the same.
+TEST_F(GlesScreensTest, ANewContextDrawsTheSameFrameAgain)
+{
+    launchToMainMenu();
+    run({"press menu/mainmenu_btn_classic.png", "wait 1", "press game/game_btn_lv1.png", "wait 6"});
+    ASSERT_TRUE(sharedGlesShot().draw(*scene()));
+    const engine::Image before = sharedGlesShot().image();
+    ASSERT_TRUE(sharedGlesShot().loseContext());
+    ASSERT_TRUE(sharedGlesShot().draw(*scene()));
+    EXPECT_GT(sharedGlesShot().renderer().lastFrame().uploads, 0) << "every picture comes again from its source";
+    const engine::Image& after = sharedGlesShot().image();
+    ASSERT_EQ(after.width(), before.width());
+    ASSERT_EQ(after.height(), before.height());
+    EXPECT_EQ(std::memcmp(after.pixels(), before.pixels(), before.stride() * size_t(before.height())), 0);
+}
+
+// A dealt table is a few draw calls: the cards and the table's pictures share atlas pages.
+TEST_F(GlesScreensTest, ADealtTableDrawsInAFewCalls)
+{
+    launchToMainMenu();
+    run({"press menu/mainmenu_btn_classic.png", "wait 1", "press game/game_btn_lv2.png", "wait 6"});
+    ASSERT_TRUE(sharedGlesShot().draw(*scene()));
+    ASSERT_TRUE(sharedGlesShot().draw(*scene())); // the second frame: nothing left to upload
+    const auto& frame = sharedGlesShot().renderer().lastFrame();
+    EXPECT_EQ(frame.uploads, 0);
+    EXPECT_LE(frame.drawCalls, 20);
+    EXPECT_LE(frame.textureSwitches, frame.drawCalls);
+}
+
+} // namespace
