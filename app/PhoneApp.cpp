@@ -7,6 +7,7 @@
 #include "engine/GameLoopInbox.h"
 #include "engine/Log.h"
 #include "engine/Touch.h"
+#include "engine/WindowGeometry.h"
 #include "records/SaveWriter.h"
 #include "shell/AppDelegate.h"
 
@@ -92,9 +93,8 @@ int PhoneApp::runScript(const std::string& path)
 
 engine::Vec2 PhoneApp::designPoint(float x, float y) const
 {
-    const engine::Size design = engine::Director::getInstance().getWinSize();
-    return engine::Vec2(x * design.width / static_cast<float>(m_width),
-                        (static_cast<float>(m_height) - y) * design.height / static_cast<float>(m_height));
+    // The same centred rectangle of the design's shape the renderer draws into.
+    return engine::WindowGeometry(engine::Director::getInstance().getWinSize()).windowToDesign(x, y, m_width, m_height);
 }
 
 void PhoneApp::touch(int phase, float x, float y)

@@ -70,7 +70,7 @@ public:
     void surfaceChanged(int width, int height);
     bool ended() const { return m_ended; }
     bool hasSurfaceRenderer() const { return m_surface != nullptr; }
-    // Where a surface pixel lies in the 480 x 800 design space, stretched to the whole surface.
+    // Where a surface pixel (from the top left) lies in the 480 x 800 design space, as the renderer letterboxes it.
     engine::Vec2 designPoint(float x, float y) const;
 
 private:

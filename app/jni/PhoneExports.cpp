@@ -4,6 +4,7 @@
 // called on it. Touches and the back key may come from any thread (the UI thread): they wait in the loop's
 // inbox for the next frame. The font folders are named before nativeStart.
 #include "app/PhoneApp.h"
+#include "app/jni/GlesSurface.h"
 #include "app/jni/FontFolders.h"
 #include "engine/AssetSource.h"
 #include "engine/GameLoopInbox.h"
@@ -59,7 +60,7 @@ app::PhoneApp::HostServices jniServices()
             [](const std::string& name) { return host::JniHost::shared().readAsset(name); });
     };
     services.audio = [] { return std::make_unique<host::JniAudioBackend>(); };
-    // FIXME: the GLES renderer (engine/gles) is created here once it lands; until then frames only step.
+    services.renderer = [] { return std::make_unique<app::GlesSurface>(); };
     return services;
 }
 

@@ -2,6 +2,10 @@
 #include "tests/gles/SharedGlesShot.h"
 #include "engine/headless/Screenshot.h"
 #include "tests/promo/CatalogueFixture.h"
+#include "app/jni/GlesSurface.h"
+#include "engine/gles/offscreen/EglOffscreen.h"
+
+#include <EGL/egl.h>
 
 #include <cmath>
 #include <cstdio>
@@ -159,3 +163,27 @@ TEST_F(GlesScreensTest, ADealtTableDrawsInAFewCalls)
 }
 
 } // namespace
+
+// The phone library's own surface draws in the context its GL view makes current, the frame the screenshot
+// draws; with no context current it draws nothing and does not fail.
+TEST_F(GlesScreensTest, ThePhoneSurfaceDrawsInTheCurrentContext)
+{
+    launchToMainMenu();
+    run({"press menu/mainmenu_btn_classic.png", "wait 1"});
+    ASSERT_TRUE(sharedGlesShot().draw(*scene()));
+    const engine::Image expected = sharedGlesShot().image();
+
+    app::GlesSurface surface;
+    eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    surface.drawFrame(480, 800); // nothing current: nothing drawn
+
+    engine::EglOffscreen view(480, 800);
+    ASSERT_TRUE(view.isValid()) << view.error();
+    ASSERT_TRUE(view.makeCurrent());
+    surface.contextCreated();
+    surface.drawFrame(480, 800);
+    const engine::Image drawn = view.readPixels();
+    ASSERT_EQ(drawn.width(), expected.width());
+    ASSERT_EQ(drawn.height(), expected.height());
+    EXPECT_EQ(std::memcmp(drawn.pixels(), expected.pixels(), expected.stride() * size_t(expected.height())), 0);
+}
