@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "host/recording/RecordingHost.h"
 #include "records/hGameControl.h"
 
 #include <SDL_image.h>
@@ -183,6 +184,97 @@ TEST_F(HeadlessRunnerTest, AScriptedMatchReachesEachOutcomeWithItsRecords)
         ASSERT_EQ(m_runner->runLines({"wait 4", std::string("press ") + c.leave, "wait 2"}), 0)
             << m_runner->error();
         EXPECT_EQ(app::StateDump::build()["scene"].asString(), "MainMenuScene");
+    }
+}
+
+namespace {
+
+// The lines that bring a match to its waiting panel with the opponent known.
+std::vector<std::string> waitingForAMatch(std::vector<std::string> then)
+{
+    std::vector<std::string> lines{"wait 4", "host w", "frames 2", "enemyname Rival", "menation fr", "enemynation de",
+                                   "frames 2"};
+    lines.insert(lines.end(), then.begin(), then.end());
+    return lines;
+}
+
+// The host calls a test sees start with it.
+void forgetHostCalls() { host::RecordingHost::shared().clearCalls(); }
+
+int hostCalls(const Json::Value& dump, const std::string& method, const Json::Value& first)
+{
+    int n = 0;
+    for (const auto& call : dump["host"])
+        n += call[0].asString() == method && call[1] == first;
+    return n;
+}
+
+} // namespace
+
+// A score the opponent sent after the result belongs to that match: the rematch neither loses by it nor needs
+// a second press before the next start.
+TEST_F(HeadlessRunnerTest, ARematchDropsTheFinishedMatchsLeftoverScore)
+{
+    forgetHostCalls();
+    ASSERT_EQ(m_runner->runLines(waitingForAMatch({"host s", "wait 5", "host p 8", "frames 2", "host p 8", "wait 4",
+                                                   "press result/result_btn_retry.png", "frames 3"})),
+              0)
+        << m_runner->error();
+    Json::Value dump = app::StateDump::build();
+    EXPECT_EQ(dump["table"]["gameOrder"].asInt(), 3);
+    EXPECT_TRUE(dump["table"]["multiResult"].isNull());
+    EXPECT_EQ(dump["control"]["multiWin"].asInt(), 0);
+    ASSERT_EQ(m_runner->runLines({"host s", "wait 3"}), 0) << m_runner->error();
+    dump = app::StateDump::build();
+    EXPECT_EQ(dump["table"]["gameOrder"].asInt(), 5);
+    EXPECT_EQ(hostCalls(dump, "doJniMessage", 56), 1);
+}
+
+// A race's wins and points are in the etc file: that is the one pushed when its result is built.
+TEST_F(HeadlessRunnerTest, ARaceResultPushesTheEtcFile)
+{
+    forgetHostCalls();
+    ASSERT_EQ(m_runner->runLines(waitingForAMatch({"host g 1", "host c 4", "host s", "wait 5", "host p 8", "wait 1"})),
+              0)
+        << m_runner->error();
+    const Json::Value dump = app::StateDump::build();
+    ASSERT_EQ(dump["table"]["multiResult"].asInt(), 2);
+    Json::Value pushes(Json::arrayValue);
+    for (const auto& call : dump["host"])
+        if (call[0].asString() == "doSaveGame_SaveInfo")
+            pushes.append(call);
+    ASSERT_EQ(pushes.size(), 1u) << pushes.toStyledString();
+    EXPECT_EQ(pushes[0][1].asInt(), 1);
+    EXPECT_EQ(pushes[0][2].asString(), "Tarnwell_Etc");
+    EXPECT_EQ(pushes[0][3].asString(), (m_dir / "data" / "etcGameData.txt").string());
+}
+
+// The waiting timeout tells the host about a wait that goes on; a match broken off is not waiting any more.
+TEST_F(HeadlessRunnerTest, TheWaitingTimeoutIsSentOnlyWhileTheMatchStillWaits)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> during;
+        int timeouts;
+    };
+    const Case cases[] = {
+        {"no start", {}, 1},
+        {"opponent left", {"host z"}, 0},
+        {"match broke off", {"host e"}, 0},
+        {"host gave up", {"host u"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases) {
+            TearDown();
+            SetUp();
+        }
+        forgetHostCalls();
+        std::vector<std::string> lines = waitingForAMatch({"wait 2"});
+        lines.insert(lines.end(), c.during.begin(), c.during.end());
+        lines.insert(lines.end(), {"frames 2", "wait 20"});
+        ASSERT_EQ(m_runner->runLines(lines), 0) << m_runner->error();
+        EXPECT_EQ(hostCalls(app::StateDump::build(), "doJniMessage", 66), c.timeouts);
     }
 }
 
