@@ -306,3 +306,50 @@ TEST(AppAssetsTest, ARelativeAssetsFolderGivesItsStageTable)
     fs::current_path(before);
     fs::remove_all(dir);
 }
+
+// A program end stops the script where it came, after the save the program makes at its end, and the run
+// counts as complete.
+TEST(HeadlessProgramEnd, AProgramEndEndsTheRunNamingItsLine)
+{
+    struct Case {
+        const char* name;
+        const char* language;
+        std::vector<std::string> lines;
+        size_t endLine;
+    };
+    const Case cases[] = {
+        {"the exit dialog's Yes", "en", {"wait 4", "key back", "press more/ani/gameexit_btn_yes.png", "jump"}, 3},
+        {"the agreement's back key", "ko", {"wait 1", "key back", "jump"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = fs::temp_directory_path() / ("spider-end-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        engine::Director::getInstance().reset();
+        hGameControl::destroyInstance();
+        int saves = 0;
+        const int watch = engine::Log::addObserver([&saves](const std::string& line) {
+            saves += line == "application ends";
+        });
+        {
+            app::AppOptions options;
+            options.headless = true;
+            options.dataDirectory = (dir / "data").string();
+            options.hostLanguage = c.language;
+            options.hostCountry = "kr";
+            app::Application application(options);
+            ASSERT_TRUE(application.setUp());
+            application.launch();
+            app::HeadlessRunner runner(application);
+            runner.endWithTheProgram();
+            EXPECT_EQ(runner.runLines(c.lines), 0) << runner.error();
+            EXPECT_EQ(runner.endNote(),
+                      "line " + std::to_string(c.endLine) + ": application end requested, the run ends here");
+            EXPECT_EQ(saves, 1);
+        }
+        engine::Log::removeObserver(watch);
+        engine::Director::getInstance().reset();
+        hGameControl::destroyInstance();
+        fs::remove_all(dir);
+    }
+}
