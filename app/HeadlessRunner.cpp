@@ -113,12 +113,13 @@ void HeadlessRunner::hookEndSignals(bool on)
 
 bool HeadlessRunner::endDue() const { return m_bEndRequested || (m_bSignalsHooked && s_endSignal != 0); }
 
-void HeadlessRunner::endRun(size_t lineNumber)
+void HeadlessRunner::endRun(size_t lineNumber, bool lineRan)
 {
     const std::string cause = m_bEndRequested ? std::string("application end requested")
                                               : std::string(signalName(s_endSignal)) + " received";
     m_application.terminate();
-    m_endNote = "line " + std::to_string(lineNumber) + ": " + cause + ", the run ends here";
+    m_endNote = (lineRan ? "line " : "before line ") + std::to_string(lineNumber) + ": " + cause +
+                ", the run ends here";
     engine::logf("%s", m_endNote.c_str());
 }
 
@@ -331,7 +332,7 @@ int HeadlessRunner::runLines(const std::vector<std::string>& lines)
         return 0;
     for (size_t number = 1; number <= lines.size(); ++number) {
         if (endDue()) {
-            endRun(number);
+            endRun(number, false);
             return 0;
         }
         std::string line = lines[number - 1];
@@ -350,7 +351,7 @@ int HeadlessRunner::runLines(const std::vector<std::string>& lines)
         const bool done = command->second(arguments);
         // Ended by this line: what the program did up to the end is the run's result.
         if (endDue()) {
-            endRun(number);
+            endRun(number, true);
             return 0;
         }
         if (!done) {

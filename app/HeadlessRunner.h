@@ -51,7 +51,7 @@ private:
     void touchAt(int phase, float x, float y);
     void waitForNextFrame();
     bool endDue() const;
-    void endRun(size_t lineNumber);
+    void endRun(size_t lineNumber, bool lineRan);
     void hookEndSignals(bool on);
 
     Application& m_application;
