@@ -190,16 +190,22 @@ TEST_F(CatalogueTest, AtMost64EntriesAreTakenAndOnlyTheirIconsFetched)
         entries.push_back({"jp." + e.id, "jp"}); // not for this country
     }
     serve(entries);
+    // Most icons are there from an earlier start, which keeps the downloads few.
+    std::filesystem::create_directories(data(""));
+    for (const Entry& e : apps(60))
+        std::ofstream(data(e.id + ".png"), std::ios::binary) << picture("icon01.png");
     moreset();
     ASSERT_TRUE(more()->m_bReady);
     std::vector<std::string> expected;
     for (const Entry& e : apps(64))
         expected.push_back(e.id);
     EXPECT_EQ(listedIds(), expected);
-    int iconHits = 0;
+    std::vector<std::string> fetched;
     for (const Entry& e : entries)
-        iconHits += m_server.hits("/img/" + e.id + ".png");
-    EXPECT_EQ(iconHits, 64);
+        if (m_server.hits("/img/" + e.id + ".png"))
+            fetched.push_back(e.id);
+    EXPECT_EQ(fetched, (std::vector<std::string>{"com.velmora.app61", "com.velmora.app62", "com.velmora.app63",
+                                                 "com.velmora.app64"}));
 }
 
 TEST_F(CatalogueTest, TheFirstCheckFollowsTheStartFlagAndTheRate)
