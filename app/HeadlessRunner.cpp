@@ -12,14 +12,16 @@
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Touch.h"
+#include "shell/AppDelegate.h"
 
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <thread>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -55,12 +57,76 @@ bool parseInt(const std::string& text, int& out)
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// The signals that end a real-time run, and the one that came (0 for none).
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+volatile std::sig_atomic_t s_endSignal = 0;
+struct sigaction s_previousActions[std::size(kEndSignals)];
+
+extern "C" void onEndSignal(int number) { s_endSignal = number; }
+
+const char* signalName(int number)
+{
+    switch (number) {
+    case SIGTERM: return "SIGTERM";
+    case SIGINT: return "SIGINT";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+    }
+}
+
 } // namespace
 
 HeadlessRunner::HeadlessRunner(Application& application) : m_application(application)
 {
     registerCommands();
     m_bRealTime = application.options().isRacing();
+}
+
+HeadlessRunner::~HeadlessRunner()
+{
+    if (m_bEndWithProgram)
+        AppDelegate::setEndHandler(nullptr);
+    hookEndSignals(false);
+}
+
+void HeadlessRunner::endWithTheProgram()
+{
+    m_bEndWithProgram = true;
+    AppDelegate::setEndHandler([this] { m_bEndRequested = true; });
+    // A race runs against the wall clock, so it can be stopped like the window; a scripted run on its own
+    // clock keeps the default handling.
+    if (m_bRealTime)
+        hookEndSignals(true);
+}
+
+void HeadlessRunner::hookEndSignals(bool on)
+{
+    if (on == m_bSignalsHooked)
+        return;
+    for (size_t i = 0; i < std::size(kEndSignals); ++i) {
+        if (on) {
+            struct sigaction action {};
+            action.sa_handler = onEndSignal;
+            sigemptyset(&action.sa_mask);
+            sigaction(kEndSignals[i], &action, &s_previousActions[i]);
+        } else {
+            sigaction(kEndSignals[i], &s_previousActions[i], nullptr);
+        }
+    }
+    m_bSignalsHooked = on;
+    s_endSignal = 0;
+}
+
+bool HeadlessRunner::endDue() const { return m_bEndRequested || (m_bSignalsHooked && s_endSignal != 0); }
+
+void HeadlessRunner::endRun(size_t lineNumber, bool lineRan)
+{
+    const std::string cause = m_bEndRequested ? std::string("application end requested")
+                                              : std::string(signalName(s_endSignal)) + " received";
+    m_application.terminate();
+    m_endNote = (lineRan ? "line " : "before line ") + std::to_string(lineNumber) + ": " + cause +
+                ", the run ends here";
+    engine::logf("%s", m_endNote.c_str());
 }
 
 bool HeadlessRunner::fail(const std::string& why)
@@ -76,7 +142,8 @@ void HeadlessRunner::advanceFrames(int frames)
         m_frameBudget -= frames;
     }
     auto& director = engine::Director::getInstance();
-    for (int i = 0; i < frames; ++i) {
+    // Once the program is ending no further frame runs.
+    for (int i = 0; i < frames && !endDue(); ++i) {
         director.stepFrame(Application::kFrameInterval);
         if (m_bRealTime)
             waitForNextFrame();
@@ -136,7 +203,8 @@ void HeadlessRunner::registerCommands()
         if (!a.empty() && (!parseFloat(a[0], seconds) || seconds < 0))
             return fail("netwait needs a number of seconds");
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (engine::HttpClient::getInstance().hasPending() && std::chrono::steady_clock::now() < until) {
+        while (engine::HttpClient::getInstance().hasPending() && std::chrono::steady_clock::now() < until &&
+               !endDue()) {
             advanceFrames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -278,7 +346,13 @@ int HeadlessRunner::runFile(const std::string& path)
 
 int HeadlessRunner::runLines(const std::vector<std::string>& lines)
 {
+    if (!m_endNote.empty())
+        return 0;
     for (size_t number = 1; number <= lines.size(); ++number) {
+        if (endDue()) {
+            endRun(number, false);
+            return 0;
+        }
         std::string line = lines[number - 1];
         if (auto hash = line.find('#'); hash != std::string::npos)
             line.erase(hash);
@@ -292,7 +366,13 @@ int HeadlessRunner::runLines(const std::vector<std::string>& lines)
         }
         m_failure.clear();
         Arguments arguments(words.begin() + 1, words.end());
-        if (!command->second(arguments)) {
+        const bool done = command->second(arguments);
+        // Ended by this line: what the program did up to the end is the run's result.
+        if (endDue()) {
+            endRun(number, true);
+            return 0;
+        }
+        if (!done) {
             m_error = "line " + std::to_string(number) + ": " + words[0] + ": " + m_failure;
             return 2;
         }

@@ -12,6 +12,16 @@ class Application;
 class HeadlessRunner {
 public:
     explicit HeadlessRunner(Application& application);
+    ~HeadlessRunner();
+    HeadlessRunner(const HeadlessRunner&) = delete;
+    HeadlessRunner& operator=(const HeadlessRunner&) = delete;
+
+    // The program's own run ends with the program, as the window does: a program end (the exit dialog's Yes, a
+    // consent withdrawal, the agreement's back key) and, in real time, SIGTERM, SIGINT and SIGHUP stop the
+    // script after the save the program makes at its end; the run counts as complete (0).
+    void endWithTheProgram();
+    // Which line ended the run and how; empty while the script runs to its end.
+    const std::string& endNote() const { return m_endNote; }
 
     // 0 when every line ran; 2 for a bad line (the message names it); 1 when the script cannot be read.
     int runFile(const std::string& path);
@@ -45,6 +55,9 @@ private:
     bool fail(const std::string& why);
     void touchAt(int phase, float x, float y);
     void waitForNextFrame();
+    bool endDue() const;
+    void endRun(size_t lineNumber, bool lineRan);
+    void hookEndSignals(bool on);
 
     Application& m_application;
     std::map<std::string, Command> m_commands;
@@ -53,6 +66,10 @@ private:
     bool m_bRealTime = false;
     double m_nextFrameAt = 0;
     long long m_frameBudget = -1;
+    bool m_bEndWithProgram = false;
+    bool m_bEndRequested = false;
+    bool m_bSignalsHooked = false;
+    std::string m_endNote;
 };
 
 } // namespace app

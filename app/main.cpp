@@ -26,9 +26,12 @@ int runHeadless(app::Application& application)
     application.launch();
     app::HeadlessRunner::setGlesScreenshotWriter(engine::GlesScreenshot::save);
     app::HeadlessRunner runner(application);
+    runner.endWithTheProgram();
     int code = runner.runFile(application.options().scriptPath);
     if (code != 0)
         std::fprintf(stderr, "spider: %s\n", runner.error().c_str());
+    else if (!runner.endNote().empty())
+        std::printf("spider: %s\n", runner.endNote().c_str());
     return code;
 }
 

@@ -116,7 +116,10 @@ bool AgreeManager::is_AgreeSceneView()
         return m_bAgreeView;
     }
     const double days = std::floor(static_cast<double>(m_tNowTime - savedSeconds) / 86400.0);
-    if (days >= m_nChkDay)
+    // A check "in the future" means the clock was set back since: it cannot say how long ago it was.
+    if (savedSeconds > m_tNowTime)
+        engine::logf("AGREE_SAVETIME %s lies ahead of the clock: the check is due", saved.c_str());
+    if (days >= m_nChkDay || savedSeconds > m_tNowTime)
         cdn_connect();
     return m_bAgreeView;
 }

@@ -9,6 +9,7 @@
 #include "host/MatchTable.h"
 #include "records/hGameControl.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -269,6 +270,18 @@ void hNetworkMessage::pushMessage(int kind, int value)
     engine::Director::requestFrame();
 }
 
+void hNetworkMessage::dropFinishedMatchScores()
+{
+    auto next = std::find_if(m_aMessageStack.begin(), m_aMessageStack.end(),
+                             [](const auto& m) { return m->m_nMessageKind == eMessageKind_Start; });
+    auto kept = std::remove_if(m_aMessageStack.begin(), next,
+                               [](const auto& m) { return m->m_nMessageKind == eMessageKind_EnemyScore; });
+    if (kept == next)
+        return;
+    engine::logf("rematch: %d score(s) of the finished match dropped", static_cast<int>(next - kept));
+    m_aMessageStack.erase(kept, next);
+}
+
 int hNetworkMessage::tableGameOrder() const { return m_pMatchTable ? m_pMatchTable->currentGameOrder() : 0; }
 
 void hNetworkMessage::RiceiveGooglePlayMsg(const signed char* msg, size_t length)
@@ -333,6 +346,10 @@ void hNetworkMessage::RiceiveGooglePlayMsg(const signed char* msg)
         }
         break;
     case 'p':
+        if (parameter < 0 || parameter > kMaxScore) {
+            engine::logf("p: opponent score %d out of 0..%d, refused", parameter, kMaxScore);
+            break;
+        }
         pushMessage(eMessageKind_EnemyScore, parameter);
         break;
     case 'r':

@@ -92,6 +92,10 @@ public:
     // Queue helpers. At kMessageQueueCapacity records the oldest is dropped, with a log line.
     void pushMessage(int kind, int value = 0);
     void clearMessages() { m_aMessageStack.clear(); }
+    // A rematch: the finished match's scores still queued (those ahead of the next start) are dropped.
+    void dropFinishedMatchScores();
+    // Completed runs a player can have.
+    static constexpr int kMaxScore = 8;
 
     // Links to objects outside host/. The table registers itself while it exists (null when gone). The shell
     // sets the invitation popup: it adds the notice popup to the running scene at kInvitePopupZOrder with

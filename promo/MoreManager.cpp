@@ -150,7 +150,8 @@ std::string MoreManager::downloadFileName(const std::string& address)
 {
     const size_t slash = address.rfind('/');
     std::string name = slash == std::string::npos ? address : address.substr(slash + 1);
-    if (name.empty() || name[0] == '.' || name.find('\\') != std::string::npos || name.find("..") != std::string::npos)
+    if (name.empty() || name.size() > kMaxFileNameBytes || name[0] == '.' || name.find('\\') != std::string::npos ||
+        name.find("..") != std::string::npos)
         return {};
     for (unsigned char c : name) {
         if (c < 0x20 || c == 0x7F || c == '?' || c == '#')
@@ -321,6 +322,10 @@ void MoreManager::setMoreJson(const std::string& text)
     auto& files = engine::FileUtils::getInstance();
     const std::string folder = files.getWritablePath();
     for (const Category::Entry& entry : category->entries) {
+        if (m_aIconList.size() >= kMaxEntries) {
+            engine::logf("more games: %zu entries taken, the rest left out", kMaxEntries);
+            break;
+        }
         const std::string address = entry.iconAddress + m_sExtension;
         const std::string name = downloadFileName(address);
         if (name.empty()) {

@@ -39,6 +39,10 @@ public:
     static constexpr const char* kMainPath = "/moregame/main.json";
     // Pictures are small; a bigger download is not kept.
     static constexpr size_t kMaxDownloadBytes = 8 * 1024 * 1024;
+    // A dozen show at a time: a catalogue of thousands would download thousands of icons for nothing.
+    static constexpr size_t kMaxEntries = 64;
+    // Longer names cannot be written on every file system.
+    static constexpr size_t kMaxFileNameBytes = 128;
 
     static MoreManager* getInstance();
     // Tests that start over.
@@ -85,8 +89,8 @@ public:
     };
     // Null when the text is not a JSON object.
     static std::optional<Category> parseCategory(std::string_view text, const Device& device);
-    // The file name a download address is stored under: its last segment when that is a plain file name,
-    // else empty.
+    // The file name a download address is stored under: its last segment when that is a plain file name of
+    // at most kMaxFileNameBytes, else empty.
     static std::string downloadFileName(const std::string& address);
 
     // ---- State ----

@@ -637,7 +637,8 @@ bool ResultLayer::initWithMultiGameMode(_gameResult result, int mine, int theirs
         picture(ownSmall, ownBalloon + Vec2(0, 9));
         picture(enemySmall, enemyBalloon + Vec2(0, 9));
     }
-    bridge()->pushSavedGame(eSavedGameKind_Result);
+    // A race's wins and points live in the etc file.
+    bridge()->pushSavedGame(eSavedGameKind_Etc);
 
     for (int i = 0; i < std::max(mine, theirs); ++i) {
         std::vector<RefPtr<engine::FiniteTimeAction>> lights;
@@ -712,6 +713,7 @@ void ResultLayer::buttonCallback(engine::MenuItem* sender)
             break;
         }
         bridge()->JniMessage(kHostPopupClosed, 0);
+        bridge()->dropFinishedMatchScores();
         if (table)
             table->reset_InfoPanel();
         bridge()->JniMessage(kHostMultiRematch, 0);

@@ -1032,6 +1032,8 @@ void SpiderGameScene::networkUpdate(float)
     default:
         return;
     }
+    // A broken-off match is no longer waiting for its start.
+    unschedule("delayTimeOver");
     showEnemyExitNotice();
     queue.clear();
 }

@@ -46,6 +46,8 @@ void RaceLink::destroy()
     m_peer = nullptr;
     m_connected = false;
     m_leaving = false;
+    m_greeted = false;
+    m_slotTakenAt.clear();
     if (m_host)
         enet_host_destroy(m_host);
     m_host = nullptr;
@@ -141,6 +143,7 @@ void RaceLink::poll()
             m_peer = event.peer;
             enet_peer_timeout(m_peer, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
             m_connected = true;
+            m_greeted = false;
             m_everConnected = true;
             engine::logf("race: connected");
             if (m_events.connected)
@@ -161,6 +164,8 @@ void RaceLink::poll()
                     m_events.lost();
                 break;
             }
+            if (message->type() == RaceMessage::Type::Hello)
+                m_greeted = true;
             if (m_events.received)
                 m_events.received(*message);
             break;
@@ -186,6 +191,40 @@ void RaceLink::poll()
         default:
             break;
         }
+    }
+    dropSilentPeers();
+}
+
+// The listener has one rival slot: a half-open connect, or a peer that connects and never says who it is,
+// would hold it from a real joiner.
+void RaceLink::dropSilentPeers()
+{
+    if (!m_listening || !m_host)
+        return;
+    const double now = nowSeconds();
+    m_slotTakenAt.resize(m_host->peerCount, 0);
+    for (size_t i = 0; i < m_host->peerCount; ++i) {
+        ENetPeer* peer = &m_host->peers[i];
+        if (peer->state == ENET_PEER_STATE_DISCONNECTED || (peer == m_peer && m_greeted)) {
+            m_slotTakenAt[i] = 0;
+            continue;
+        }
+        if (m_slotTakenAt[i] == 0) {
+            m_slotTakenAt[i] = now;
+            continue;
+        }
+        if (now - m_slotTakenAt[i] < kHelloSeconds)
+            continue;
+        m_slotTakenAt[i] = 0;
+        if (peer == m_peer) {
+            const bool wasConnected = m_connected;
+            dropRival("no hello within 3 s");
+            if (wasConnected && m_events.lost)
+                m_events.lost();
+            continue;
+        }
+        engine::logf("race: a peer that did not finish connecting within 3 s was dropped");
+        enet_peer_disconnect_now(peer, 0);
     }
 }
 
@@ -224,6 +263,7 @@ void RaceLink::dropRival(const char* why)
     m_peer = nullptr;
     m_connected = false;
     m_leaving = false;
+    m_greeted = false;
 }
 
 void RaceLink::shutdown(int timeoutMs)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
@@ -23,6 +24,8 @@ public:
 
     // The connect request carries this word; a peer that sends another is not one of us.
     static constexpr uint32_t kHandshake = 0x53505231; // "SPR1"
+    // A listener keeps a peer that has not said a valid hello this long, connected or not, no longer.
+    static constexpr double kHelloSeconds = 3.0;
 
     explicit RaceLink(Events events);
     ~RaceLink(); // closes the link at once (call shutdown first for a goodbye)
@@ -53,6 +56,7 @@ public:
 private:
     void connectAgain();
     void destroy();
+    void dropSilentPeers();
 
     Events m_events;
     ENetHost* m_host = nullptr;
@@ -61,6 +65,8 @@ private:
     bool m_listening = false;
     bool m_everConnected = false;
     bool m_leaving = false;
+    bool m_greeted = false;             // the rival said a valid hello
+    std::vector<double> m_slotTakenAt;  // per peer slot of a listener: when it stopped being free, or 0
     std::string m_joinHost;
     uint16_t m_joinPort = 0;
     double m_retryAt = 0;

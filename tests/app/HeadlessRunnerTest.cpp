@@ -6,6 +6,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "host/recording/RecordingHost.h"
 #include "records/hGameControl.h"
 
 #include <SDL_image.h>
@@ -206,6 +207,97 @@ TEST_F(HeadlessRunnerTest, AScriptedMatchReachesEachOutcomeWithItsRecords)
     }
 }
 
+namespace {
+
+// The lines that bring a match to its waiting panel with the opponent known.
+std::vector<std::string> waitingForAMatch(std::vector<std::string> then)
+{
+    std::vector<std::string> lines{"wait 4", "host w", "frames 2", "enemyname Rival", "menation fr", "enemynation de",
+                                   "frames 2"};
+    lines.insert(lines.end(), then.begin(), then.end());
+    return lines;
+}
+
+// The host calls a test sees start with it.
+void forgetHostCalls() { host::RecordingHost::shared().clearCalls(); }
+
+int hostCalls(const Json::Value& dump, const std::string& method, const Json::Value& first)
+{
+    int n = 0;
+    for (const auto& call : dump["host"])
+        n += call[0].asString() == method && call[1] == first;
+    return n;
+}
+
+} // namespace
+
+// A score the opponent sent after the result belongs to that match: the rematch neither loses by it nor needs
+// a second press before the next start.
+TEST_F(HeadlessRunnerTest, ARematchDropsTheFinishedMatchsLeftoverScore)
+{
+    forgetHostCalls();
+    ASSERT_EQ(m_runner->runLines(waitingForAMatch({"host s", "wait 5", "host p 8", "frames 2", "host p 8", "wait 4",
+                                                   "press result/result_btn_retry.png", "frames 3"})),
+              0)
+        << m_runner->error();
+    Json::Value dump = app::StateDump::build();
+    EXPECT_EQ(dump["table"]["gameOrder"].asInt(), 3);
+    EXPECT_TRUE(dump["table"]["multiResult"].isNull());
+    EXPECT_EQ(dump["control"]["multiWin"].asInt(), 0);
+    ASSERT_EQ(m_runner->runLines({"host s", "wait 3"}), 0) << m_runner->error();
+    dump = app::StateDump::build();
+    EXPECT_EQ(dump["table"]["gameOrder"].asInt(), 5);
+    EXPECT_EQ(hostCalls(dump, "doJniMessage", 56), 1);
+}
+
+// A race's wins and points are in the etc file: that is the one pushed when its result is built.
+TEST_F(HeadlessRunnerTest, ARaceResultPushesTheEtcFile)
+{
+    forgetHostCalls();
+    ASSERT_EQ(m_runner->runLines(waitingForAMatch({"host g 1", "host c 4", "host s", "wait 5", "host p 8", "wait 1"})),
+              0)
+        << m_runner->error();
+    const Json::Value dump = app::StateDump::build();
+    ASSERT_EQ(dump["table"]["multiResult"].asInt(), 2);
+    Json::Value pushes(Json::arrayValue);
+    for (const auto& call : dump["host"])
+        if (call[0].asString() == "doSaveGame_SaveInfo")
+            pushes.append(call);
+    ASSERT_EQ(pushes.size(), 1u) << pushes.toStyledString();
+    EXPECT_EQ(pushes[0][1].asInt(), 1);
+    EXPECT_EQ(pushes[0][2].asString(), "Tarnwell_Etc");
+    EXPECT_EQ(pushes[0][3].asString(), (m_dir / "data" / "etcGameData.txt").string());
+}
+
+// The waiting timeout tells the host about a wait that goes on; a match broken off is not waiting any more.
+TEST_F(HeadlessRunnerTest, TheWaitingTimeoutIsSentOnlyWhileTheMatchStillWaits)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> during;
+        int timeouts;
+    };
+    const Case cases[] = {
+        {"no start", {}, 1},
+        {"opponent left", {"host z"}, 0},
+        {"match broke off", {"host e"}, 0},
+        {"host gave up", {"host u"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases) {
+            TearDown();
+            SetUp();
+        }
+        forgetHostCalls();
+        std::vector<std::string> lines = waitingForAMatch({"wait 2"});
+        lines.insert(lines.end(), c.during.begin(), c.during.end());
+        lines.insert(lines.end(), {"frames 2", "wait 20"});
+        ASSERT_EQ(m_runner->runLines(lines), 0) << m_runner->error();
+        EXPECT_EQ(hostCalls(app::StateDump::build(), "doJniMessage", 66), c.timeouts);
+    }
+}
+
 // "--assets DIR" given relative to the current folder: the stage table found there is read from there.
 TEST(AppAssetsTest, ARelativeAssetsFolderGivesItsStageTable)
 {
@@ -233,4 +325,51 @@ TEST(AppAssetsTest, ARelativeAssetsFolderGivesItsStageTable)
     engine::FileUtils::getInstance().setSearchPaths({SPIDER_ASSETS_DIR});
     fs::current_path(before);
     fs::remove_all(dir);
+}
+
+// A program end stops the script where it came, after the save the program makes at its end, and the run
+// counts as complete.
+TEST(HeadlessProgramEnd, AProgramEndEndsTheRunNamingItsLine)
+{
+    struct Case {
+        const char* name;
+        const char* language;
+        std::vector<std::string> lines;
+        size_t endLine;
+    };
+    const Case cases[] = {
+        {"the exit dialog's Yes", "en", {"wait 4", "key back", "press more/ani/gameexit_btn_yes.png", "jump"}, 3},
+        {"the agreement's back key", "ko", {"wait 1", "key back", "jump"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = fs::temp_directory_path() / ("spider-end-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        engine::Director::getInstance().reset();
+        hGameControl::destroyInstance();
+        int saves = 0;
+        const int watch = engine::Log::addObserver([&saves](const std::string& line) {
+            saves += line == "application ends";
+        });
+        {
+            app::AppOptions options;
+            options.headless = true;
+            options.dataDirectory = (dir / "data").string();
+            options.hostLanguage = c.language;
+            options.hostCountry = "kr";
+            app::Application application(options);
+            ASSERT_TRUE(application.setUp());
+            application.launch();
+            app::HeadlessRunner runner(application);
+            runner.endWithTheProgram();
+            EXPECT_EQ(runner.runLines(c.lines), 0) << runner.error();
+            EXPECT_EQ(runner.endNote(),
+                      "line " + std::to_string(c.endLine) + ": application end requested, the run ends here");
+            EXPECT_EQ(saves, 1);
+        }
+        engine::Log::removeObserver(watch);
+        engine::Director::getInstance().reset();
+        hGameControl::destroyInstance();
+        fs::remove_all(dir);
+    }
 }

@@ -125,6 +125,9 @@ TEST_F(AgreementTest, StoredAgreementDecidesScreenAndFetch)
         {std::to_string(now() - (7 * kDay - 3600)), 20240301, 7, false, false}, // 6 days 23 hours
         {std::to_string(now() - 7 * kDay), 20240301, 7, false, true},
         {std::to_string(now() - 40 * kDay), 20240301, 7, false, true},
+        // A clock set back since the check: no time has passed that it can measure, so the check is due.
+        {std::to_string(now() + 3600), 20240301, 7, false, true},
+        {std::to_string(now() + 400 * kDay), 20240301, 7, false, true},
     };
     for (const Case& c : cases) {
         storeAgreement(c.saveTime, c.version, c.days);

@@ -2,9 +2,11 @@
 
 #include "app/StateDump.h"
 #include "engine/AudioPlayer.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "host/BridgeDump.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -40,7 +42,12 @@ TEST_F(BridgeTest, QueueLetters)
     const std::vector<Case> cases = {
         {"s appends a start", eGameKind_Multi, 3, 's', 0, {{200, 0, 0}, {200, 0, 0}}},
         {"p appends the score", eGameKind_Multi, 5, 'p', 6, {{200, 0, 0}, {202, 6, 0}}},
-        {"p keeps a negative byte", eGameKind_Multi, 5, 'p', -3, {{200, 0, 0}, {202, -3, 0}}},
+        {"p takes no runs", eGameKind_Multi, 5, 'p', 0, {{200, 0, 0}, {202, 0, 0}}},
+        {"p takes all eight", eGameKind_Multi, 5, 'p', 8, {{200, 0, 0}, {202, 8, 0}}},
+        // No player has more runs than eight or fewer than none.
+        {"p refuses a negative score", eGameKind_Multi, 5, 'p', -3, {{200, 0, 0}}},
+        {"p refuses nine", eGameKind_Multi, 5, 'p', 9, {{200, 0, 0}}},
+        {"p refuses a hundred", eGameKind_Multi, 5, 'p', 100, {{200, 0, 0}}},
         {"b replaces with a hold", eGameKind_Multi, 5, 'b', 0, {{209, 0, 0}}},
         {"x empties", eGameKind_Multi, 5, 'x', 0, {}},
         {"u replaces with a break-off", eGameKind_Classic, 5, 'u', 0, {{207, 0, 0}}},
@@ -67,6 +74,39 @@ TEST_F(BridgeTest, QueueLetters)
         EXPECT_EQ(table.stops, 0);
     }
     EXPECT_TRUE(recorder().calls().empty());
+}
+
+TEST_F(BridgeTest, AnOpponentScoreOutOfRangeIsLogged)
+{
+    std::vector<std::string> lines;
+    const int watch = engine::Log::addObserver([&lines](const std::string& line) { lines.push_back(line); });
+    send('p', 100);
+    engine::Log::removeObserver(watch);
+    EXPECT_TRUE(queue().empty());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "p: opponent score 100 out of 0..8, refused"), lines.end());
+}
+
+// A rematch drops the finished match's scores still waiting in the queue, not the next match's records.
+TEST_F(BridgeTest, ARematchDropsOnlyTheFinishedMatchsScores)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<int>> before, after;
+    };
+    const std::vector<Case> cases = {
+        {"a leftover score", {{202, 8, 0}}, {}},
+        {"scores around the opponent", {{202, 5, 0}, {201, 0, 0}, {202, 8, 0}}, {{201, 0, 0}}},
+        {"the next match's score stays", {{202, 8, 0}, {200, 0, 0}, {202, 1, 0}}, {{200, 0, 0}, {202, 1, 0}}},
+        {"nothing to drop", {{200, 0, 0}}, {{200, 0, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bridge()->clearMessages();
+        for (const auto& m : c.before)
+            bridge()->pushMessage(m[0], m[1]);
+        bridge()->dropFinishedMatchScores();
+        EXPECT_EQ(queue(), c.after);
+    }
 }
 
 TEST_F(BridgeTest, RematchAtTheResultToastsInTheHostLanguageThenQueuesAStart)

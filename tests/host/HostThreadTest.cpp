@@ -34,7 +34,7 @@ TEST_F(BridgeTest, CallsFromOtherThreadsActOnTheGameLoopInTheirOrder)
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             for (int k = 0; k < kCalls; ++k) {
-                hostSays('p', k);
+                hostSays('p', k % 9); // a score a player can have
                 host::HostEntryPoints::enemyName("Player" + std::to_string(t));
                 engine::GameLoopInbox::getInstance().post([&, t, k] {
                     if (!engine::GameLoopInbox::getInstance().isGameLoopThread())
@@ -58,7 +58,10 @@ TEST_F(BridgeTest, CallsFromOtherThreadsActOnTheGameLoopInTheirOrder)
         EXPECT_EQ(record->m_nMessageKind, eMessageKind_EnemyScore);
         total += record->m_nMessageValue;
     }
-    EXPECT_EQ(total, kThreads * kCalls * (kCalls - 1) / 2);
+    int perThread = 0;
+    for (int k = 0; k < kCalls; ++k)
+        perThread += k % 9;
+    EXPECT_EQ(total, kThreads * perThread);
     for (const auto& calls : seen) {
         ASSERT_EQ(calls.size(), size_t{kCalls});
         for (int k = 0; k < kCalls; ++k)
@@ -90,13 +93,13 @@ TEST_F(BridgeTest, TheMessageQueueKeepsTheNewest1024)
     engine::Log::setQuiet(true);
     int handle = engine::Log::addObserver([&](const std::string& line) { log.push_back(line); });
     for (int i = 0; i < 1100; ++i)
-        send('p', i % 100);
+        send('p', i % 9);
     engine::Log::removeObserver(handle);
     engine::Log::setQuiet(false);
 
     ASSERT_EQ(bridge()->m_aMessageStack.size(), hNetworkMessage::kMessageQueueCapacity);
-    EXPECT_EQ(bridge()->m_aMessageStack.front()->m_nMessageValue, 76); // records 0..75 went first
-    EXPECT_EQ(bridge()->m_aMessageStack.back()->m_nMessageValue, 99);
+    EXPECT_EQ(bridge()->m_aMessageStack.front()->m_nMessageValue, 76 % 9); // records 0..75 went first
+    EXPECT_EQ(bridge()->m_aMessageStack.back()->m_nMessageValue, 1099 % 9);
     size_t drops = 0;
     for (const auto& line : log)
         drops += line.find("message queue full") != std::string::npos;

@@ -399,7 +399,7 @@ TEST_F(JniBridgeTest, CallsFromSeveralJavaThreadsActOnTheGameLoop)
     int total = 0;
     for (const auto& record : bridge->m_aMessageStack)
         total += record->m_nMessageValue;
-    EXPECT_EQ(total, 8 * (99 * 100 / 2));
+    EXPECT_EQ(total, 8 * 396); // the sum of k % 9 for k below 100
     EXPECT_GE(bridge->m_nVerCode, 0);
     EXPECT_LT(bridge->m_nVerCode, 8);
     EXPECT_EQ(bridge->m_CEnemyInfo->m_CName.rfind("Player", 0), 0u);

@@ -138,8 +138,8 @@ TEST_F(CatalogueTest, APictureThatDoesNotDecodeIsDeleted)
 TEST_F(CatalogueTest, UnsafeFileNamesAreRefused)
 {
     struct Case {
-        const char* address;
-        const char* name;
+        std::string address;
+        std::string name;
     };
     const Case cases[] = {
         {"http://h/img/icon.png", "icon.png"},
@@ -151,6 +151,9 @@ TEST_F(CatalogueTest, UnsafeFileNamesAreRefused)
         {"http://h/img/a\\..\\b.png", ""},
         {"http://h/img/a\x01.png", ""},
         {"http://h/img/ic?on.png", ""},
+        {"http://h/img/" + std::string(124, 'a') + ".png", std::string(124, 'a') + ".png"},
+        {"http://h/img/" + std::string(125, 'a') + ".png", ""},
+        {"http://h/img/" + std::string(300, 'a') + ".png", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MoreManager::downloadFileName(c.address), c.name) << c.address;
@@ -159,19 +162,50 @@ TEST_F(CatalogueTest, UnsafeFileNamesAreRefused)
     std::vector<Entry> entries = apps(12);
     entries.push_back({"bad.one", "all", "empty", m_server.url("/img/..")});
     entries.push_back({"bad.two", "all", "empty", m_server.url("/img/%2e%2e%2fescape\\x")});
+    // A name no file system takes: its picture would never arrive.
+    const std::string longName(300, 'n');
+    entries.push_back({"bad.three", "all", "empty", m_server.url("/img/" + longName)});
     serve(entries);
+    m_server.setRoute("/img/" + longName + ".png", {200, picture("icon01.png")});
     int logged = 0;
     const int watch = engine::Log::addObserver([&logged](const std::string& line) {
         logged += line.find("no usable file name") != std::string::npos;
     });
     moreset();
     engine::Log::removeObserver(watch);
-    EXPECT_EQ(logged, 2);
+    EXPECT_EQ(logged, 3);
     EXPECT_TRUE(more()->m_bReady);
     EXPECT_EQ(listedIds().size(), 12u);
     EXPECT_EQ(m_server.hits("/img/...png"), 0);
     for (const auto& item : std::filesystem::directory_iterator(m_dir))
         EXPECT_TRUE(item.path().filename() == "data") << item.path();
+}
+
+// A catalogue of hundreds: the first 64 entries that suit this device are taken, and only their icons fetched.
+TEST_F(CatalogueTest, AtMost64EntriesAreTakenAndOnlyTheirIconsFetched)
+{
+    std::vector<Entry> entries;
+    for (const Entry& e : apps(200)) {
+        entries.push_back(e);
+        entries.push_back({"jp." + e.id, "jp"}); // not for this country
+    }
+    serve(entries);
+    // Most icons are there from an earlier start, which keeps the downloads few.
+    std::filesystem::create_directories(data(""));
+    for (const Entry& e : apps(60))
+        std::ofstream(data(e.id + ".png"), std::ios::binary) << picture("icon01.png");
+    moreset();
+    ASSERT_TRUE(more()->m_bReady);
+    std::vector<std::string> expected;
+    for (const Entry& e : apps(64))
+        expected.push_back(e.id);
+    EXPECT_EQ(listedIds(), expected);
+    std::vector<std::string> fetched;
+    for (const Entry& e : entries)
+        if (m_server.hits("/img/" + e.id + ".png"))
+            fetched.push_back(e.id);
+    EXPECT_EQ(fetched, (std::vector<std::string>{"com.velmora.app61", "com.velmora.app62", "com.velmora.app63",
+                                                 "com.velmora.app64"}));
 }
 
 TEST_F(CatalogueTest, TheFirstCheckFollowsTheStartFlagAndTheRate)

@@ -129,6 +129,62 @@ TEST_F(RaceLinkTest, APeerWithAnotherHandshakeIsTurnedAway)
     EXPECT_EQ(m_listener.connected, 0);
 }
 
+// One rival slot: a peer that does not say a valid hello within three seconds, whether its connect never
+// completed or it connected and kept quiet, gives it up to the next joiner. A rival that said hello keeps it.
+TEST_F(RaceLinkTest, APeerWithoutAHelloGivesUpTheSlot)
+{
+    struct Case {
+        const char* name;
+        bool completesTheHandshake;
+    };
+    const Case cases[] = {{"half-open", false}, {"connected but silent", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int connectedBefore = m_listener.connected, lostBefore = m_listener.lost;
+        RawPeer silent(m_listener.link.boundPort(), RaceLink::kHandshake);
+        auto withSilent = [&] {
+            m_listener.link.poll();
+            if (c.completesTheHandshake)
+                silent.service();
+        };
+        if (c.completesTheHandshake)
+            ASSERT_TRUE(pollUntil(withSilent, [&] { return silent.connected && m_listener.link.isConnected(); }));
+        else
+            silent.flush();
+
+        Side joiner;
+        ASSERT_TRUE(joiner.link.join("127.0.0.1", m_listener.link.boundPort()));
+        auto all = [&] {
+            withSilent();
+            joiner.link.poll();
+        };
+        bool joined = false;
+        for (int i = 0; i < 1500 && !joined; ++i) {
+            all();
+            joined = joiner.connected == 1 && m_listener.link.isConnected() && silent.connected == silent.disconnected;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(joined);
+        EXPECT_EQ(m_listener.connected, connectedBefore + (c.completesTheHandshake ? 2 : 1));
+        if (c.completesTheHandshake) {
+            EXPECT_EQ(m_listener.lost, lostBefore + 1);
+            ASSERT_TRUE(pollUntil(all, [&] { return silent.disconnected; }));
+        }
+        ASSERT_TRUE(joiner.link.send(RaceMessage::hello("Bob", "de")));
+        if (&c == cases + 1) {
+            // Past the deadline the greeted rival is still there.
+            for (int i = 0; i < 400; ++i) {
+                all();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            EXPECT_TRUE(m_listener.link.isConnected());
+            EXPECT_EQ(joiner.lost, 0);
+        }
+        joiner.link.shutdown();
+        ASSERT_TRUE(pollUntil([&] { m_listener.link.poll(); }, [&] { return !m_listener.link.isConnected(); }));
+    }
+}
+
 TEST(RaceLinkAddress, HostAndPortAreParsed)
 {
     std::string hostName;

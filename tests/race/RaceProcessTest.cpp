@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -223,5 +225,40 @@ TEST(RaceProcesses, TwoWindowsUnderXvfb)
     }
     ::kill(xvfb, SIGTERM);
     ::waitpid(xvfb, nullptr, 0);
+    fs::remove_all(root);
+}
+
+// A racing copy is stopped as the window is: SIGTERM, SIGINT or SIGHUP saves the Classic game in play and the
+// program ends normally.
+TEST(RaceProcesses, AStopSignalSavesTheGameAndEndsTheRun)
+{
+    const fs::path root = fs::temp_directory_path() / ("spider-race-stop-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const int base = 20000 + (::getpid() + 11) % 20000;
+    const std::string script = "wait 4\npress menu/mainmenu_btn_classic.png\nframes 2\npress game/game_btn_lv1.png\n"
+                               "wait 120\n";
+    struct Stop {
+        int number;
+        const char* name;
+    };
+    const Stop stops[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+    std::vector<std::unique_ptr<Copy>> copies;
+    for (size_t i = 0; i < std::size(stops); ++i)
+        copies.push_back(std::make_unique<Copy>(root / stops[i].name, script,
+                                                std::vector<std::string>{"--race-listen", std::to_string(base + int(i)),
+                                                                         "--host-country", "BR"}));
+    // The game is some seconds into play by then.
+    std::this_thread::sleep_for(std::chrono::seconds(14));
+    for (size_t i = 0; i < std::size(stops); ++i)
+        copies[i]->signal(stops[i].number);
+    for (size_t i = 0; i < std::size(stops); ++i) {
+        SCOPED_TRACE(stops[i].name);
+        EXPECT_EQ(copies[i]->wait(10), 0);
+        EXPECT_NE(copies[i]->log().find(std::string("line 5: ") + stops[i].name + " received, the run ends here"),
+                  std::string::npos);
+        EXPECT_TRUE(fs::exists(root / stops[i].name / "data" / "SaveKind_NowClassicMode.plist"));
+        EXPECT_TRUE(fs::exists(root / stops[i].name / "data" / "SaveUndo.plist"));
+    }
+    copies.clear();
     fs::remove_all(root);
 }

@@ -40,6 +40,8 @@ public:
         enet_peer_send(m_peer, 0, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
         enet_host_flush(m_host);
     }
+    // Sends what is queued (the connect request at first) and reads nothing: the handshake stays half-open.
+    void flush() { enet_host_flush(m_host); }
     bool connected = false;
     bool disconnected = false;
 

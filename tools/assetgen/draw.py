@@ -22,6 +22,9 @@ FONTS = {
     "regular": "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
     "condensed": "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf",
     "serif": "/usr/share/fonts/truetype/liberation2/LiberationSerif-Bold.ttf",
+    # Hangul, for the pictures only Korean devices show (the terms agreement)
+    "ko_bold": "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf",
+    "ko_regular": "/usr/share/fonts/truetype/nanum/NanumGothic.ttf",
 }
 _font_cache = {}
 

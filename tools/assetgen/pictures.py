@@ -682,36 +682,37 @@ def agree_board():
     c.ellipse(w / 2 - 30, 478, w / 2 + 30, 538, fill=c.vgrad("#2e9b59", "#11552e", 478, 538), border=P.GOLD_LIGHT,
               bw=2.0)
     suit(c, SPADE, w / 2, 508, 32, color="#ffffff")
-    c.text(w / 2, 580, "Both agreements are required to play.", 18, fill="#ffffff", kind="bold",
+    # Only Korean devices are asked to agree: the screen speaks Korean.
+    c.text(w / 2, 580, "게임을 하려면 두 가지 모두 동의해 주세요.", 18, fill="#ffffff", kind="ko_bold",
            stroke="#0b2a1a", sw=1.5)
-    c.text(w / 2, 610, "Tick each box, then tap Agree and Start.", 16, fill="#e8f3ea", kind="regular")
-    c.text(w / 2, 638, "Tap View to read a document in full.", 16, fill="#e8f3ea", kind="regular")
+    c.text(w / 2, 610, "각 항목을 체크한 뒤 [동의하고 시작]을 누르세요.", 16, fill="#e8f3ea", kind="ko_regular")
+    c.text(w / 2, 638, "[보기]를 누르면 전문을 읽을 수 있습니다.", 16, fill="#e8f3ea", kind="ko_regular")
     return c
 
 
 AGREE_TEXT = [
-    "Welcome! Before you play, please read and accept",
-    "our Terms of Service and our Privacy Policy.",
+    "환영합니다! 게임을 시작하기 전에 서비스",
+    "이용약관과 개인정보 처리방침을 읽고",
+    "동의해 주세요.",
     "",
-    "The Terms of Service explain the rules for using",
-    "the game and its online features, such as",
-    "multiplayer, leaderboards and cloud saves.",
+    "서비스 이용약관은 게임과 멀티플레이, 리더보드,",
+    "클라우드 저장 같은 온라인 기능을 이용하는",
+    "규칙을 설명합니다.",
     "",
-    "The Privacy Policy explains which information we",
-    "collect (for example your game-services profile",
-    "and game records), why we need it, how long we",
-    "keep it and how you can ask us to delete it.",
+    "개인정보 처리방침은 어떤 정보(예: 게임 서비스",
+    "프로필과 게임 기록)를 왜 수집하는지, 얼마나",
+    "보관하는지, 삭제를 어떻게 요청하는지 설명합니다.",
     "",
-    "We never sell your personal information.",
+    "저희는 개인정보를 절대 판매하지 않습니다.",
 ]
 
 
 def agree_inboard():
     w, h = 440, 260
     c = panel(w, h, dark=False, r=14)
-    c.text(w / 2, 28, "Terms and Privacy", 21, fill="#3b2a10", kind="bold")
+    c.text(w / 2, 28, "이용약관 및 개인정보 처리방침", 21, fill="#3b2a10", kind="ko_bold")
     c.rrect(40, 44, w - 40, 45.2, 0.6, (150, 110, 40, 160))
-    c.text_lines(24, 54, AGREE_TEXT, 12.5, "#3b2a10", kind="regular", line_h=14.6, max_w=w - 44)
+    c.text_lines(24, 54, AGREE_TEXT, 12.5, "#3b2a10", kind="ko_regular", line_h=14.6, max_w=w - 44)
     return c
 
 
@@ -721,8 +722,8 @@ def agree_check_row(text):
     c.rrect(1, 4, w - 1, h - 4, 12, fill=(255, 250, 235, 235), border=P.GOLD_DARK, bw=1.5)
     # check box at L + 30 (L is the left edge)
     c.rrect(30 - 13, h / 2 - 13, 30 + 13, h / 2 + 13, 4, fill="#ffffff", border="#6b5427", bw=1.8)
-    c.text(56, h / 2 - 8, text[0], 15, fill="#2b1e08", kind="bold", anchor="lm", max_w=250)
-    c.text(56, h / 2 + 11, text[1], 12, fill="#6b5427", kind="regular", anchor="lm", max_w=250)
+    c.text(56, h / 2 - 8, text[0], 15, fill="#2b1e08", kind="ko_bold", anchor="lm", max_w=250)
+    c.text(56, h / 2 + 11, text[1], 12, fill="#6b5427", kind="ko_regular", anchor="lm", max_w=250)
     return c
 
 
@@ -945,11 +946,11 @@ def catalogue():
     add("agree/Board.png", 480, 800, agree_board)
     add("agree/InBoard.png", 440, 260, agree_inboard)
     add("agree/CheckButton_Service.png", 440, 70,
-        lambda: agree_check_row(("I agree to the Terms of Service", "(required)")))
+        lambda: agree_check_row(("서비스 이용약관에 동의합니다", "(필수)")))
     add("agree/CheckButton_Privacy.png", 440, 70,
-        lambda: agree_check_row(("I agree to the Privacy Policy", "collection and use of personal data (required)")))
-    add("agree/LinkButton.png", 90, 40, lambda: button(90, 40, "VIEW", "blue", px=17))
-    add("agree/OkButton.png", 280, 64, lambda: button(280, 64, "AGREE AND START", "green", px=23))
+        lambda: agree_check_row(("개인정보 처리방침에 동의합니다", "개인정보 수집 및 이용 동의 (필수)")))
+    add("agree/LinkButton.png", 90, 40, lambda: button(90, 40, "보기", "blue", px=17, kind="ko_bold"))
+    add("agree/OkButton.png", 280, 64, lambda: button(280, 64, "동의하고 시작", "green", px=23, kind="ko_bold"))
     add("agree/Check.png", 32, 32, check_mark)
     add("gdpr/gdpr_img_bg.webp", 440, 440, gdpr_bg)
     add("gdpr/gdpr_text_title.webp", 280, 40, lambda: gdpr_title("Your privacy choices", 280, 40))

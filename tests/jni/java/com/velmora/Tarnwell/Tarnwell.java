@@ -40,7 +40,7 @@ public final class Tarnwell {
             final int id = t;
             workers[t] = new Thread(() -> {
                 for (int k = 0; k < count; ++k) {
-                    hostSays('p', k);
+                    hostSays('p', k % 9); // a score a player can have
                     doneGooPlayEnemyName("Player" + id);
                     doneVerCode(id);
                 }
