@@ -2,6 +2,7 @@
 // and texture switches per frame, texture memory, and the frame's time beside the software renderer's.
 #include "app/AppOptions.h"
 #include "app/Application.h"
+#include "app/desktop/DesktopFrontEnd.h"
 #include "app/HeadlessRunner.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -37,7 +38,7 @@ public:
         options.headless = true;
         options.dataDirectory = m_dir.string() + "/";
         options.seed = 7;
-        m_app = std::make_unique<app::Application>(options);
+        m_app = std::make_unique<app::Application>(options, &app::DesktopFrontEnd::shared());
         m_app->setUp();
         m_app->launch();
         m_runner = std::make_unique<app::HeadlessRunner>(*m_app);

@@ -357,7 +357,7 @@ TEST(HeadlessProgramEnd, AProgramEndEndsTheRunNamingItsLine)
             options.dataDirectory = (dir / "data").string();
             options.hostLanguage = c.language;
             options.hostCountry = "kr";
-            app::Application application(options);
+            app::Application application(options, &app::DesktopFrontEnd::shared());
             ASSERT_TRUE(application.setUp());
             application.launch();
             app::HeadlessRunner runner(application);
