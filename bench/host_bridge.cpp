@@ -37,7 +37,7 @@ void BM_NumberedCallRecorded(benchmark::State& state)
     hNetworkMessage* bridge = quietBridge();
     auto& recorder = host::RecordingHost::shared();
     for (auto _ : state) {
-        bridge->JniMessage(81, 0);
+        bridge->JniMessage(kHostPopupClosed, 0);
         if (recorder.calls().size() >= 1000)
             recorder.clearCalls();
     }

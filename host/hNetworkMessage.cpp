@@ -223,14 +223,14 @@ void hNetworkMessage::setAchievementRecode(_AchieveType type, int value, int lev
         for (const auto& step : kStars) {
             if (value < step.limit)
                 break;
-            JniMessage(78, step.achievement);
+            JniMessage(kHostAchievement, step.achievement);
         }
         break;
     case eAchieveType_MultiWin:
         for (const auto& step : kWins) {
             if (value < step.limit)
                 break;
-            JniMessage(78, step.achievement);
+            JniMessage(kHostAchievement, step.achievement);
         }
         break;
     case eAchieveType_ClassicTime:
@@ -239,7 +239,7 @@ void hNetworkMessage::setAchievementRecode(_AchieveType type, int value, int lev
         for (const auto& step : kTimes[level - 1]) {
             if (value > step.limit)
                 break;
-            JniMessage(78, step.achievement);
+            JniMessage(kHostAchievement, step.achievement);
         }
         break;
     default:
@@ -252,7 +252,7 @@ void hNetworkMessage::setLeaderBoardRecode(_achievementType type, int value)
     const int board = static_cast<int>(type);
     if (board < eAchievementType_ClassicTimeLv1 || board > eAchievementType_MultiPoint)
         return;
-    JniGooglePlayMsg(73 + board, value);
+    JniGooglePlayMsg(kHostLeaderboardFirst + board, value);
 }
 
 // Incoming -----------------------------------------------------------------------------------------------
@@ -304,29 +304,29 @@ void hNetworkMessage::RiceiveGooglePlayMsg(const signed char* msg)
     const _gameKind kind = control->m_tNowPlayGameKind;
 
     switch (letter) {
-    case 'a':
+    case kHostLetterAgree:
         control->etcGameData_Save(eSaveKind_Agree, 1);
         break;
-    case 'b':
+    case kHostLetterHold:
         clearMessages();
         pushMessage(eMessageKind_Hold);
         break;
-    case 'c':
+    case kHostLetterCloudFile:
         onCloudFileMessage(parameter);
         break;
-    case 'd':
+    case kHostLetterInviteWithdrawn:
         removeInvitePopup();
         break;
-    case 'e':
+    case kHostLetterMatchLost:
         if (kind == eGameKind_Multi) {
             clearMessages();
             pushMessage(eMessageKind_Disconnect);
         }
         break;
-    case 'g':
+    case kHostLetterSignIn:
         onSignInMessage(parameter);
         break;
-    case 'i':
+    case kHostLetterInvited:
         if (kind != eGameKind_Multi) {
             // Never placed in a screen: its timers run once it counts as entered.
             if (!isRunning())
@@ -335,47 +335,47 @@ void hNetworkMessage::RiceiveGooglePlayMsg(const signed char* msg)
             scheduleOnce("invitePopupCallback", [this](float dt) { invitePopupCallback(dt); }, 0.1f);
         }
         break;
-    case 'k':
+    case kHostLetterReloadSettings:
         control->etcGameData_Load();
         break;
-    case 'o':
+    case kHostLetterPause:
         clearMessages();
         if ((kind == eGameKind_Classic || kind == eGameKind_Stage) && tableGameOrder() == kGameOrderPlay) {
             m_pMatchTable->setGameOnStop();
             engine::AudioPlayer::getInstance().pauseBackgroundMusic();
         }
         break;
-    case 'p':
+    case kHostLetterEnemyScore:
         if (parameter < 0 || parameter > kMaxScore) {
             engine::logf("p: opponent score %d out of 0..%d, refused", parameter, kMaxScore);
             break;
         }
         pushMessage(eMessageKind_EnemyScore, parameter);
         break;
-    case 'r':
+    case kHostLetterRematch:
         if (tableGameOrder() == kGameOrderEnd) {
             if (const char* text = hGameControl::getNationWord(eNationWord_rematch))
                 setToastMsg(text);
         }
         pushMessage(eMessageKind_Start);
         break;
-    case 's':
+    case kHostLetterStart:
         pushMessage(eMessageKind_Start);
         break;
-    case 'u':
+    case kHostLetterDisconnect:
         clearMessages();
         pushMessage(eMessageKind_Disconnect);
         break;
-    case 'v':
+    case kHostLetterCloudSave:
         control->savedGame_Save(true);
         break;
-    case 'w':
+    case kHostLetterMatchReady:
         m_bMultiReady = true;
         break;
-    case 'x':
+    case kHostLetterClearQueue:
         clearMessages();
         break;
-    case 'z':
+    case kHostLetterEnemyLeft:
         if (kind == eGameKind_Multi) {
             const int order = tableGameOrder();
             engine::logf("gameOrder = %d", order);
@@ -423,7 +423,7 @@ void hNetworkMessage::removeInvitePopup()
     engine::Scene* screen = engine::Director::getInstance().getRunningScene();
     if (!screen || !screen->getChildByTag(kInvitePopupTag))
         return;
-    JniMessage(81, 0);
+    JniMessage(kHostPopupClosed, 0);
     screen->removeChildByTag(kInvitePopupTag);
 }
 

@@ -2,6 +2,7 @@
 // The process-wide bridge to the host: outgoing requests, and what the host reports back (language,
 // version, sign-in, match ready, players) with the message queue the multiplayer table drains.
 #include "engine/Node.h"
+#include "host/HostCode.h"
 #include "host/MessageStack.h"
 #include "host/MultiPlayerInfo.h"
 

@@ -71,8 +71,8 @@ MoreScene::MoreScene()
         if (keyCode == engine::KEY_BACK && m_bKeysOn)
             Navigator::open(ScreenName::MainMenu);
     };
-    hNetworkMessage::SharedInstance()->JniMessage(81, 0);
-    hNetworkMessage::SharedInstance()->JniMessage(83, 0);
+    hNetworkMessage::SharedInstance()->JniMessage(kHostPopupClosed, 0);
+    hNetworkMessage::SharedInstance()->JniMessage(kHostMoreGamesShown, 0);
 }
 
 MoreScene::~MoreScene() { removeKeyListener(); }
@@ -197,6 +197,6 @@ void MoreScene::menuStartCallback(engine::MenuItem*)
 
 void MoreScene::menuMoreCallback(engine::MenuItem*)
 {
-    hNetworkMessage::SharedInstance()->JniMessage(101, 0);
+    hNetworkMessage::SharedInstance()->JniMessage(kHostMoreGames, 0);
     hSound::sharedInstand()->Sound_Effect(kClick);
 }

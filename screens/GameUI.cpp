@@ -40,9 +40,6 @@ constexpr float H = 800.0f;
 constexpr const char* kDigitFont = "game/game_fnt_topnum.png";
 constexpr int kDigitWidth = 10;
 constexpr int kDigitHeight = 14;
-constexpr int kHostPopupClosed = 81;
-constexpr int kHostMultiWaiting = 53;
-constexpr int kHostMultiTimeout = 66;
 constexpr const char* kGaugeBack = "game/game_img_multigaugebg.png";
 constexpr const char* kGaugeLit = "game/game_img_multigauge.png";
 

@@ -18,8 +18,6 @@ using engine::RefPtr;
 namespace {
 constexpr float W = 480.0f;
 constexpr float H = 800.0f;
-constexpr int kHostPopupOpened = 80;
-constexpr int kHostPopupClosed = 81;
 } // namespace
 
 RefPtr<PauseLayer> PauseLayer::create()

@@ -41,11 +41,6 @@ namespace {
 constexpr float W = 480.0f;
 constexpr float H = 800.0f;
 
-constexpr int kHostMultiLeave = 57;
-constexpr int kHostMultiRematch = 56;
-constexpr int kHostPopupClosed = 81;
-constexpr int kHostFullAd = 84;
-constexpr int kHostShare = 92;
 
 constexpr const char* kClickSound = "sound/03.ogg";
 constexpr const char* kResultSound = "sound/07.ogg";

@@ -25,13 +25,13 @@ GameExitLayer::~GameExitLayer()
     if (m_bMoreGame)
         return;
     if (hNetworkMessage* bridge = hNetworkMessage::existingInstance())
-        bridge->JniMessage(81, 0);
+        bridge->JniMessage(kHostPopupClosed, 0);
 }
 
 bool GameExitLayer::init()
 {
     m_bMoreGame = false;
-    hNetworkMessage::SharedInstance()->JniMessage(80, 0);
+    hNetworkMessage::SharedInstance()->JniMessage(kHostPopupOpened, 0);
 
     ButtonMaker::addVeil(this);
     ButtonMaker::addPopupFrame(this, engine::Size(450, 310), engine::Vec2(W / 2, H / 3 - 50));
@@ -70,11 +70,11 @@ void GameExitLayer::ButtonCallback(engine::MenuItem* sender)
             Navigator::open(ScreenName::MoreGames);
         } else {
             hNetworkMessage::SharedInstance()->analytics_Event("MAINMENU", "SELECT", "MAIN_MOREGAME");
-            hNetworkMessage::SharedInstance()->JniMessage(101, 0);
+            hNetworkMessage::SharedInstance()->JniMessage(kHostMoreGames, 0);
         }
         removeFromParent();
         return;
     }
     removeFromParent();
-    hNetworkMessage::SharedInstance()->JniMessage(81, 0);
+    hNetworkMessage::SharedInstance()->JniMessage(kHostPopupClosed, 0);
 }

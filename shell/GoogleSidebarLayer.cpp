@@ -134,17 +134,17 @@ void GoogleSidebarLayer::ButtonCallback(engine::MenuItem* sender)
     switch (sender->getId()) {
     case eButton_Achieve:
         bridge()->analytics_Event("SIDEBAR", "SELECT", "SIDE_ACHIEVEMENTS");
-        bridge()->JniMessage(71, 0);
+        bridge()->JniMessage(kHostAchievements, 0);
         break;
     case eButton_Leader:
         bridge()->analytics_Event("SIDEBAR", "SELECT", "SIDE_LEADERBOARDS");
-        bridge()->JniMessage(70, 0);
+        bridge()->JniMessage(kHostLeaderboards, 0);
         break;
     case eButton_SignIn:
-        bridge()->JniMessage(40, 0);
+        bridge()->JniMessage(kHostSignIn, 0);
         break;
     case eButton_SignOut:
-        bridge()->JniMessage(41, 0);
+        bridge()->JniMessage(kHostSignOut, 0);
         break;
     case eButton_Dim:
         sidebar_SlideOut();

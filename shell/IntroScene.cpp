@@ -46,15 +46,15 @@ bool IntroScene::init()
     logo->setPosition(0, 0);
     centre->addChild(logo);
 
-    hNetworkMessage::SharedInstance()->JniMessage(122, 0);
+    hNetworkMessage::SharedInstance()->JniMessage(kHostIntroShown, 0);
     return true;
 }
 
 void IntroScene::timer(float)
 {
     hNetworkMessage* bridge = hNetworkMessage::SharedInstance();
-    bridge->JniMessage(82, 0);
-    bridge->JniMessage(81, 0);
+    bridge->JniMessage(kHostScreenShown, 0);
+    bridge->JniMessage(kHostPopupClosed, 0);
     ++m_bAgreedTime;
     engine::logf("m_bAgreedTime %d", m_bAgreedTime);
     // The replacement lands next frame; a second tick before then must not queue another screen.

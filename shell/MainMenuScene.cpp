@@ -100,7 +100,7 @@ void MainMenuScene::addButton(const char* picture, int id, engine::Vec2 centre, 
 
 void MainMenuScene::MainMenu_UISet()
 {
-    host(82);
+    host(kHostScreenShown);
 
     RefPtr<engine::Sprite> title = engine::Sprite::create("menu/mainmenu_img_title.png");
     title->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -166,11 +166,11 @@ void MainMenuScene::MenuCallback(engine::MenuItem* sender)
         break;
     case eButton_Achieve:
         event("MAIN_ACHIEVEMENTS");
-        host(71);
+        host(kHostAchievements);
         break;
     case eButton_Leader:
         event("MAIN_LEADERBOARDS");
-        host(70);
+        host(kHostLeaderboards);
         break;
     case eButton_Sidebar:
         event("GOOGLEGAME");
@@ -181,15 +181,15 @@ void MainMenuScene::MenuCallback(engine::MenuItem* sender)
         openMoreGames();
         break;
     case eButton_Share:
-        host(92);
+        host(kHostShare);
         event("SHARED");
         break;
     case eButton_Facebook:
-        host(90);
+        host(kHostFacebook);
         event("FACEBOOK");
         break;
     case eButton_Youtube:
-        host(91);
+        host(kHostYouTube);
         event("YOUTUBE");
         break;
     case eButton_Option:
@@ -217,7 +217,7 @@ void MainMenuScene::openMoreGames()
         return;
     }
     event("MAIN_MOREGAME");
-    host(101);
+    host(kHostMoreGames);
 }
 
 void MainMenuScene::JniMegCheckFun(float)
@@ -241,7 +241,7 @@ void MainMenuScene::onKeyReleased(int keyCode)
 
 void MainMenuScene::backKeyAction()
 {
-    host(123);
+    host(kHostMenuBack);
     if (getChildByTag(kTagGdpr)) {
         removeChildByTag(kTagGdpr);
         return;
@@ -249,7 +249,7 @@ void MainMenuScene::backKeyAction()
     for (int tag : {kTagExit, kTagReview, kTagOption}) {
         if (getChildByTag(tag)) {
             removeChildByTag(tag);
-            host(81);
+            host(kHostPopupClosed);
             return;
         }
     }

@@ -44,12 +44,12 @@ RefPtr<OptionLayer> OptionLayer::create() { return engine::createNode<OptionLaye
 OptionLayer::~OptionLayer()
 {
     if (hNetworkMessage* bridge = hNetworkMessage::existingInstance())
-        bridge->JniMessage(81, 1);
+        bridge->JniMessage(kHostPopupClosed, 1);
 }
 
 bool OptionLayer::init()
 {
-    hNetworkMessage::SharedInstance()->JniMessage(80, 0);
+    hNetworkMessage::SharedInstance()->JniMessage(kHostPopupOpened, 0);
     hGameControl* control = hGameControl::shareInstance();
     auto callback = [this](engine::MenuItem* item) { ButtonCallback(item); };
     auto place = [this](RefPtr<engine::MenuItem> item, engine::Vec2 centre) {
@@ -162,7 +162,7 @@ void OptionLayer::ButtonCallback(engine::MenuItem* sender)
         chooseHomeSide(false);
         break;
     case eButton_Info:
-        hNetworkMessage::SharedInstance()->JniMessage(118, 0);
+        hNetworkMessage::SharedInstance()->JniMessage(kHostInformation, 0);
         break;
     case eButton_Gdpr:
         if (auto* menu = dynamic_cast<MainMenuScene*>(getParent()))
@@ -173,7 +173,7 @@ void OptionLayer::ButtonCallback(engine::MenuItem* sender)
         break;
     default:
         if (id == eButton_Close || id > eButton_Gdpr) {
-            hNetworkMessage::SharedInstance()->JniMessage(81, 1);
+            hNetworkMessage::SharedInstance()->JniMessage(kHostPopupClosed, 1);
             RefPtr<OptionLayer> keep(this);
             removeFromParent();
         }

@@ -958,9 +958,9 @@ void SpiderGameScene::reportOwnScore(bool fromUndo)
     setMeScore_Multi(nullptr, m_nMultiMyPnt);
     hNetworkMessage* bridge = hNetworkMessage::SharedInstance();
     if (fromUndo)
-        bridge->JniMessage(54, m_nMultiMyPnt);
+        bridge->JniMessage(kHostMultiScore, m_nMultiMyPnt);
     else
-        bridge->JniGooglePlayMsg(54, m_nMultiMyPnt);
+        bridge->JniGooglePlayMsg(kHostMultiScore, m_nMultiMyPnt);
 }
 
 void SpiderGameScene::addMultiResult(_gameResult result)

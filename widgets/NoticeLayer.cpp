@@ -19,11 +19,6 @@ using engine::RefPtr;
 namespace {
 constexpr float W = 480.0f;
 constexpr float H = 800.0f;
-constexpr int kHostPopupOpened = 80;
-constexpr int kHostPopupClosed = 81;
-constexpr int kHostInviteAccepted = 64;
-constexpr int kHostInviteDeclined = 57;
-constexpr int kHostReview = 84;
 constexpr float kLeaveDelay = 0.5f;
 
 void host(int code) { hNetworkMessage::SharedInstance()->JniMessage(code, 0); }
@@ -144,7 +139,7 @@ void NoticeLayer::ButtonCallback(engine::MenuItem* sender)
     case eNationWord_enemyExit: {
         float wait = 0;
         if (control->m_nReview == 5) {
-            host(kHostReview);
+            host(kHostFullAd);
             wait = kLeaveDelay;
         }
         host(kHostPopupClosed);
@@ -162,7 +157,7 @@ void NoticeLayer::ButtonCallback(engine::MenuItem* sender)
             host(kHostInviteAccepted);
         } else if (id == eButton_Close) {
             host(kHostPopupClosed);
-            host(kHostInviteDeclined);
+            host(kHostMultiLeave);
         } else {
             host(kHostPopupClosed);
         }
@@ -197,7 +192,7 @@ void NoticeLayer::ButtonCallback(engine::MenuItem* sender)
     case eNationWord_giveupNowGame: {
         float wait = 0;
         if (control->m_nReview == 5) {
-            host(kHostReview);
+            host(kHostFullAd);
             wait = kLeaveDelay;
         }
         if (table && table->getKeyListener())
@@ -210,7 +205,7 @@ void NoticeLayer::ButtonCallback(engine::MenuItem* sender)
             table->getKeyListener()->setEnabled(false);
         delayThen(kLeaveDelay, eDelay_MainMenu);
         if (control->m_nReview >= 4)
-            host(kHostReview);
+            host(kHostFullAd);
         // Kept so the game can be continued later.
         if (table && control->m_tNowPlayGameKind == eGameKind_Classic)
             table->saveNowClassicGame();

@@ -20,14 +20,14 @@ RefPtr<ReviewLayer> ReviewLayer::create() { return engine::createNode<ReviewLaye
 ReviewLayer::~ReviewLayer()
 {
     if (hNetworkMessage* bridge = hNetworkMessage::existingInstance())
-        bridge->JniMessage(81, 0);
+        bridge->JniMessage(kHostPopupClosed, 0);
 }
 
 bool ReviewLayer::init()
 {
     // Asked once: the counter moves past the value that opens this request.
     hGameControl::shareInstance()->etcGameData_Save(eSaveKind_Review, 4);
-    hNetworkMessage::SharedInstance()->JniMessage(80, 0);
+    hNetworkMessage::SharedInstance()->JniMessage(kHostPopupOpened, 0);
 
     ButtonMaker::addVeil(this);
     ButtonMaker::addPopupFrame(this, engine::Size(400, 300), engine::Vec2(W / 2, H / 3 - 65));
@@ -55,7 +55,7 @@ void ReviewLayer::ButtonCallback(engine::MenuItem* sender)
 {
     hSound::sharedInstand()->Sound_Effect("sound/03.ogg");
     if (sender && sender->getId() == eButton_Ok)
-        hNetworkMessage::SharedInstance()->JniMessage(102, 0);
+        hNetworkMessage::SharedInstance()->JniMessage(kHostReview, 0);
     RefPtr<ReviewLayer> keep(this);
     removeFromParent();
 }

@@ -178,58 +178,58 @@ void DesktopHost::doJniMessage(int code, int value, int value2)
     if (m_race && m_race->handle(code, value))
         return;
     switch (code) {
-    case 40:
+    case kHostSignIn:
         setSignedIn(true);
         break;
-    case 41:
+    case kHostSignOut:
         setSignedIn(false);
         break;
-    case 70:
+    case kHostLeaderboards:
         showToast(leaderboardsText(), 4.0f);
         break;
-    case 71:
+    case kHostAchievements:
         showToast(achievementsText(), 4.0f);
         break;
-    case 78:
+    case kHostAchievement:
         unlockAchievement(value);
         break;
-    case 90:
+    case kHostFacebook:
         openUrl(m_settings.facebookUrl);
         break;
-    case 91:
+    case kHostYouTube:
         openUrl(m_settings.youtubeUrl);
         break;
-    case 92:
+    case kHostShare:
         showToast("Sharing is not available on the desktop");
         break;
-    case 101:
-    case 102:
+    case kHostMoreGames:
+    case kHostReview:
         openUrl(m_settings.storeUrl + m_settings.package);
         break;
-    case 118:
+    case kHostInformation:
         openUrl(m_settings.infoUrl + m_settings.package);
         break;
-    case 122:
+    case kHostIntroShown:
         // The game is up: a player who signed in last time is signed in again.
         if (m_bSignedIn)
-            answer('g', 1);
+            answer(kHostLetterSignIn, 1);
         break;
-    case 53:
-    case 66:
+    case kHostMultiWaiting:
+    case kHostMultiTimeout:
         showToast("To race a friend, start with --race-listen PORT or --race-join HOST:PORT");
         break;
-    case 54:
-    case 56:
-    case 57:
-    case 64:
-    case 80:
-    case 81:
-    case 82:
-    case 83:
-    case 123:
+    case kHostMultiScore:
+    case kHostMultiRematch:
+    case kHostMultiLeave:
+    case kHostInviteAccepted:
+    case kHostPopupOpened:
+    case kHostPopupClosed:
+    case kHostScreenShown:
+    case kHostMoreGamesShown:
+    case kHostMenuBack:
         engine::logf("desktop host: message %d %d %d", code, value, value2);
         break;
-    case 84:
+    case kHostFullAd:
         engine::logf("desktop host: advertisement %d skipped", code);
         break;
     default:
@@ -256,7 +256,7 @@ void DesktopHost::setSignedIn(bool signedIn)
     m_bSignedIn = signedIn;
     engine::FileUtils::getInstance().writeStringToFile(signedIn ? "signedIn=1\n" : "signedIn=0\n", kProfileFile);
     showToast(signedIn ? "Signed in as the local player" : "Signed out");
-    answer('g', signedIn ? 1 : 0);
+    answer(kHostLetterSignIn, signedIn ? 1 : 0);
 }
 
 void DesktopHost::unlockAchievement(int achievement)
@@ -400,17 +400,17 @@ void DesktopHost::doSaveGame_LoadInfo(int kind, const std::string& name, const s
     const std::string copy = cloudFile(name);
     if (copy.empty() || !isWritableFile(path) || (kind != 0 && kind != 1)) {
         engine::logf("desktop host: cloud load %d refused (%s, %s)", kind, name.c_str(), path.c_str());
-        answer('c', kNothingRestored);
+        answer(kHostLetterCloudFile, kNothingRestored);
         return;
     }
     auto& files = engine::FileUtils::getInstance();
     const std::string stored = files.getWritablePath() + copy;
     auto contents = files.isFileExist(stored) ? files.getStringFromFile(stored) : std::nullopt;
     if (!contents || !files.writeStringToFile(*contents, path)) {
-        answer('c', kNothingRestored);
+        answer(kHostLetterCloudFile, kNothingRestored);
         return;
     }
-    answer('c', kind);
+    answer(kHostLetterCloudFile, kind);
 }
 
 // ---- Toasts, analytics, pages ----

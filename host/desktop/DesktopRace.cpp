@@ -10,11 +10,6 @@ namespace host {
 
 namespace {
 
-constexpr int kCodeWaiting = 53;
-constexpr int kCodeScore = 54;
-constexpr int kCodeRematch = 56;
-constexpr int kCodeLeave = 57;
-constexpr int kCodeWaitTimeout = 66;
 constexpr int kGameOrderReady = 3;
 constexpr int kGameOrderPlay = 5;
 
@@ -77,28 +72,31 @@ void DesktopRace::poll()
     m_link.poll();
 }
 
-char DesktopRace::leaveLetter() const { return tableOrder() == kGameOrderPlay ? 'z' : 'e'; }
+char DesktopRace::leaveLetter() const
+{
+    return tableOrder() == kGameOrderPlay ? kHostLetterEnemyLeft : kHostLetterMatchLost;
+}
 
 bool DesktopRace::handle(int code, int value)
 {
     switch (code) {
-    case kCodeWaiting:
+    case kHostMultiWaiting:
         m_bMeWaiting = true;
         m_link.send(RaceMessage::waiting());
         startIfBothWait();
         return true;
-    case kCodeScore:
+    case kHostMultiScore:
         m_link.send(RaceMessage::score(value));
         return true;
-    case kCodeRematch:
+    case kHostMultiRematch:
         m_link.send(RaceMessage::rematch());
         return true;
-    case kCodeLeave:
+    case kHostMultiLeave:
         m_bMeWaiting = m_bRivalWaiting = false;
         if (m_link.send(RaceMessage::leave()))
             m_link.leaveRival();
         return true;
-    case kCodeWaitTimeout:
+    case kHostMultiTimeout:
         if (!m_link.isConnected())
             m_toast("No rival yet: still waiting for one to join");
         else if (!m_bRivalWaiting)
@@ -114,7 +112,7 @@ void DesktopRace::startIfBothWait()
     if (!m_bMeWaiting || !m_bRivalWaiting)
         return;
     m_bMeWaiting = m_bRivalWaiting = false;
-    m_answer('s', 0);
+    m_answer(kHostLetterStart, 0);
 }
 
 void DesktopRace::onConnected()
@@ -128,7 +126,7 @@ void DesktopRace::onConnected()
     m_link.send(RaceMessage::hello(m_settings.playerName, m_settings.nation));
     if (m_bMeWaiting)
         m_link.send(RaceMessage::waiting());
-    m_answer('w', 0);
+    m_answer(kHostLetterMatchReady, 0);
 }
 
 void DesktopRace::rivalGone()
@@ -157,10 +155,10 @@ void DesktopRace::onReceived(const RaceMessage& message)
         startIfBothWait();
         return;
     case RaceMessage::Type::Score:
-        m_answer('p', message.runs());
+        m_answer(kHostLetterEnemyScore, message.runs());
         return;
     case RaceMessage::Type::Rematch:
-        m_answer('r', 0);
+        m_answer(kHostLetterRematch, 0);
         return;
     case RaceMessage::Type::Leave:
         rivalGone();
