@@ -2,6 +2,7 @@
 
 #include "consent/GdprManager.h"
 #include "consent/GdprPanel.h"
+#include "engine/DesignSize.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"
@@ -14,8 +15,6 @@
 using engine::RefPtr;
 
 namespace {
-constexpr float W = 480.0f;
-constexpr float H = 800.0f;
 } // namespace
 
 RefPtr<engine::Scene> GdprScene::scene()

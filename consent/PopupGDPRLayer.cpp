@@ -2,6 +2,7 @@
 
 #include "consent/GdprManager.h"
 #include "consent/GdprPanel.h"
+#include "engine/DesignSize.h"
 #include "engine/Sprite.h"
 #include "records/hSound.h"
 #include "widgets/ButtonMaker.h"
@@ -10,8 +11,6 @@
 using engine::RefPtr;
 
 namespace {
-constexpr float W = 480.0f;
-constexpr float H = 800.0f;
 } // namespace
 
 RefPtr<PopupGDPRLayer> PopupGDPRLayer::create(std::function<void()> beforeEnd)

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the frame loop: the running scene, input delivery, actions, timers and the frame services.
 #include "engine/ActionManager.h"
+#include "engine/DesignSize.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Geometry.h"
 #include "engine/Scheduler.h"
@@ -20,7 +21,7 @@ public:
     static Director& getInstance();
 
     // The design size; the window is stretched to fit it exactly.
-    Size getWinSize() const { return Size(480, 800); }
+    Size getWinSize() const { return kDesignSize; }
     Size getVisibleSize() const { return getWinSize(); }
     Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
 

@@ -1,5 +1,6 @@
 #include "promo/MoreScene.h"
 
+#include "engine/DesignSize.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
@@ -20,8 +21,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float W = 480.0f;
-constexpr float H = 800.0f;
 constexpr const char* kClick = "sound/03.ogg";
 
 struct Grid {

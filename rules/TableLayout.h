@@ -2,6 +2,7 @@
 // Where cards lie on the table, in design units (origin bottom left), and the column layout pass that spaces
 // and tints the cards of a column once the board has settled. The scene places and tints its sprites from the
 // results; nothing here touches a sprite.
+#include "engine/DesignSize.h"
 #include "engine/Geometry.h"
 #include "rules/BoardLook.h"
 #include "rules/PosData.h"
@@ -27,8 +28,8 @@ struct ColumnLayout {
 
 class TableLayout {
 public:
-    static constexpr float kDesignWidth = 480;
-    static constexpr float kDesignHeight = 800;
+    static constexpr float kDesignWidth = engine::kDesignWidth;
+    static constexpr float kDesignHeight = engine::kDesignHeight;
     static constexpr float kCardWidth = 48;
     static constexpr float kTravelStep = 26; // card-to-card step while travelling, before the layout pass
 

@@ -1,5 +1,6 @@
 #include "screens/GameUI.h"
 
+#include "engine/DesignSize.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
@@ -35,8 +36,6 @@
 using engine::RefPtr;
 
 namespace {
-constexpr float W = 480.0f;
-constexpr float H = 800.0f;
 constexpr const char* kDigitFont = "game/game_fnt_topnum.png";
 constexpr int kDigitWidth = 10;
 constexpr int kDigitHeight = 14;

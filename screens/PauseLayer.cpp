@@ -1,5 +1,6 @@
 #include "screens/PauseLayer.h"
 
+#include "engine/DesignSize.h"
 #include "engine/Menu.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -16,8 +17,6 @@
 using engine::RefPtr;
 
 namespace {
-constexpr float W = 480.0f;
-constexpr float H = 800.0f;
 } // namespace
 
 RefPtr<PauseLayer> PauseLayer::create()

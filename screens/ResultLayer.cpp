@@ -1,5 +1,6 @@
 #include "screens/ResultLayer.h"
 
+#include "engine/DesignSize.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/LabelAtlas.h"
@@ -38,8 +39,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float W = 480.0f;
-constexpr float H = 800.0f;
 
 
 constexpr const char* kClickSound = "sound/03.ogg";

@@ -1,5 +1,6 @@
 #include "screens/StageSelectScene.h"
 
+#include "engine/DesignSize.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/LabelAtlas.h"
@@ -20,8 +21,6 @@ using engine::RefPtr;
 using engine::Vec2;
 
 namespace {
-constexpr float W = 480;
-constexpr float H = 800;
 constexpr float kBarY = H - 105;
 constexpr float kRowX[2][4] = {{0.14f, 0.38f, 0.62f, 0.86f}, {0.86f, 0.62f, 0.38f, 0.14f}};
 constexpr float kConnectorX[3] = {0.26f, 0.5f, 0.74f};

@@ -1,5 +1,6 @@
 #include "shell/GameExitLayer.h"
 
+#include "engine/DesignSize.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "host/hNetworkMessage.h"
@@ -14,8 +15,6 @@
 using engine::RefPtr;
 
 namespace {
-constexpr float W = 480.0f;
-constexpr float H = 800.0f;
 } // namespace
 
 RefPtr<GameExitLayer> GameExitLayer::create() { return engine::createNode<GameExitLayer>(); }

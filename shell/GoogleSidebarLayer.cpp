@@ -1,5 +1,6 @@
 #include "shell/GoogleSidebarLayer.h"
 
+#include "engine/DesignSize.h"
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
@@ -13,8 +14,6 @@
 using engine::RefPtr;
 
 namespace {
-constexpr float W = 480.0f;
-constexpr float H = 800.0f;
 constexpr const char* kCheckKey = "GoogleSidebarLayer::signChecker";
 constexpr float kSlideSeconds = 0.1f;
 constexpr int kSlideActionTag = 77;

@@ -1,5 +1,6 @@
 #include "shell/IntroScene.h"
 
+#include "engine/DesignSize.h"
 #include "engine/Director.h"
 #include "engine/LayerColor.h"
 #include "engine/Log.h"
@@ -12,8 +13,6 @@
 using engine::RefPtr;
 
 namespace {
-constexpr float W = 480.0f;
-constexpr float H = 800.0f;
 constexpr const char* kTimerKey = "IntroScene::timer";
 } // namespace
 

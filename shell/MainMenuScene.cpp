@@ -1,5 +1,6 @@
 #include "shell/MainMenuScene.h"
 
+#include "engine/DesignSize.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
@@ -21,8 +22,6 @@
 using engine::RefPtr;
 
 namespace {
-constexpr float W = 480.0f;
-constexpr float H = 800.0f;
 constexpr const char* kCheckKey = "MainMenuScene::JniMegCheckFun";
 constexpr const char* kClick = "sound/03.ogg";
 

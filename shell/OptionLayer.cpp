@@ -1,6 +1,7 @@
 #include "shell/OptionLayer.h"
 
 #include "consent/GdprManager.h"
+#include "engine/DesignSize.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
@@ -16,8 +17,6 @@
 using engine::RefPtr;
 
 namespace {
-constexpr float W = 480.0f;
-constexpr float H = 800.0f;
 constexpr const char* kSoundOn = "menu/option_btn_soundon.png";
 constexpr const char* kSoundOff = "menu/option_btn_soundoff.png";
 constexpr const char* kEmptyDealOn = "menu/option_btn_emptydealon.png";

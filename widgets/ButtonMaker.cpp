@@ -1,5 +1,6 @@
 #include "widgets/ButtonMaker.h"
 
+#include "engine/DesignSize.h"
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
 #include "engine/Scale9Sprite.h"
@@ -34,7 +35,7 @@ void ButtonMaker::setButtonUsable(engine::MenuItem* item, bool usable)
 
 void ButtonMaker::addVeil(engine::Node* parent)
 {
-    const engine::Size window(480, 800);
+    const engine::Size window = engine::kDesignSize;
     for (int i = 0; i < 2; ++i) {
         RefPtr<engine::LayerColor> shade = engine::LayerColor::create(engine::Color4B(0, 0, 0, 120), window.width, window.height);
         RefPtr<engine::MenuItemSprite> item = engine::MenuItemSprite::create(shade, nullptr, nullptr, {});

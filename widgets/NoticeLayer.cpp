@@ -1,5 +1,6 @@
 #include "widgets/NoticeLayer.h"
 
+#include "engine/DesignSize.h"
 #include "engine/EventListenerKeyboard.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -17,8 +18,6 @@
 using engine::RefPtr;
 
 namespace {
-constexpr float W = 480.0f;
-constexpr float H = 800.0f;
 constexpr float kLeaveDelay = 0.5f;
 
 void host(int code) { hNetworkMessage::SharedInstance()->JniMessage(code, 0); }

@@ -1,5 +1,6 @@
 #include "widgets/ReviewLayer.h"
 
+#include "engine/DesignSize.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "host/hNetworkMessage.h"
@@ -11,8 +12,6 @@
 using engine::RefPtr;
 
 namespace {
-constexpr float W = 480.0f;
-constexpr float H = 800.0f;
 } // namespace
 
 RefPtr<ReviewLayer> ReviewLayer::create() { return engine::createNode<ReviewLayer>(); }

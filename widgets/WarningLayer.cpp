@@ -1,5 +1,6 @@
 #include "widgets/WarningLayer.h"
 
+#include "engine/DesignSize.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/actions/CallFunc.h"
@@ -13,8 +14,6 @@
 using engine::RefPtr;
 
 namespace {
-constexpr float W = 480.0f;
-constexpr float H = 800.0f;
 
 struct WarningText {
     int message;

@@ -2,6 +2,7 @@
 
 #include "app/desktop/HowToPlayText.h"
 
+#include "engine/DesignSize.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/EventDispatcher.h"
@@ -21,8 +22,6 @@ using engine::RefPtr;
 namespace app {
 
 namespace {
-constexpr float W = 480.0f;
-constexpr float H = 800.0f;
 constexpr float kLineHeight = 30.0f;
 constexpr float kCardWidth = 440.0f;
 constexpr float kCardHeight = 500.0f;

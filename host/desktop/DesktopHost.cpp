@@ -1,5 +1,6 @@
 #include "host/desktop/DesktopHost.h"
 
+#include "engine/DesignSize.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
@@ -24,7 +25,6 @@ namespace host {
 
 namespace {
 
-constexpr float W = 480.0f;
 // Where toasts stand (design units): above the table's bottom row, whose cards reach 0.1 H + half a card; on
 // other screens just above the main menu's buttons, over its title (a picture no one needs to read twice)
 // and clear of the corner buttons.
