@@ -29,6 +29,7 @@
 #include "screens/ResultPopup.h"
 #include "screens/StageTimePannelLayer.h"
 #include "widgets/ButtonMaker.h"
+#include "widgets/NoticeLayer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -650,4 +651,32 @@ void GameUI::onKeyReleased(int, engine::Event*)
     if (getGameOrder() == eGameOrder_Play && isAnyCardSpriteMoving())
         return;
     openPausePopup();
+}
+
+RefPtr<NoticeLayer> GameUI::createContinueNotice()
+{
+    return NoticeLayer::createWithNotice(NoticeLayer::eNotice_YesNo, eNationWord_continueGame,
+                                         [](NoticeLayer& notice, int button) {
+        hNetworkMessage::SharedInstance()->JniMessage(kHostPopupClosed, 0);
+        TableControl* table = TableControl::current();
+        if (table && button == NoticeLayer::eButton_Yes)
+            table->setLvSelect();
+        else if (table && button == NoticeLayer::eButton_No)
+            table->loadGameInfo();
+        notice.close();
+    });
+}
+
+RefPtr<NoticeLayer> GameUI::createEnemyExitNotice()
+{
+    return NoticeLayer::createWithNotice(NoticeLayer::eNotice_Ok, eNationWord_enemyExit, [](NoticeLayer& notice, int) {
+        hNetworkMessage* bridge = hNetworkMessage::SharedInstance();
+        float wait = 0;
+        if (hGameControl::shareInstance()->m_nReview == 5) {
+            bridge->JniMessage(kHostFullAd, 0);
+            wait = NoticeLayer::kLeaveDelay;
+        }
+        bridge->JniMessage(kHostPopupClosed, 0);
+        notice.delayThen(wait, NoticeLayer::eDelay_MainMenu);
+    });
 }

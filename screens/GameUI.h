@@ -16,6 +16,7 @@
 #include <array>
 #include <string>
 
+class NoticeLayer;
 class PosInfo;
 
 namespace engine {
@@ -58,6 +59,10 @@ public:
                     eButton_Undo = 6 };
 
     static constexpr float kBarY = 800.0f - 102.0f; // the bar line y0 = H - 102
+
+    // The table's own questions, each with what its buttons do.
+    static engine::RefPtr<NoticeLayer> createContinueNotice();  // Yes: the level choice; No: the saved game
+    static engine::RefPtr<NoticeLayer> createEnemyExitNotice(); // OK: to the main menu
     static constexpr int kClockLimit = 5999;        // the shown clock stops at 99:59
     static constexpr int kStartScore = 500;
     static constexpr int kMultiSeconds = 300;

@@ -11,12 +11,74 @@
 #include "screens/GameUI.h"
 #include "widgets/ButtonMaker.h"
 #include "widgets/NoticeLayer.h"
+#include "widgets/TableControl.h"
 
 #include <vector>
 
 using engine::RefPtr;
 
 namespace {
+
+// What Yes does to each forfeit question; No plays on.
+void answerForfeit(NoticeLayer& notice, _nationWord message, int button)
+{
+    hNetworkMessage* bridge = hNetworkMessage::SharedInstance();
+    hGameControl* control = hGameControl::shareInstance();
+    TableControl* table = TableControl::current();
+    if (button != NoticeLayer::eButton_Yes) {
+        notice.resumeTable();
+        notice.close();
+        return;
+    }
+    switch (message) {
+    case eNationWord_giveupNowGame: {
+        float wait = 0;
+        if (control->m_nReview == 5) {
+            bridge->JniMessage(kHostFullAd, 0);
+            wait = NoticeLayer::kLeaveDelay;
+        }
+        if (table && table->getKeyListener())
+            table->getKeyListener()->setEnabled(false);
+        notice.delayThen(wait, NoticeLayer::eDelay_StageSelect);
+        break;
+    }
+    case eNationWord_giveupNowGame2:
+        if (table && table->getKeyListener())
+            table->getKeyListener()->setEnabled(false);
+        notice.delayThen(NoticeLayer::kLeaveDelay, NoticeLayer::eDelay_MainMenu);
+        if (control->m_nReview >= 4)
+            bridge->JniMessage(kHostFullAd, 0);
+        // Kept so the game can be continued later.
+        if (table && control->m_tNowPlayGameKind == eGameKind_Classic)
+            table->saveNowClassicGame();
+        break;
+    case eNationWord_giveupRetry:
+        bridge->JniMessage(kHostPopupClosed, 0);
+        if (table) {
+            table->retryGameInfo();
+            table->reset_InfoPanel();
+        }
+        notice.close();
+        break;
+    case eNationWord_giveupNewGame:
+        bridge->JniMessage(kHostPopupClosed, 0);
+        if (table) {
+            if (control->m_tNowPlayGameKind == eGameKind_Classic) {
+                table->removeGameInfo();
+                table->setLvSelect();
+                control->removeDataFile();
+            } else {
+                table->resetGameInfo();
+            }
+            table->reset_InfoPanel();
+        }
+        notice.close();
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 RefPtr<PauseLayer> PauseLayer::create()
@@ -131,7 +193,9 @@ void PauseLayer::ButtonCallback(engine::MenuItem* sender)
 
 void PauseLayer::askQuestion(int message)
 {
-    RefPtr<NoticeLayer> notice = NoticeLayer::createWithNotice(NoticeLayer::eNotice_YesNo, _nationWord(message));
+    const auto word = _nationWord(message);
+    RefPtr<NoticeLayer> notice = NoticeLayer::createWithNotice(
+        NoticeLayer::eNotice_YesNo, word, [word](NoticeLayer& asked, int button) { answerForfeit(asked, word, button); });
     engine::Node* table = GameUI::getTable();
     if (!table)
         table = getParent();

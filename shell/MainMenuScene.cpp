@@ -17,6 +17,7 @@
 #include "widgets/ButtonMaker.h"
 #include "widgets/Navigator.h"
 #include "widgets/NoticeLayer.h"
+#include "widgets/TableControl.h"
 #include "widgets/ReviewLayer.h"
 
 using engine::RefPtr;
@@ -275,7 +276,28 @@ void MainMenuScene::installInvitePopup()
         engine::Scene* screen = engine::Director::getInstance().getRunningScene();
         if (!screen || screen->getChildByTag(hNetworkMessage::kInvitePopupTag))
             return;
-        if (RefPtr<NoticeLayer> notice = NoticeLayer::createWithNotice(NoticeLayer::eNotice_OkClose, eNationWord_multiInvited))
+        if (RefPtr<NoticeLayer> notice = createInviteNotice())
             screen->addChild(notice, hNetworkMessage::kInvitePopupZOrder, hNetworkMessage::kInvitePopupTag);
+    });
+}
+
+RefPtr<NoticeLayer> MainMenuScene::createInviteNotice()
+{
+    return NoticeLayer::createWithNotice(NoticeLayer::eNotice_OkClose, eNationWord_multiInvited,
+                                         [](NoticeLayer& notice, int button) {
+        hGameControl* control = hGameControl::shareInstance();
+        host(kHostPopupClosed);
+        if (button == NoticeLayer::eButton_Ok) {
+            // Leaving a Classic game for the match keeps it, as leaving for the menu does.
+            TableControl* table = TableControl::current();
+            if (table && control->m_tNowPlayGameKind == eGameKind_Classic)
+                table->saveNowClassicGame();
+            if (control->m_tNowPlayGameKind != eGameKind_MainMenu)
+                TableControl::leaveToMainMenu();
+            host(kHostInviteAccepted);
+        } else if (button == NoticeLayer::eButton_Close) {
+            host(kHostMultiLeave);
+        }
+        notice.close();
     });
 }

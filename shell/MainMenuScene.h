@@ -10,6 +10,7 @@ namespace engine {
 class Scene;
 }
 class GoogleSidebarLayer;
+class NoticeLayer;
 
 class MainMenuScene : public engine::Layer {
 public:
@@ -49,6 +50,8 @@ public:
 
     // The bridge's invitation popup: a notice on the running screen.
     static void installInvitePopup();
+    // OK: the main menu, then the host accepts; close: the host declines.
+    static engine::RefPtr<NoticeLayer> createInviteNotice();
 
 protected:
     MainMenuScene() = default;

@@ -975,7 +975,7 @@ void SpiderGameScene::showEnemyExitNotice()
 {
     if (getChildByTag(kTagEnemyExitNotice))
         return;
-    if (auto notice = NoticeLayer::createWithNotice(NoticeLayer::eNotice_Ok, eNationWord_enemyExit))
+    if (auto notice = createEnemyExitNotice())
         addChild(notice, kZResultPopup, kTagEnemyExitNotice);
 }
 
@@ -1087,7 +1087,7 @@ void SpiderGameScene::addWarning(int warning)
 
 void SpiderGameScene::addContinueNotice()
 {
-    if (auto notice = NoticeLayer::createWithNotice(NoticeLayer::eNotice_YesNo, eNationWord_continueGame))
+    if (auto notice = createContinueNotice())
         addChild(notice, kZContinueNotice, kTagContinueNotice);
     else
         loadGameInfo();

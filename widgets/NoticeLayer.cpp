@@ -18,14 +18,13 @@
 using engine::RefPtr;
 
 namespace {
-constexpr float kLeaveDelay = 0.5f;
-
 void host(int code) { hNetworkMessage::SharedInstance()->JniMessage(code, 0); }
 } // namespace
 
-RefPtr<NoticeLayer> NoticeLayer::createWithNotice(int noticeType, _nationWord message)
+RefPtr<NoticeLayer> NoticeLayer::createWithNotice(int noticeType, _nationWord message, Answer answer)
 {
     RefPtr<NoticeLayer> layer(new NoticeLayer());
+    layer->m_answer = std::move(answer);
     if (!layer->init() || !layer->initWithNotice(noticeType, message))
         return nullptr;
     return layer;
@@ -122,8 +121,6 @@ void NoticeLayer::ButtonCallback(engine::MenuItem* sender)
     if (m_bAnswered || !sender)
         return;
     RefPtr<NoticeLayer> keep(this);
-    hGameControl* control = hGameControl::shareInstance();
-    TableControl* table = TableControl::current();
     const int id = sender->getId();
 
     if (m_answered) {
@@ -134,106 +131,12 @@ void NoticeLayer::ButtonCallback(engine::MenuItem* sender)
         answered(id == eButton_Yes);
         return;
     }
-    switch (m_tMessage) {
-    case eNationWord_enemyExit: {
-        float wait = 0;
-        if (control->m_nReview == 5) {
-            host(kHostFullAd);
-            wait = kLeaveDelay;
-        }
-        host(kHostPopupClosed);
-        delayThen(wait, eDelay_MainMenu);
+    if (m_answer) {
+        m_answer(*this, id);
         return;
     }
-    case eNationWord_multiInvited:
-        if (id == eButton_Ok) {
-            host(kHostPopupClosed);
-            // Leaving a Classic game for the match keeps it, as leaving for the menu does.
-            if (table && control->m_tNowPlayGameKind == eGameKind_Classic)
-                table->saveNowClassicGame();
-            if (control->m_tNowPlayGameKind != eGameKind_MainMenu)
-                TableControl::leaveToMainMenu();
-            host(kHostInviteAccepted);
-        } else if (id == eButton_Close) {
-            host(kHostPopupClosed);
-            host(kHostMultiLeave);
-        } else {
-            host(kHostPopupClosed);
-        }
-        close();
-        return;
-    case eNationWord_continueGame:
-        host(kHostPopupClosed);
-        if (table && id == eButton_Yes)
-            table->setLvSelect();
-        else if (table && id == eButton_No)
-            table->loadGameInfo();
-        close();
-        return;
-    case eNationWord_giveupNowGame:
-    case eNationWord_giveupNowGame2:
-    case eNationWord_giveupRetry:
-    case eNationWord_giveupNewGame:
-        break;
-    default:
-        host(kHostPopupClosed);
-        close();
-        return;
-    }
-
-    // The forfeit questions.
-    if (id != eButton_Yes) {
-        resumeTable();
-        close();
-        return;
-    }
-    switch (m_tMessage) {
-    case eNationWord_giveupNowGame: {
-        float wait = 0;
-        if (control->m_nReview == 5) {
-            host(kHostFullAd);
-            wait = kLeaveDelay;
-        }
-        if (table && table->getKeyListener())
-            table->getKeyListener()->setEnabled(false);
-        delayThen(wait, eDelay_StageSelect);
-        break;
-    }
-    case eNationWord_giveupNowGame2:
-        if (table && table->getKeyListener())
-            table->getKeyListener()->setEnabled(false);
-        delayThen(kLeaveDelay, eDelay_MainMenu);
-        if (control->m_nReview >= 4)
-            host(kHostFullAd);
-        // Kept so the game can be continued later.
-        if (table && control->m_tNowPlayGameKind == eGameKind_Classic)
-            table->saveNowClassicGame();
-        break;
-    case eNationWord_giveupRetry:
-        host(kHostPopupClosed);
-        if (table) {
-            table->retryGameInfo();
-            table->reset_InfoPanel();
-        }
-        close();
-        break;
-    case eNationWord_giveupNewGame:
-        host(kHostPopupClosed);
-        if (table) {
-            if (control->m_tNowPlayGameKind == eGameKind_Classic) {
-                table->removeGameInfo();
-                table->setLvSelect();
-                control->removeDataFile();
-            } else {
-                table->resetGameInfo();
-            }
-            table->reset_InfoPanel();
-        }
-        close();
-        break;
-    default:
-        break;
-    }
+    host(kHostPopupClosed);
+    close();
 }
 
 void NoticeLayer::delayEventAction(engine::Node*, int kind)

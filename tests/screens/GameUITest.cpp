@@ -263,7 +263,7 @@ TEST_F(GameUITest, BackKeyClosesWhatIsOpenInOrder)
     ui.startTimer(0);
 
     // The continue-game question: continues the saved game.
-    ui.addChild(NoticeLayer::createWithNotice(NoticeLayer::eNotice_YesNo, eNationWord_continueGame),
+    ui.addChild(GameUI::createContinueNotice(),
                 GameUI::kZContinueNotice, GameUI::kTagContinueNotice);
     backKey();
     EXPECT_EQ(ui.getChildByTag(GameUI::kTagContinueNotice), nullptr);

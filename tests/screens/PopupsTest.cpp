@@ -4,6 +4,7 @@
 #include "engine/LayerColor.h"
 #include "engine/PropertyList.h"
 #include "screens/PauseLayer.h"
+#include "shell/MainMenuScene.h"
 #include "widgets/NoticeLayer.h"
 #include "widgets/WarningLayer.h"
 
@@ -243,7 +244,7 @@ TEST_F(NoticeTest, ContinueGameQuestionChoosesBetweenNewAndSavedGame)
 {
     FakeTable& ui = openTable(eGameKind_Classic);
     auto open = [&] {
-        ui.addChild(NoticeLayer::createWithNotice(NoticeLayer::eNotice_YesNo, eNationWord_continueGame),
+        ui.addChild(GameUI::createContinueNotice(),
                     GameUI::kZContinueNotice, GameUI::kTagContinueNotice);
     };
     open();
@@ -280,7 +281,8 @@ TEST_F(NoticeTest, AnswersTellTheHost)
     for (const Case& c : cases) {
         FakeTable& ui = openTable(eGameKind_Classic);
         hGameControl::shareInstance()->m_nReview = c.review;
-        ui.addChild(NoticeLayer::createWithNotice(c.type, c.message), 1000, 77);
+        ui.addChild(c.message == eNationWord_multiInvited ? MainMenuScene::createInviteNotice() : GameUI::createEnemyExitNotice(),
+                    1000, 77);
         press(c.button);
         advance(0.6f);
         EXPECT_EQ(ui.getChildByTag(77), nullptr) << c.message << " " << c.button;
@@ -294,7 +296,7 @@ TEST_F(NoticeTest, AnswersTellTheHost)
 
     // Accepting an invitation on the main menu stays there.
     FakeTable& ui = openTable(eGameKind_MainMenu);
-    ui.addChild(NoticeLayer::createWithNotice(NoticeLayer::eNotice_OkClose, eNationWord_multiInvited), 1000, 77);
+    ui.addChild(MainMenuScene::createInviteNotice(), 1000, 77);
     press("global/global_btn_smallok.png");
     frames(2);
     EXPECT_EQ(runningScreen(), "FakeTable");
