@@ -7,6 +7,7 @@
 #include "host/Host.h"
 #include "host/HostString.h"
 #include "host/MatchTable.h"
+#include "records/LiveTable.h"
 #include "records/hGameControl.h"
 
 #include <algorithm>
@@ -282,7 +283,13 @@ void hNetworkMessage::dropFinishedMatchScores()
     m_aMessageStack.erase(kept, next);
 }
 
-int hNetworkMessage::tableGameOrder() const { return m_pMatchTable ? m_pMatchTable->currentGameOrder() : 0; }
+MatchTable* hNetworkMessage::matchTable() const { return m_pMatchTable ? m_pMatchTable : LiveTable::as<MatchTable>(); }
+
+int hNetworkMessage::tableGameOrder() const
+{
+    const MatchTable* table = matchTable();
+    return table ? table->currentGameOrder() : 0;
+}
 
 void hNetworkMessage::RiceiveGooglePlayMsg(const signed char* msg, size_t length)
 {
@@ -341,7 +348,7 @@ void hNetworkMessage::RiceiveGooglePlayMsg(const signed char* msg)
     case kHostLetterPause:
         clearMessages();
         if ((kind == eGameKind_Classic || kind == eGameKind_Stage) && tableGameOrder() == kGameOrderPlay) {
-            m_pMatchTable->setGameOnStop();
+            matchTable()->setGameOnStop();
             engine::AudioPlayer::getInstance().pauseBackgroundMusic();
         }
         break;

@@ -102,8 +102,9 @@ public:
     // sets the invitation popup: it adds the notice popup to the running scene at kInvitePopupZOrder with
     // kInvitePopupTag (message "d" looks for it there); its OK makes the main menu current and sends 64, its
     // Cancel sends 57.
+    // The live table in a match; a stand-in set here (tools, tests) takes the table's place.
     void setMatchTable(MatchTable* table) { m_pMatchTable = table; }
-    MatchTable* matchTable() const { return m_pMatchTable; }
+    MatchTable* matchTable() const;
     void setInvitePopupHook(std::function<void()> hook) { m_fInvitePopup = std::move(hook); }
     // Hooks this bridge into the game control object: language index and stage star reports.
     void connectGameControl();

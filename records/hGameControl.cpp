@@ -3,6 +3,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "records/RecordFiles.h"
+#include "records/LiveTable.h"
 #include "records/NationWordTable.h"
 #include "records/SaveWriter.h"
 #include "records/SavedBoardCodec.h"
@@ -141,15 +142,21 @@ void hGameControl::etcGameData_Load()
     readInt("eSaveKind_MultiPoint", [&](int v) { m_nMultiPoint = v; });
 }
 
+GameTableState* hGameControl::gameTable() const
+{
+    return m_pGameTable ? m_pGameTable : LiveTable::as<GameTableState>();
+}
+
 void hGameControl::etcGameData_Save(_saveGameDataKind kind, int value)
 {
     int level = 0;
     if (levelKeyFormat(kind)) {
-        if (!m_pGameTable) {
+        const GameTableState* table = gameTable();
+        if (!table) {
             engine::logf("etcGameData_Save kind %d: no game table, level unknown", static_cast<int>(kind));
             return;
         }
-        level = m_pGameTable->gameLevel();
+        level = table->gameLevel();
         if (level < 1 || level > 3) {
             engine::logf("etcGameData_Save kind %d: table level %d is not 1..3", static_cast<int>(kind), level);
             return;
@@ -391,11 +398,11 @@ engine::Dictionary hGameControl::nowClassicDictionary(PosInfo& board)
 {
     engine::Dictionary d;
     SavedBoardCodec::writeBoard(board, false, d);
-    if (m_pGameTable) {
-        m_nSaveTime = m_pGameTable->playSeconds();
-        m_nSaveMove = m_pGameTable->moveCount();
-        m_nSaveScore = m_pGameTable->score();
-        m_nSaveLv = m_pGameTable->gameLevel();
+    if (const GameTableState* table = gameTable()) {
+        m_nSaveTime = table->playSeconds();
+        m_nSaveMove = table->moveCount();
+        m_nSaveScore = table->score();
+        m_nSaveLv = table->gameLevel();
     } else {
         engine::logf("savePosInfo: no game table, keeping the saved clock, moves, score and level");
     }
@@ -515,7 +522,7 @@ void hGameControl::saveNowClassicGame(const StackGameDataArray* steps, PosInfo* 
 {
     if (!steps || !board)
         return;
-    if (m_pGameTable && m_pGameTable->isAnyCardSpriteMoving())
+    if (const GameTableState* table = gameTable(); table && table->isAnyCardSpriteMoving())
         return;
     if (!SavedBoardCodec::holdsEveryCard(*board)) {
         engine::logf("saveNowClassicGame: the board does not hold all 104 cards; the saved game stays");
@@ -599,7 +606,7 @@ void hGameControl::saveUndoInfo(const StackGameDataArray* steps)
 {
     if (!steps)
         return;
-    if (m_pGameTable && m_pGameTable->isAnyCardSpriteMoving())
+    if (const GameTableState* table = gameTable(); table && table->isAnyCardSpriteMoving())
         return;
     // Only the fingerprints and the changed steps are handled here; the rest is the writer's.
     SaveWriter& writer = SaveWriter::shared();

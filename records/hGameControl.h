@@ -112,8 +112,9 @@ public:
     // Links to objects outside records/. The table registers itself while it exists (null when gone); the
     // bridge gives the language index and receives the stage star total (achievement and leaderboard). The two
     // bridge links are process-wide: they outlive a rebuilt control object.
+    // The live table's saved values; a stand-in set here (tools, tests) takes the table's place.
     void setGameTable(GameTableState* table) { m_pGameTable = table; }
-    GameTableState* gameTable() const { return m_pGameTable; }
+    GameTableState* gameTable() const;
     static void setLanguageSource(std::function<int()> source);
     static void setStageStarReporter(std::function<void(int totalStars)> reporter);
 

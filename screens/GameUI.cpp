@@ -63,7 +63,7 @@ RefPtr<engine::Sprite> addPicture(engine::Node* parent, const char* picture, flo
 }
 } // namespace
 
-GameUI* GameUI::getTable() { return dynamic_cast<GameUI*>(TableControl::current()); }
+GameUI* GameUI::getTable() { return LiveTable::as<GameUI>(); }
 
 GameUI::GameUI() = default;
 

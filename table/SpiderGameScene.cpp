@@ -42,7 +42,6 @@ using engine::Vec2;
 
 namespace {
 
-SpiderGameScene* s_table = nullptr;
 RefPtr<SpiderGameScene> s_ownReference;
 
 constexpr float kMoveTime = 0.2f;
@@ -67,22 +66,21 @@ _gameKind currentKind()
 
 SpiderGameScene* SpiderGameScene::sharedInstand()
 {
-    if (s_table)
-        return s_table;
+    if (SpiderGameScene* existing = existingInstance())
+        return existing;
     RefPtr<SpiderGameScene> table(new SpiderGameScene());
-    s_table = table.get();
     s_ownReference = table;
     if (!table->init()) {
         engine::logf("SpiderGameScene: initialisation failed ");
         s_ownReference.reset();
         return nullptr;
     }
-    return s_table;
+    return table.get();
 }
 
 SpiderGameScene* SpiderGameScene::existingInstance()
 {
-    return s_table;
+    return LiveTable::as<SpiderGameScene>();
 }
 
 RefPtr<engine::Scene> SpiderGameScene::scene()
@@ -124,16 +122,13 @@ bool SpiderGameScene::init()
     hGameControl* control = hGameControl::shareInstance();
     m_layout = TableLayout(control->m_nHomeCellPos, TableLayout::kDesignWidth, TableLayout::kDesignHeight,
                            cardWidth);
-    control->setGameTable(this);
-    hNetworkMessage::SharedInstance()->setMatchTable(this);
     return true;
 }
 
 SpiderGameScene::~SpiderGameScene()
 {
     removeAllChildren();
-    if (s_table == this)
-        s_table = nullptr;
+    leave();
     if (m_pTouchListener) {
         m_pTouchListener->onTouchBegan = nullptr;
         m_pTouchListener->onTouchMoved = nullptr;
@@ -141,10 +136,6 @@ SpiderGameScene::~SpiderGameScene()
         m_pTouchListener->onTouchCancelled = nullptr;
         engine::Director::getInstance().getEventDispatcher().removeEventListener(m_pTouchListener.get());
     }
-    if (hGameControl* control = hGameControl::existingInstance(); control && control->gameTable() == this)
-        control->setGameTable(nullptr);
-    if (hNetworkMessage* bridge = hNetworkMessage::existingInstance(); bridge && bridge->matchTable() == this)
-        bridge->setMatchTable(nullptr);
     for (auto& row : m_CImgInfo)
         for (auto& img : row)
             if (img)

@@ -3,8 +3,6 @@
 #include "widgets/Navigator.h"
 
 namespace {
-TableControl* s_current = nullptr;
-
 void leaveTo(ScreenName screen)
 {
     if (TableControl* table = TableControl::current())
@@ -13,15 +11,7 @@ void leaveTo(ScreenName screen)
 }
 } // namespace
 
-TableControl* TableControl::current() { return s_current; }
-
-TableControl::TableControl() { s_current = this; }
-
-TableControl::~TableControl()
-{
-    if (s_current == this)
-        s_current = nullptr;
-}
+TableControl* TableControl::current() { return LiveTable::as<TableControl>(); }
 
 void TableControl::leaveToMainMenu() { leaveTo(ScreenName::MainMenu); }
 

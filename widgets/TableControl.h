@@ -1,13 +1,14 @@
 #pragma once
 // What the popups and screens above the cards may ask of the game table that exists now. The table implements
 // it; a popup never names the table's class.
+#include "records/LiveTable.h"
 #include "rules/GameOrder.h"
 
 namespace engine {
 class EventListenerKeyboard;
 }
 
-class TableControl {
+class TableControl : public LiveTable {
 public:
     // The table that exists now, or null.
     static TableControl* current();
@@ -30,6 +31,6 @@ public:
     static void leaveToStageSelect();
 
 protected:
-    TableControl();
-    virtual ~TableControl();
+    TableControl() = default;
+    ~TableControl() override = default;
 };
