@@ -8,6 +8,7 @@
 #include "records/SavedBoardCodec.h"
 #include "records/StageTableReader.h"
 #include "records/hSound.h"
+#include "rules/RunRules.h"
 #include "rules/ScoreRules.h"
 
 #include <climits>
@@ -515,10 +516,13 @@ void hGameControl::saveNowClassicGame(const StackGameDataArray* steps, PosInfo* 
 {
     if (!steps || !board)
         return;
-    if (m_pGameTable && m_pGameTable->isAnyCardSpriteMoving())
-        return;
+    // Cards still in flight do not matter: the model is already where they are going.
     if (!SavedBoardCodec::holdsEveryCard(*board)) {
         engine::logf("saveNowClassicGame: the board does not hold all 104 cards; the saved game stays");
+        return;
+    }
+    if (RunRules::allCellsFilled(*board)) {
+        engine::logf("saveNowClassicGame: the game is won, nothing is left to continue; the saved game stays");
         return;
     }
     const NowClassicPaths paths = nowClassicPaths();

@@ -94,8 +94,8 @@ public:
 
     // The unfinished Classic game, history and board as one pair. Both are staged as ".next" files, a commit
     // mark is written, then both are renamed into place and the mark removed; the next start finishes a
-    // committed pair or drops an uncommitted one, so a crash leaves both old or both new. Skipped while cards
-    // move; refused for a board without its 104 cards.
+    // committed pair or drops an uncommitted one, so a crash leaves both old or both new. Saves the model as it
+    // stands, cards in flight or not; refused for a board without its 104 cards and for a won one.
     void saveNowClassicGame(const StackGameDataArray* steps, PosInfo* board);
     // Forgets the unfinished Classic game, board and history together; the retry deal stays.
     void forgetNowClassicGame();

@@ -2,6 +2,7 @@
 
 #include "engine/actions/DelayTime.h"
 #include "host/hNetworkMessage.h"
+#include "records/SavedBoardCodec.h"
 
 #include <filesystem>
 
@@ -48,16 +49,40 @@ TEST_F(LifecycleTest, BackgroundDuringClassicPlaySavesTheGameAndForegroundPauses
     EXPECT_EQ(table->m_tGameOrder, eGameOrder_Pause);
 }
 
-TEST_F(LifecycleTest, BackgroundWhileACardIsInFlightKeepsTheOldSnapshot)
+// The model is ahead of the sprites: a card still flying when the program stops is saved where it lands.
+class InFlightSaveTest : public LifecycleTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    uint32_t seed() const override { return 1; }
+};
+
+TEST_P(InFlightSaveTest, TheMoveOfACardInFlightIsSaved)
 {
     startClassicGame();
+    run({ "wait 6", "tapcard 82", "frames 2" });
     SpiderGameScene* table = SpiderGameScene::existingInstance();
-    ASSERT_NE(table, nullptr);
-    table->m_CImgInfo[0][0]->m_CCardImg->runAction(engine::DelayTime::create(1.0f));
-    m_delegate->applicationDidEnterBackground();
-    EXPECT_FALSE(saved());
-    EXPECT_FALSE(std::filesystem::exists(dataFile(hGameControl::kUndoFile)));
+    ASSERT_TRUE(table->isAnyCardSpriteMoving());
+    ASSERT_EQ(table->m_nPlayMove, 1);
+    engine::Dictionary live;
+    SavedBoardCodec::writeBoard(*table->getLivePosInfo(), false, live);
+    if (std::string(GetParam()) == "background")
+        m_delegate->applicationDidEnterBackground();
+    else
+        m_delegate->applicationWillTerminate(); // window close, SIGTERM and the program's end come here
+
+    // Killed there: the next start offers the game with the move made, and its history to undo it.
+    hGameControl::destroyInstance();
+    hGameControl* control = hGameControl::shareInstance();
+    ASSERT_TRUE(control->m_CNowClassicPosInfo);
+    EXPECT_EQ(control->m_nSaveMove, 1);
+    engine::Dictionary saved;
+    SavedBoardCodec::writeBoard(*control->m_CNowClassicPosInfo, false, saved);
+    EXPECT_EQ(saved, live);
+    auto steps = control->loadNowClassicUndo();
+    ASSERT_TRUE(steps);
+    EXPECT_EQ(steps->size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, InFlightSaveTest, ::testing::Values("background", "end"));
 
 TEST_F(LifecycleTest, ForegroundOnTheMenuOnlyRestartsTheLoop)
 {
