@@ -592,7 +592,9 @@ std::optional<StackGameDataArray> hGameControl::loadNowClassicUndo() const
         engine::logf("%s cannot be read: the saved game goes on without undo", kUndoFile);
         return std::nullopt;
     }
-    if (!SavedBoardCodec::historyFits(*steps, *m_CNowClassicPosInfo)) {
+    if (!SavedBoardCodec::historyReplays(*steps, *m_CNowClassicPosInfo)) {
+        // Undoing it would put cards twice on the table or lose some: kept aside, the board is still offered.
+        RecordFiles::setAside(path, "rejected");
         engine::logf("%s does not fit the saved board: the saved game goes on without undo", kUndoFile);
         return std::nullopt;
     }
