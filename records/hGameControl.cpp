@@ -459,6 +459,12 @@ void hGameControl::loadPosInfo(_saveGameDataKind kind)
         RecordFiles::setAside(path, "rejected");
         return;
     }
+    // Continuing it would only count a win that was never played to its end.
+    if (RunRules::allCellsFilled(*board)) {
+        engine::logf("%s rejected: every run is complete, the game is not unfinished", file);
+        RecordFiles::setAside(path, "rejected");
+        return;
+    }
     m_nSaveScore = points;
     m_nSaveTime = seconds;
     m_nSaveMove = moves;
