@@ -84,6 +84,34 @@ TEST_P(InFlightSaveTest, TheMoveOfACardInFlightIsSaved)
 
 INSTANTIATE_TEST_SUITE_P(WaysOut, InFlightSaveTest, ::testing::Values("background", "end"));
 
+// Back within the pause that a return from the background brings 0.1 s later, then New game: the question
+// stays the only popup, and answering it with back lets play go on with no popup left behind.
+TEST_F(LifecycleTest, TheDelayedPauseAfterAReturnAddsNoPopupOverAQuestion)
+{
+    startClassicGame();
+    SpiderGameScene* table = SpiderGameScene::existingInstance();
+    auto popups = [table] {
+        std::vector<int> tags;
+        for (const auto& child : table->getChildren())
+            if (child->getTag() == GameUI::kTagPausePopup || child->getTag() == GameUI::kTagQuestionNotice)
+                tags.push_back(child->getTag());
+        return tags;
+    };
+    m_delegate->applicationDidEnterBackground();
+    m_delegate->applicationWillEnterForeground();
+    run({ "frames 1", "key back", "frames 1", "press game/gamepause_btn_newgame.png", "wait 0.5" });
+    EXPECT_EQ(popups(), std::vector<int>{ GameUI::kTagQuestionNotice });
+    EXPECT_EQ(table->m_tGameOrder, eGameOrder_Pause);
+
+    run({ "key back", "wait 0.5" });
+    EXPECT_EQ(popups(), std::vector<int>{});
+    EXPECT_EQ(table->m_tGameOrder, eGameOrder_Play);
+    // Whatever is on the table, the clock runs only with nothing over the game.
+    const int seconds = table->m_nPlayTime;
+    run({ "wait 3" });
+    EXPECT_GT(table->m_nPlayTime, seconds);
+}
+
 TEST_F(LifecycleTest, ForegroundOnTheMenuOnlyRestartsTheLoop)
 {
     launchToMainMenu();
