@@ -6,14 +6,14 @@
 #include "rules/UndoRules.h"
 
 #include <algorithm>
-#include <map>
-#include <vector>
 #include <bitset>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 

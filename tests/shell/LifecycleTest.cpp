@@ -1,6 +1,5 @@
 #include "ShellFixture.h"
 
-#include "engine/actions/DelayTime.h"
 #include "host/hNetworkMessage.h"
 #include "records/SavedBoardCodec.h"
 
@@ -106,7 +105,7 @@ TEST_F(LifecycleTest, TheDelayedPauseAfterAReturnAddsNoPopupOverAQuestion)
     run({ "key back", "wait 0.5" });
     EXPECT_EQ(popups(), std::vector<int>{});
     EXPECT_EQ(table->m_tGameOrder, eGameOrder_Play);
-    // Whatever is on the table, the clock runs only with nothing over the game.
+    // Play goes on, and so does the clock.
     const int seconds = table->m_nPlayTime;
     run({ "wait 3" });
     EXPECT_GT(table->m_nPlayTime, seconds);
