@@ -10,8 +10,10 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -223,11 +225,13 @@ bool SavedBoardCodec::holdsEveryCard(const PosInfo& board, int level)
     return cards == 104;
 }
 
-bool SavedBoardCodec::historyFits(const StackGameDataArray& steps, const PosInfo& board)
+namespace {
+
+// The step ends where the board is: every card its after-records place lies at that place (a removed run's
+// cards in a completed-run cell).
+bool stepFits(const StackGameData& step, const PosInfo& board)
 {
-    if (steps.empty() || !steps.back())
-        return true;
-    const CardMoveInfoArray& after = steps.back()->m_aBCardPostionInfo;
+    const CardMoveInfoArray& after = step.m_aBCardPostionInfo;
     // A run removal keeps the run's column place in both arrays (closed by a marker): its cards now lie in a
     // completed-run cell.
     const bool runRemoval = std::any_of(after.begin(), after.end(), [](const auto& r) { return UndoRules::isMarker(r.get()); });
@@ -245,6 +249,76 @@ bool SavedBoardCodec::historyFits(const StackGameDataArray& steps, const PosInfo
         const CardInfo* there = BoardEdit::cardAt(board, pos);
         if (!there || there->m_nIdxNumber != idx)
             return false;
+    }
+    return true;
+}
+
+// Before and after records name the same cards (a removed run lists them in opposite orders).
+bool recordsPair(const StackGameData& step)
+{
+    auto cards = [](const CardMoveInfoArray& records, std::vector<int>& out) {
+        for (const auto& r : records) {
+            if (!r || !r->m_CCardInfo || !r->m_CPosData)
+                return false;
+            out.push_back(r->m_CCardInfo->m_nIdxNumber);
+        }
+        std::sort(out.begin(), out.end());
+        return true;
+    };
+    std::vector<int> a, b;
+    return cards(step.m_aACardPostionInfo, a) && cards(step.m_aBCardPostionInfo, b) && a == b;
+}
+
+// After the step was taken back, each card its before-records place lies there. A run's records all name the
+// column place of its first card: the run comes back from there up, in record order.
+bool cameBack(const CardMoveInfoArray& before, const PosInfo& board)
+{
+    std::map<std::pair<int, int>, int> runLength;
+    for (const auto& record : before) {
+        const PosData& pos = *record->m_CPosData;
+        if (UndoRules::isMarker(record.get()) || pos.m_tPosKind == ePosData_None)
+            continue;
+        int y = pos.m_nPosY;
+        if (pos.m_tPosKind == ePosData_Field)
+            y += runLength[{ pos.m_nPosX, pos.m_nPosY }]++;
+        auto at = BoardEdit::locate(board, record->m_CCardInfo->m_nIdxNumber);
+        if (at->m_tPosKind != pos.m_tPosKind || at->m_nPosX != pos.m_nPosX || at->m_nPosY != y)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool SavedBoardCodec::historyFits(const StackGameDataArray& steps, const PosInfo& board)
+{
+    return steps.empty() || !steps.back() || stepFits(*steps.back(), board);
+}
+
+bool SavedBoardCodec::historyReplays(const StackGameDataArray& steps, const PosInfo& board)
+{
+    auto copy = PosInfo::create();
+    copy->setPosInfo(&board);
+    // Taking a step back empties its arrays: the steps are copied, their records shared (undo reads them only).
+    StackGameDataArray stack;
+    stack.reserve(steps.size());
+    for (const auto& step : steps) {
+        if (!step)
+            return false;
+        stack.push_back(StackGameData::createWithUndoData(&step->m_aACardPostionInfo, &step->m_aBCardPostionInfo));
+    }
+    while (!stack.empty()) {
+        const StackGameData& step = *stack.back();
+        const size_t s = stack.size() - 1;
+        if (!recordsPair(step) || !stepFits(step, *copy)) {
+            engine::logf("undo step %zu does not end where the board is", s);
+            return false;
+        }
+        const CardMoveInfoArray before = step.m_aACardPostionInfo;
+        if (!UndoRules::undo(*copy, stack).undone || !cameBack(before, *copy) || !holdsEveryCard(*copy)) {
+            engine::logf("undo step %zu does not take its cards back where they were", s);
+            return false;
+        }
     }
     return true;
 }

@@ -21,6 +21,10 @@ public:
     // after-records place lies at that place (a removed run's cards in a completed-run cell). An empty history
     // fits every board.
     static bool historyFits(const StackGameDataArray& steps, const PosInfo& board);
+    // Takes every step back, newest first, on a copy of the board: true when each one fits the board as it is
+    // then (its before and after records name the same cards, its after-records lie where they place them),
+    // brings its cards back where its before-records place them, and leaves all 104 cards once each.
+    static bool historyReplays(const StackGameDataArray& steps, const PosInfo& board);
 
     // "m_aACardPostionInfo[s][g]" / "m_aBCardPostionInfo[s][g]" pairs, eight numbers each.
     static void writeUndo(const StackGameDataArray& steps, engine::Dictionary& out);

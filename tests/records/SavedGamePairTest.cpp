@@ -6,21 +6,25 @@
 #include "rules/StockRules.h"
 #include "tests/support/FullBoard.h"
 
+#include <algorithm>
 #include <climits>
 
 using SavedGamePair = RecordsFixture;
 
 namespace {
 
-engine::Dictionary nowClassic(const PosInfo& board, int level = 1)
+engine::Dictionary savedAs(const PosInfo& board, int level, int points, int seconds, int moves)
 {
     engine::Dictionary d;
     auto copy = PosInfo::create();
     copy->setPosInfo(&board);
     SavedBoardCodec::writeBoard(*copy, false, d);
-    d.insert({ { "score", "480" }, { "time", "95" }, { "move", "20" }, { "lv", std::to_string(level) } });
+    d.insert({ { "score", std::to_string(points) }, { "time", std::to_string(seconds) }, { "move", std::to_string(moves) },
+               { "lv", std::to_string(level) } });
     return d;
 }
+
+engine::Dictionary nowClassic(const PosInfo& board, int level = 1) { return savedAs(board, level, 480, 95, 20); }
 
 engine::Dictionary undoOf(const StackGameDataArray& steps)
 {
@@ -175,6 +179,42 @@ TEST_F(SavedGamePair, APairIsWrittenWholeAndAnInterruptedOneIsFinishedOrDropped)
             EXPECT_FALSE(exists(staged)) << staged;
         ASSERT_TRUE(control().m_CNowClassicPosInfo);
         EXPECT_EQ(control().loadNowClassicUndo()->size(), committed ? 1u : 0u);
+    }
+}
+
+// A folder where the pair's staged or placed files go is cleared away by the next save, which then lands;
+// only that save says so.
+TEST_F(SavedGamePair, AFolderInTheWayOfThePairIsClearedOnce)
+{
+    FakeTable table;
+    auto board = fullClassicBoard(1);
+    StackGameDataArray steps;
+    for (auto* name : { hGameControl::kUndoNextFile, hGameControl::kNowClassicNextFile, hGameControl::kNowClassicCommitFile,
+             hGameControl::kUndoFile, hGameControl::kNowClassicFile }) {
+        for (bool holdsAFile : { false, true }) {
+            SCOPED_TRACE(std::string(name) + (holdsAFile ? " (a folder holding a file)" : " (an empty folder)"));
+            restart();
+            std::filesystem::remove_all(m_dir);
+            std::filesystem::create_directories(m_dir);
+            control().setGameTable(&table);
+            std::filesystem::create_directory(path(name));
+            if (holdsAFile)
+                writeText(std::string(name) + "/left.txt", "kept");
+            m_log.clear();
+            for (int save = 1; save <= 2; ++save) {
+                table.seconds = 10 * save;
+                control().saveNowClassicGame(&steps, board.get());
+                EXPECT_EQ(plist(hGameControl::kNowClassicFile), savedAs(*board, 1, table.points, table.seconds, table.moves))
+                    << "save " << save;
+                EXPECT_TRUE(plist(hGameControl::kUndoFile).empty()) << "save " << save;
+                EXPECT_FALSE(std::filesystem::exists(path(hGameControl::kUndoNextFile)));
+                EXPECT_FALSE(std::filesystem::exists(path(hGameControl::kNowClassicCommitFile)));
+            }
+            EXPECT_EQ(std::count_if(m_log.begin(), m_log.end(), [&](const std::string& line) { return line.find(name) != std::string::npos; }), 1);
+            if (holdsAFile) {
+                EXPECT_EQ(readText(std::string(name) + ".corrupt/left.txt"), "kept");
+            }
+        }
     }
 }
 
