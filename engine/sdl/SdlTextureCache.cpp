@@ -1,0 +1,71 @@
+#include "engine/sdl/SdlTextureCache.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace engine {
+
+namespace {
+// ARGB in native order is what SDL's renderers keep their textures in, so nothing converts them again.
+SDL_Texture* upload(SDL_Renderer* renderer, const Image& image)
+{
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                             image.width(), image.height());
+    if (!texture)
+        return nullptr;
+    std::vector<uint32_t> argb(size_t(image.width()) * size_t(image.height()));
+    const uint8_t* from = image.pixels();
+    for (uint32_t& to : argb) {
+        to = uint32_t(from[3]) << 24 | uint32_t(from[0]) << 16 | uint32_t(from[1]) << 8 | from[2];
+        from += 4;
+    }
+    if (SDL_UpdateTexture(texture, nullptr, argb.data(), image.width() * 4) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+} // namespace
+
+SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer) : m_renderer(renderer) { Texture::addListener(this); }
+
+SdlTextureCache::~SdlTextureCache()
+{
+    Texture::removeListener(this);
+    for (auto& [texture, copy] : m_copies)
+        if (copy)
+            SDL_DestroyTexture(copy);
+}
+
+SDL_Texture* SdlTextureCache::textureFor(Texture& texture)
+{
+    auto found = m_copies.find(&texture);
+    if (found != m_copies.end())
+        return found->second;
+    const Image* image = texture.getImage();
+    SDL_Texture* copy = image ? upload(m_renderer, *image) : nullptr;
+    if (image && !copy)
+        logf("texture upload failed for %s (%d x %d): %s", texture.getName().c_str(), image->width(),
+             image->height(), SDL_GetError());
+    m_copies.emplace(&texture, copy);
+    if (copy)
+        texture.pixelsUploaded();
+    return copy;
+}
+
+void SdlTextureCache::textureGone(Texture* texture)
+{
+    auto found = m_copies.find(texture);
+    if (found == m_copies.end())
+        return;
+    if (found->second)
+        SDL_DestroyTexture(found->second);
+    m_copies.erase(found);
+}
+
+} // namespace engine
