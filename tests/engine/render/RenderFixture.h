@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -115,6 +116,25 @@ inline ::testing::AssertionResult near(engine::Color4B actual, engine::Color4B e
     return ::testing::AssertionFailure() << "got (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b)
                                          << ") wanted (" << int(expected.r) << "," << int(expected.g) << ","
                                          << int(expected.b) << ")";
+}
+
+// The box around every lit pixel (summed channels over 200) of a shot drawn on black.
+inline engine::Rect inkBox(const engine::Screenshot& shot, int width, int height)
+{
+    int minX = width, minY = height, maxX = -1, maxY = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const engine::Color4B c = shot.pixel(x, y);
+            if (c.r + c.g + c.b > 200) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        }
+    }
+    return maxX < 0 ? engine::Rect()
+                    : engine::Rect(float(minX), float(minY), float(maxX - minX + 1), float(maxY - minY + 1));
 }
 
 } // namespace render_test
