@@ -4,6 +4,7 @@
 #include "app/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/sdl/FontconfigLookup.h"
 #include "fuzz/FuzzSupport.h"
 #include "host/hNetworkMessage.h"
 #include "host/recording/RecordingHost.h"
@@ -20,6 +21,7 @@ app::Application& headlessApp()
         options.headless = true;
         options.dataDirectory = setUpProcess();
         options.seed = 1;
+        engine::FontconfigLookup::install(); // text drawn as the headless program draws it
         // Never destroyed: static destruction order at exit is not ours to rely on.
         auto* made = new app::Application(options);
         made->setUp();
