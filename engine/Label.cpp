@@ -79,11 +79,15 @@ size_t nextCharacter(const std::string& text, size_t i)
 }
 
 // One paragraph broken into lines no wider than width: at spaces where it can, inside a word too long for a
-// line on its own.
-void wrapParagraph(const Font& font, const std::string& paragraph, float width, std::vector<std::string>& lines)
+// line on its own. Estimated lines add up their words' widths (each word shaped once); exact ones shape every
+// candidate line whole.
+void wrapParagraph(const Font& font, const std::string& paragraph, float width, bool exact,
+                   std::vector<std::string>& lines)
 {
     const size_t before = lines.size();
+    const int space = font.lineWidth(" ");
     std::string line;
+    int lineWidth = 0;
     size_t i = 0;
     while (i < paragraph.size()) {
         size_t end = paragraph.find(' ', i);
@@ -91,9 +95,14 @@ void wrapParagraph(const Font& font, const std::string& paragraph, float width, 
             end = paragraph.size();
         std::string word = paragraph.substr(i, end - i);
         i = end < paragraph.size() ? end + 1 : end;
+        const int wordWidth = font.lineWidth(word);
         std::string candidate = line.empty() ? word : line + " " + word;
-        if (float(font.lineWidth(candidate)) <= width) {
+        const int candidateWidth = line.empty() ? wordWidth
+                                   : exact      ? font.lineWidth(candidate)
+                                                : lineWidth + space + wordWidth;
+        if (float(candidateWidth) <= width) {
             line = std::move(candidate);
+            lineWidth = candidateWidth;
             continue;
         }
         if (!line.empty())
@@ -117,9 +126,20 @@ void wrapParagraph(const Font& font, const std::string& paragraph, float width, 
             word.erase(0, cut);
         }
         line = std::move(word);
+        lineWidth = font.lineWidth(line);
     }
     if (!line.empty() || lines.size() == before)
         lines.push_back(std::move(line));
+    if (exact)
+        return;
+    // Kerning across a space can make a line a pixel or two wider than its words: then break it exactly.
+    for (size_t k = before; k < lines.size(); ++k) {
+        if (float(font.lineWidth(lines[k])) > width && lines[k].find(' ') != std::string::npos) {
+            lines.resize(before);
+            wrapParagraph(font, paragraph, width, true, lines);
+            return;
+        }
+    }
 }
 } // namespace
 
@@ -133,7 +153,7 @@ RefPtr<Texture> Label::render(float fontSize, float wrapWidth) const
         const size_t end = m_text.find('\n', start);
         const std::string paragraph = m_text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (wrapWidth >= 1)
-            wrapParagraph(*font, paragraph, wrapWidth, lines);
+            wrapParagraph(*font, paragraph, wrapWidth, false, lines);
         else
             lines.push_back(paragraph);
         if (end == std::string::npos)

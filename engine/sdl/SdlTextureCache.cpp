@@ -10,18 +10,18 @@ namespace engine {
 
 namespace {
 // ARGB in native order is what SDL's renderers keep their textures in, so nothing converts them again.
-SDL_Texture* upload(SDL_Renderer* renderer, const Image& image)
+SDL_Texture* upload(SDL_Renderer* renderer, const Image& image, std::vector<uint32_t>& argb)
 {
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                              image.width(), image.height());
     if (!texture)
         return nullptr;
-    std::vector<uint32_t> argb(size_t(image.width()) * size_t(image.height()));
+    const size_t count = size_t(image.width()) * size_t(image.height());
+    if (argb.size() < count)
+        argb.resize(count);
     const uint8_t* from = image.pixels();
-    for (uint32_t& to : argb) {
-        to = uint32_t(from[3]) << 24 | uint32_t(from[0]) << 16 | uint32_t(from[1]) << 8 | from[2];
-        from += 4;
-    }
+    for (size_t i = 0; i < count; ++i, from += 4)
+        argb[i] = uint32_t(from[3]) << 24 | uint32_t(from[0]) << 16 | uint32_t(from[1]) << 8 | from[2];
     if (SDL_UpdateTexture(texture, nullptr, argb.data(), image.width() * 4) != 0) {
         SDL_DestroyTexture(texture);
         return nullptr;
@@ -48,13 +48,16 @@ SDL_Texture* SdlTextureCache::textureFor(Texture& texture)
     if (found != m_copies.end())
         return found->second;
     const Image* image = texture.getImage();
-    SDL_Texture* copy = image ? upload(m_renderer, *image) : nullptr;
+    SDL_Texture* copy = image ? upload(m_renderer, *image, m_scratch) : nullptr;
     if (image && !copy)
         logf("texture upload failed for %s (%d x %d): %s", texture.getName().c_str(), image->width(),
              image->height(), SDL_GetError());
     m_copies.emplace(&texture, copy);
     if (copy)
         texture.pixelsUploaded();
+    // Kept for the next upload only while small: one full-screen picture must not stay resident for it.
+    if (m_scratch.size() > kKeptScratch)
+        std::vector<uint32_t>().swap(m_scratch);
     return copy;
 }
 

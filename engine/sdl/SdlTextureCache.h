@@ -3,7 +3,9 @@
 // the texture dies or the cache goes (before its renderer).
 #include "engine/Texture.h"
 
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -28,6 +30,8 @@ public:
 private:
     SDL_Renderer* m_renderer;
     std::unordered_map<const Texture*, SDL_Texture*> m_copies; // null: refused
+    std::vector<uint32_t> m_scratch;                             // pixels on their way to SDL
+    static constexpr size_t kKeptScratch = 512 * 1024;
 };
 
 } // namespace engine
