@@ -75,41 +75,39 @@ RefPtr<Font> Font::open(const std::string& path, int pixelSize, int index)
     return RefPtr<Font>(new Font(face, shaper, path, pixelSize));
 }
 
-std::vector<Font::Placed> Font::shape(const std::string& line, Extent& extent) const
+Font::Line Font::shape(const std::string& text) const
 {
-    extent = Extent();
-    std::vector<Placed> placed;
-    if (line.empty())
-        return placed;
+    Line line;
+    line.inkBottom = m_height;
+    if (text.empty())
+        return line;
     hb_buffer_t* buffer = hb_buffer_create();
-    hb_buffer_add_utf8(buffer, line.data(), int(line.size()), 0, int(line.size()));
+    hb_buffer_add_utf8(buffer, text.data(), int(text.size()), 0, int(text.size()));
     hb_buffer_guess_segment_properties(buffer);
     hb_shape(m_shaper, buffer, nullptr, 0);
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
-    placed.reserve(count);
+    line.glyphs.reserve(count);
     hb_position_t pen = 0;
     int maxX = 0;
-    bool inked = false;
     for (unsigned i = 0; i < count; ++i) {
         const Placed p{infos[i].codepoint, round26(pen + positions[i].x_offset), round26(positions[i].y_offset)};
         const Glyph& g = glyph(p.glyph);
         if (g.width > 0) {
-            extent.minX = std::min(extent.minX, p.x + g.left);
+            line.minX = std::min(line.minX, p.x + g.left);
             maxX = std::max(maxX, p.x + g.left + g.width);
             const int top = m_ascent - p.yShift - g.top;
-            extent.top = inked ? std::min(extent.top, top) : top;
-            extent.bottom = inked ? std::max(extent.bottom, top + g.rows) : top + g.rows;
-            inked = true;
+            line.inkTop = std::min(line.inkTop, top);
+            line.inkBottom = std::max(line.inkBottom, top + g.rows);
         }
-        placed.push_back(p);
+        line.glyphs.push_back(p);
         pen += positions[i].x_advance;
     }
     hb_buffer_destroy(buffer);
     maxX = std::max(maxX, round26(pen));
-    extent.width = maxX - extent.minX;
-    return placed;
+    line.width = maxX - line.minX;
+    return line;
 }
 
 const Font::Glyph& Font::glyph(uint32_t index) const
@@ -138,28 +136,11 @@ const Font::Glyph& Font::glyph(uint32_t index) const
     return m_glyphs.emplace(index, std::move(glyph)).first->second;
 }
 
-int Font::lineWidth(const std::string& line) const
+void Font::drawLine(Image& image, int x, int top, const Line& line) const
 {
-    Extent extent;
-    shape(line, extent);
-    return extent.width;
-}
-
-void Font::lineInk(const std::string& line, int& top, int& bottom) const
-{
-    Extent extent;
-    shape(line, extent);
-    top = std::min(0, extent.top);
-    bottom = std::max(m_height, extent.bottom);
-}
-
-void Font::drawLine(Image& image, int x, int top, const std::string& line) const
-{
-    Extent extent;
-    const std::vector<Placed> placed = shape(line, extent);
-    const int minX = extent.minX;
+    const int minX = line.minX;
     const int baseline = top + m_ascent;
-    for (const Placed& p : placed) {
+    for (const Placed& p : line.glyphs) {
         const Glyph& g = glyph(p.glyph);
         const int left = x - minX + p.x + g.left, gy = baseline - p.yShift - g.top;
         for (int row = 0; row < g.rows; ++row) {

@@ -26,35 +26,36 @@ public:
     // Pixels from a line's top to its baseline, and the whole height one line's picture takes.
     int ascent() const { return m_ascent; }
     int height() const { return m_height; }
+    struct Placed {
+        uint32_t glyph;
+        int x;      // pen position in pixels, from the line's start
+        int yShift; // pixels up from the baseline
+    };
+    // One line shaped: its glyphs, its width as drawn, and where its ink reaches.
+    struct Line {
+        std::vector<Placed> glyphs;
+        int minX = 0; // leftmost ink, <= 0
+        int width = 0;
+        // Ink from the line's top: above it (negative: an accent higher than the font's ascent) and below
+        // (past height(): a descender deeper than the font's descent); 0 and height() when it stays inside.
+        int inkTop = 0, inkBottom = 0;
+    };
+    Line shape(const std::string& line) const;
     // Width of one line of text in pixels, as it would be drawn (0 for an empty line).
-    int lineWidth(const std::string& line) const;
-    // Where one line's ink reaches, in pixels from the line's top: above it (negative: an accent higher than
-    // the font's ascent) and below (past height(): a descender deeper than the font's descent).
-    void lineInk(const std::string& line, int& top, int& bottom) const;
-    // Draws one line in white (alpha = coverage), its top left corner at (x, top) of the image; what falls
+    int lineWidth(const std::string& line) const { return shape(line).width; }
+    // Draws a shaped line in white (alpha = coverage), its top left corner at (x, top) of the image; what falls
     // outside the image is cut off.
-    void drawLine(Image& image, int x, int top, const std::string& line) const;
+    void drawLine(Image& image, int x, int top, const Line& line) const;
 
     // The process's FreeType library (an FT_Library).
     static void* freeType();
 
 private:
     Font(void* face, hb_font_t* shaper, std::string path, int size);
-    struct Placed {
-        uint32_t glyph;
-        int x;     // pen position in pixels, from the line's start
-        int yShift; // pixels up from the baseline
-    };
     struct Glyph {
         int left = 0, top = 0, width = 0, rows = 0;
         std::vector<uint8_t> coverage;
     };
-    struct Extent {
-        int minX = 0;  // leftmost ink, <= 0
-        int width = 0;
-        int top = 0, bottom = 0; // highest and lowest ink from the line's top
-    };
-    std::vector<Placed> shape(const std::string& line, Extent& extent) const;
     const Glyph& glyph(uint32_t index) const;
 
     void* m_face; // FT_Face

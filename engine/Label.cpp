@@ -160,21 +160,18 @@ RefPtr<Texture> Label::render(float fontSize, float wrapWidth) const
             break;
         start = end + 1;
     }
-    std::vector<int> widths;
+    std::vector<Font::Line> shaped;
     int width = 0;
-    for (const std::string& line : lines) {
-        widths.push_back(font->lineWidth(line));
-        width = std::max(width, widths.back());
-    }
     // Lines a line height apart, each at least a line height tall; the picture reaches as far as any ink does,
     // above the first line's top or below the last one's descent.
     int inkTop = 0, inkBottom = font->lineHeight();
     for (size_t i = 0; i < lines.size(); ++i) {
-        int top = 0, bottom = 0;
-        font->lineInk(lines[i], top, bottom);
+        shaped.push_back(font->shape(lines[i]));
+        const Font::Line& line = shaped.back();
+        width = std::max(width, line.width);
         const int lineTop = int(i) * font->lineHeight();
-        inkTop = std::min(inkTop, lineTop + top);
-        inkBottom = std::max(inkBottom, lineTop + std::max(bottom, font->lineHeight()));
+        inkTop = std::min(inkTop, lineTop + line.inkTop);
+        inkBottom = std::max(inkBottom, lineTop + std::max(line.inkBottom, font->lineHeight()));
     }
     int height = inkBottom - inkTop;
     if (width <= 0 || height <= 0) {
@@ -188,14 +185,14 @@ RefPtr<Texture> Label::render(float fontSize, float wrapWidth) const
     uint8_t* pixels = image.pixels();
     for (size_t i = 0, n = size_t(width) * size_t(height); i < n; ++i)
         pixels[i * 4] = pixels[i * 4 + 1] = pixels[i * 4 + 2] = 255;
-    for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t i = 0; i < shaped.size(); ++i) {
         const int top = int(i) * font->lineHeight() - inkTop;
         if (top >= height)
             break;
-        const int x = m_hAlignment == TextHAlignment::Center  ? (width - widths[i]) / 2
-                      : m_hAlignment == TextHAlignment::Right ? width - widths[i]
+        const int x = m_hAlignment == TextHAlignment::Center  ? (width - shaped[i].width) / 2
+                      : m_hAlignment == TextHAlignment::Right ? width - shaped[i].width
                                                               : 0;
-        font->drawLine(image, x, top, lines[i]);
+        font->drawLine(image, x, top, shaped[i]);
     }
     return Texture::createWithImage(std::move(image));
 }
