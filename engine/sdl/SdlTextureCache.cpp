@@ -19,9 +19,11 @@ SDL_Texture* upload(SDL_Renderer* renderer, const Image& image, std::vector<uint
     const size_t count = size_t(image.width()) * size_t(image.height());
     if (argb.size() < count)
         argb.resize(count);
-    const uint8_t* from = image.pixels();
-    for (size_t i = 0; i < count; ++i, from += 4)
-        argb[i] = uint32_t(from[3]) << 24 | uint32_t(from[0]) << 16 | uint32_t(from[1]) << 8 | from[2];
+    if (SDL_ConvertPixels(image.width(), image.height(), SDL_PIXELFORMAT_RGBA32, image.pixels(), int(image.stride()),
+                          SDL_PIXELFORMAT_ARGB8888, argb.data(), image.width() * 4) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
     if (SDL_UpdateTexture(texture, nullptr, argb.data(), image.width() * 4) != 0) {
         SDL_DestroyTexture(texture);
         return nullptr;
