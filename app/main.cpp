@@ -5,6 +5,7 @@
 #include "app/desktop/DesktopWindowState.h"
 #include "app/HeadlessRunner.h"
 #include "engine/Log.h"
+#include "engine/sdl/FontconfigLookup.h"
 #include "engine/sdl/SdlAudioBackend.h"
 #include "engine/sdl/SdlWindow.h"
 #include "records/SaveWriter.h"
@@ -100,6 +101,8 @@ int main(int argc, char** argv)
         std::fputs(app::AppOptions::usage().c_str(), stdout);
         return 0;
     }
+    // The game's font families are found through fontconfig here (the phone names its font folders).
+    engine::FontconfigLookup::install();
     app::Application application(*options, &app::DesktopFrontEnd::shared());
     if (!application.setUp())
         return 1;

@@ -5,11 +5,11 @@
 #include "app/StateDump.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/ImageDecoder.h"
 #include "engine/Log.h"
 #include "host/recording/RecordingHost.h"
 #include "records/hGameControl.h"
 
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <json/json.h>
 
@@ -122,11 +122,11 @@ TEST_F(HeadlessRunnerTest, ScreenshotIsADesignSizedPng)
 {
     auto path = (m_dir / "shot.png").string();
     ASSERT_EQ(m_runner->runLines({"wait 0.1", "screenshot " + path}), 0) << m_runner->error();
-    SDL_Surface* picture = IMG_Load(path.c_str());
-    ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->w, 480);
-    EXPECT_EQ(picture->h, 800);
-    SDL_FreeSurface(picture);
+    auto bytes = engine::FileUtils::getInstance().getStringFromFile(path);
+    ASSERT_TRUE(bytes);
+    const engine::Image picture = engine::ImageDecoder::decode(*bytes, "shot.png");
+    EXPECT_EQ(picture.width(), 480);
+    EXPECT_EQ(picture.height(), 800);
 }
 
 // The phone library hands the application no front end: its scripts run, but a screenshot is refused, not faked.
