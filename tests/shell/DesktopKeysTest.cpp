@@ -92,7 +92,9 @@ TEST(DesktopShortcuts, KeysMapToTheButtonsTheyPress)
     };
     const Case cases[] = {
         {SDLK_z, KMOD_LCTRL, Action::Undo},  {SDLK_z, KMOD_RCTRL, Action::Undo}, {SDLK_z, KMOD_NONE, Action::None},
-        {SDLK_z, KMOD_LCTRL | KMOD_LSHIFT, Action::None}, {SDLK_h, KMOD_NONE, Action::Hint},
+        {SDLK_z, KMOD_LCTRL | KMOD_LSHIFT, Action::Redo}, {SDLK_y, KMOD_LCTRL, Action::Redo},
+        {SDLK_y, KMOD_NONE, Action::None}, {SDLK_g, KMOD_LCTRL, Action::DealNumber}, {SDLK_s, KMOD_NONE, Action::Statistics},
+        {SDLK_s, KMOD_LCTRL, Action::None}, {SDLK_h, KMOD_NONE, Action::Hint},
         {SDLK_h, KMOD_LCTRL, Action::None},  {SDLK_d, KMOD_NONE, Action::Deal},  {SDLK_d, KMOD_LALT, Action::None},
         {SDLK_n, KMOD_LCTRL, Action::NewGame}, {SDLK_n, KMOD_NONE, Action::None}, {SDLK_F1, KMOD_NONE, Action::Help},
         {SDLK_RIGHT, KMOD_NONE, Action::NextPage}, {SDLK_PAGEDOWN, KMOD_NONE, Action::NextPage},
