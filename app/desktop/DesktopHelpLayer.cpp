@@ -40,6 +40,14 @@ const char* const DesktopHelpLayer::kLines[][2] = {
     {"Mouse wheel", "scroll the stage list"},
 };
 
+std::vector<std::string> DesktopHelpLayer::listedKeys()
+{
+    std::vector<std::string> keys;
+    for (const auto& line : kLines)
+        keys.push_back(line[0]);
+    return keys;
+}
+
 DesktopHelpLayer* DesktopHelpLayer::open()
 {
     engine::Scene* scene = engine::Director::getInstance().getRunningScene();

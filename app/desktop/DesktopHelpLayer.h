@@ -4,6 +4,9 @@
 // anywhere else, F1, Esc or Backspace closes it; while it is up no key or click reaches the screen below.
 #include "app/desktop/DesktopCardLayer.h"
 
+#include <string>
+#include <vector>
+
 namespace app {
 
 class DesktopHelpLayer : public DesktopCardLayer {
@@ -20,6 +23,8 @@ public:
     static constexpr int kPageCount = 2;
     // The lines the card shows: key, then what it does.
     static const char* const kLines[][2];
+    // The keys of those lines, in order.
+    static std::vector<std::string> listedKeys();
 
     const char* typeName() const override { return "DesktopHelpLayer"; }
 

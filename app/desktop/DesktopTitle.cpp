@@ -6,6 +6,8 @@
 #include "records/hGameControl.h"
 #include "table/SpiderGameScene.h"
 
+#include <SDL.h>
+
 namespace app {
 
 namespace {
@@ -59,6 +61,15 @@ std::string DesktopTitle::current()
     default:
         return text(Mode::None, 0, std::nullopt, 0);
     }
+}
+
+void DesktopTitle::update(SDL_Window* window)
+{
+    if (!window)
+        return;
+    const std::string title = current();
+    if (title != SDL_GetWindowTitle(window))
+        SDL_SetWindowTitle(window, title.c_str());
 }
 
 } // namespace app
