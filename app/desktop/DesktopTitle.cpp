@@ -12,7 +12,8 @@ namespace app {
 
 namespace {
 constexpr const char* kName = "Spider";
-constexpr const char* kDash = " \xe2\x80\x94 ";
+// Plain ASCII: an X server in the C locale refuses a title it cannot convert, and keeps the old one.
+constexpr const char* kDash = " - ";
 } // namespace
 
 std::string DesktopTitle::text(Mode mode, int level, std::optional<uint32_t> deal, int stage)

@@ -1,6 +1,6 @@
 #pragma once
-// The window's title: the mode, the level and the deal number of the game on the table ("Spider — Classic,
-// 2 suits — deal 1234"), the stage's number, or the program's name alone away from the table.
+// The window's title: the mode, the level and the deal number of the game on the table ("Spider - Classic,
+// 2 suits - deal 1234"), the stage's number, or the program's name alone away from the table.
 #include <cstdint>
 #include <optional>
 #include <string>

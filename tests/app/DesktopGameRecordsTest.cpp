@@ -231,7 +231,7 @@ TEST_F(DesktopRunsTest, TheSavedGameKeepsItsDealNumberAndItsStatisticsAcrossARes
                                     "press global/global_btn_smallno.png", "wait 6"},
                                    99);
     EXPECT_EQ(again["deal"].asUInt(), 7u);
-    EXPECT_EQ(again["title"].asString(), "Spider \xe2\x80\x94 Classic, 2 suits \xe2\x80\x94 deal 7");
+    EXPECT_EQ(again["title"].asString(), "Spider - Classic, 2 suits - deal 7");
     EXPECT_EQ(again["statistics"]["2 suits"]["played"].asInt(), 1) << "the same game, not a new one";
 
     // A deal file that speaks of another deal gives no number rather than a wrong one; a damaged one is kept
@@ -243,7 +243,7 @@ TEST_F(DesktopRunsTest, TheSavedGameKeepsItsDealNumberAndItsStatisticsAcrossARes
                                          "press global/global_btn_smallno.png", "wait 6"},
                                         99);
         EXPECT_TRUE(unsure["deal"].isNull()) << text;
-        EXPECT_EQ(unsure["title"].asString(), "Spider \xe2\x80\x94 Classic, 2 suits") << text;
+        EXPECT_EQ(unsure["title"].asString(), "Spider - Classic, 2 suits") << text;
     }
     EXPECT_TRUE(fs::exists(dataFile("desktop_deal.txt.corrupt")));
 

@@ -123,11 +123,11 @@ TEST_F(DesktopGameKeysTest, CtrlGDealsTheNumberTypedAndTheTitleNamesIt)
     launchToMainMenu();
     EXPECT_EQ(title(), "Spider");
     run({"press menu/mainmenu_btn_classic.png", "frames 2"});
-    EXPECT_EQ(title(), "Spider \xe2\x80\x94 Classic");
+    EXPECT_EQ(title(), "Spider - Classic");
     key(SDLK_g, KMOD_LCTRL);
     EXPECT_FALSE(app::DesktopDealLayer::isOpen()) << "no level yet: no deal to replace";
     run({"press game/game_btn_lv1.png", "wait 6"});
-    EXPECT_EQ(title(), "Spider \xe2\x80\x94 Classic, 2 suits \xe2\x80\x94 deal 7") << "--seed 7 deals deal 7";
+    EXPECT_EQ(title(), "Spider - Classic, 2 suits - deal 7") << "--seed 7 deals deal 7";
     run({kFirstMove, "wait 1"});
 
     key(SDLK_g, KMOD_LCTRL);
@@ -156,7 +156,7 @@ TEST_F(DesktopGameKeysTest, CtrlGDealsTheNumberTypedAndTheTitleNamesIt)
     EXPECT_EQ(app::DesktopDealNumbers::fingerprint(*table()->m_CPosInfo),
               app::DesktopDealNumbers::fingerprint(*solver::ClassicDeal::board(2, 123)))
         << "the deal spider-solve --seed 123 decides";
-    EXPECT_EQ(title(), "Spider \xe2\x80\x94 Classic, 2 suits \xe2\x80\x94 deal 123");
+    EXPECT_EQ(title(), "Spider - Classic, 2 suits - deal 123");
     const Json::Value stats = app::DesktopFrontEnd::statisticsDump()["2 suits"];
     EXPECT_EQ(stats["played"].asInt(), 1);
     EXPECT_EQ(stats["streak"].asInt(), 0);
