@@ -69,11 +69,8 @@ uint32_t DesktopDealNumbers::numberForNewDeal()
 void DesktopDealNumbers::dealStarted(TableObserver::DealKind kind)
 {
     hGameControl* control = hGameControl::shareInstance();
-    if (control->m_tNowPlayGameKind != eGameKind_Classic) {
-        // A stage drew from the generator: --seed no longer names the next Classic deal.
-        m_seed.reset();
+    if (control->m_tNowPlayGameKind != eGameKind_Classic)
         return;
-    }
     const PosInfo* deal = control->m_CRetryClassicPosInfo.get();
     const std::string print = deal ? fingerprint(*deal) : std::string();
     if (kind == TableObserver::DealKind::New && m_dealing) {

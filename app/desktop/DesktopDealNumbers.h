@@ -53,7 +53,7 @@ public:
 private:
     std::optional<Stored> readFile() const;
 
-    std::optional<uint32_t> m_seed;      // --seed, until a deal has drawn from the generator
+    std::optional<uint32_t> m_seed;      // --seed, until the first new Classic deal
     std::optional<uint32_t> m_requested; // --deal or Ctrl+G, until dealt
     std::optional<uint32_t> m_dealing;   // the new deal being made
     std::optional<uint32_t> m_current;

@@ -185,12 +185,11 @@ protected:
 TEST_F(DesktopRunsTest, RedoThroughTheScriptAndTheDump)
 {
     // Deal 7 at two suits: the ace on column 0 goes onto the two on column 2; then a row from the stock.
-    const Json::Value played = runProgram(plus(newGameAtTwoSuits(), {"dragcard 39 2", "wait 1", "tapcard 84", "wait 2"}), 7,
-                                         std::nullopt, "r1");
+    const std::vector<std::string> game = plus(newGameAtTwoSuits(), {"dragcard 39 2", "wait 1", "tapcard 84", "wait 2"});
+    const Json::Value played = runProgram(game, 7, std::nullopt, "r1");
     ASSERT_EQ(played["table"]["undo"].asInt(), 2);
     const std::vector<std::string> undoTwice = {"press game/game_btn_undo.png", "wait 2", "press game/game_btn_undo.png",
                                                 "wait 2"};
-    const std::vector<std::string> game = plus(newGameAtTwoSuits(), {"dragcard 39 2", "wait 1", "tapcard 84", "wait 2"});
     Json::Value undone = runProgram(plus(game, undoTwice), 7, std::nullopt, "r2");
     EXPECT_EQ(undone["redo"].asInt(), 2);
     EXPECT_EQ(undone["table"]["undo"].asInt(), 0);
