@@ -32,7 +32,7 @@ const char* const DesktopHelpLayer::kLines[][2] = {
     {"H", "hint"},
     {"D", "deal from the stock"},
     {"Ctrl+N", "new game"},
-    {"Ctrl+G", "deal a numbered game"},
+    {"Ctrl+G", "numbered deal"},
     {"S", "statistics"},
     {"F11", "full screen"},
     {"F1", "this help"},

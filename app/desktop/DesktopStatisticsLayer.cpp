@@ -4,13 +4,15 @@
 #include "records/hGameControl.h"
 #include "widgets/TextFit.h"
 
+#include <algorithm>
+
 using engine::RefPtr;
 
 namespace app {
 
 namespace {
 constexpr float kCardWidth = 460.0f;
-constexpr float kCardHeight = 420.0f;
+constexpr float kCardHeight = 400.0f;
 constexpr float kLineHeight = 30.0f;
 constexpr float kNameLeft = 28.0f;
 constexpr float kNameWidth = 140.0f;
