@@ -5,6 +5,7 @@
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SharedRandom.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "engine/actions/CallFunc.h"
@@ -32,6 +33,7 @@
 #include "screens/ResultLayer.h"
 #include "table/LostLineNotice.h"
 #include "table/SolverLink.h"
+#include "table/TableObserver.h"
 #include "widgets/NoticeLayer.h"
 #include "widgets/WarningLayer.h"
 
@@ -230,11 +232,15 @@ void SpiderGameScene::resetGameInfo()
     hGameControl* control = hGameControl::shareInstance();
     switch (control->m_tNowPlayGameKind) {
     case eGameKind_Classic:
+        // A numbered deal: the same number always deals the same cards.
+        if (auto number = TableObserver::current().classicDealNumber())
+            engine::SharedRandom::seed(*number);
         cardShuffle(RandomLayout::classicDescription(m_tGameLv));
         // The new deal replaces the unfinished game: its board and history go together, now, and before the
         // retry deal changes (a crash in between must not leave the old game with the new game's deal).
         control->forgetNowClassicGame();
         control->savePosInfo(eSaveKind_RetryClassicMode, m_CPosInfo.get());
+        TableObserver::current().dealStarted(TableObserver::DealKind::New);
         break;
     case eGameKind_Stage: {
         int stage = control->m_nNowStage;
@@ -245,6 +251,7 @@ void SpiderGameScene::resetGameInfo()
         cardShuffle(control->m_aStageInfo[static_cast<size_t>(stage)]);
         // The saved Classic game and its history are not this game's: they stay.
         control->savePosInfo(eSaveKind_RetryStageMode, m_CPosInfo.get());
+        TableObserver::current().dealStarted(TableObserver::DealKind::New);
         break;
     }
     case eGameKind_Multi:
@@ -291,6 +298,7 @@ void SpiderGameScene::retryGameInfo()
     } else {
         control->savePosInfo(eSaveKind_RetryStageMode, m_CPosInfo.get());
     }
+    TableObserver::current().dealStarted(TableObserver::DealKind::Retry);
 }
 
 void SpiderGameScene::loadGameInfo()
@@ -315,6 +323,7 @@ void SpiderGameScene::loadGameInfo()
                                                                         &step->m_aBCardPostionInfo));
         }
     }
+    TableObserver::current().dealStarted(TableObserver::DealKind::Resumed);
 }
 
 void SpiderGameScene::removeGameInfo()
@@ -341,6 +350,7 @@ void SpiderGameScene::removeGameInfo()
             img.reset();
         }
     }
+    TableObserver::current().tableCleared();
 }
 
 void SpiderGameScene::createCardSprites()
@@ -519,6 +529,8 @@ bool SpiderGameScene::isGameOver()
     if (getChildByTag(kTagResultPopup))
         return true;
     addResultPopup();
+    if (currentKind() != eGameKind_Multi)
+        TableObserver::current().gameWon();
     if (currentKind() == eGameKind_Classic)
         hGameControl::shareInstance()->removeDataFile();
     return true;
@@ -688,10 +700,9 @@ void SpiderGameScene::onTouchEnded(engine::Touch* touch)
         }
     }
     if (isFieldCellPaste()) {
-        ScoreRules::chargeMove(m_nPlayMove, m_nPlayScore);
-        setMove_Classic(m_nPlayMove);
-        setScore_Classic(m_nPlayScore);
+        chargeMove();
         clearSelection();
+        TableObserver::current().movePlayed();
         return;
     }
     addWarning(eWarningMsg_DontMove);
@@ -770,18 +781,40 @@ void SpiderGameScene::setFieldCardAdd(int column)
 
 void SpiderGameScene::deckCardPaste()
 {
+    if (playStockDeal())
+        TableObserver::current().movePlayed();
+}
+
+bool SpiderGameScene::playStockDeal()
+{
     DealResult deal = StockRules::deal(*m_CPosInfo, hGameControl::shareInstance()->m_bEmptyDeal, m_aUndoData);
     switch (deal.check) {
     case DealCheck::EmptyColumn:
         addWarning(eWarningMsg_SpaceDeck);
-        return;
+        return false;
     case DealCheck::Ok:
         break;
     default:
         engine::logf("deckCardPaste: nothing to deal ");
-        return;
+        return false;
     }
     animateSteps(deal.steps);
+    chargeMove();
+    return true;
+}
+
+bool SpiderGameScene::playRun(int column, int index, int target)
+{
+    CardSteps steps = MoveRules::moveRun(*m_CPosInfo, column, index, target, m_aUndoData);
+    if (steps.empty())
+        return false;
+    animateSteps(steps);
+    chargeMove();
+    return true;
+}
+
+void SpiderGameScene::chargeMove()
+{
     ScoreRules::chargeMove(m_nPlayMove, m_nPlayScore);
     setMove_Classic(m_nPlayMove);
     setScore_Classic(m_nPlayScore);
@@ -800,9 +833,8 @@ void SpiderGameScene::UndoButtonCallback()
     if (m_aUndoData.empty())
         return;
     m_bLostLineShown = false;
-    ScoreRules::chargeMove(m_nPlayMove, m_nPlayScore);
-    setMove_Classic(m_nPlayMove);
-    setScore_Classic(m_nPlayScore);
+    chargeMove();
+    TableObserver::current().undoStarting(m_aUndoData);
     UndoCardMove(0);
 }
 

@@ -82,6 +82,10 @@ public:
     // ---- Settling, stock, undo, hint ----
     void posCheck(float dt);
     void deckCardPaste();
+    // A move or stock deal played for the player (redo), animated, counted and charged as the player's own;
+    // false when the rules refuse it. The table's observer hears nothing of them.
+    bool playRun(int column, int index, int target);
+    bool playStockDeal();
     void UndoButtonCallback() override;
     void UndoCardMove(float dt);
     void HintButtonCallback() override;
@@ -166,6 +170,8 @@ private:
     void playEffect(const char* path) const;
     engine::Vec2 spritePoint(int cardIdx) const;
     void takeBackRunCount();
+    // Counts a move and charges its point.
+    void chargeMove();
 
     BoardLook m_look;
     TableLayout m_layout;

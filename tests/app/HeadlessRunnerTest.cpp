@@ -155,17 +155,18 @@ TEST(AppOptionsTest, ParsesEveryFlagAndRefusesBadOnes)
                                            "--assets", "a2", "--seed", "42", "--host-language", "ko",
                                            "--host-country", "kr", "--host-package", "p", "--content-server",
                                            "http://127.0.0.1:1", "--policy-server", "https://p.test", "--gdpr-server",
-                                           "https://g.test", "--log", "l.txt"},
+                                           "https://g.test", "--log", "l.txt", "--deal", "4294967295"},
                                           error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
     EXPECT_EQ(options->assetDirectories, (std::vector<std::string>{"a1", "a2"}));
     EXPECT_EQ(*options->seed, 42u);
+    EXPECT_EQ(*options->deal, 4294967295u);
     EXPECT_EQ(options->hostCountry, "kr");
     EXPECT_EQ(options->policyServer, "https://p.test");
     EXPECT_EQ(options->gdprServer, "https://g.test");
     for (auto bad : std::vector<std::vector<std::string>>{
-             {"--seed", "x"}, {"--seed", "-1"}, {"--data"}, {"--frobnicate"}, {"--headless"}}) {
+             {"--seed", "x"}, {"--seed", "-1"}, {"--deal", ""}, {"--deal", "4294967296"}, {"--data"}, {"--frobnicate"}, {"--headless"}}) {
         EXPECT_FALSE(app::AppOptions::parse(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
     }
