@@ -94,6 +94,11 @@ void MoveGenerator::useful(const SearchBoard& b, std::vector<Candidate>& out)
                 continue;
             if (count < run && SearchBoard::suit(target) != SearchBoard::suit(topCard))
                 continue;
+            // From one card of the next rank to another of another suit: only a shuffle.
+            if (count == run && n > run && SearchBoard::open(b.card(from, n - run - 1)) &&
+                SearchBoard::rank(b.card(from, n - run - 1)) == SearchBoard::rank(target) &&
+                SearchBoard::suit(target) != SearchBoard::suit(topCard))
+                continue;
             out.push_back({int8_t(from), int8_t(count), int8_t(to), false, 0});
         }
         if (firstEmpty < 0)

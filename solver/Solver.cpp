@@ -1,6 +1,7 @@
 #include "solver/Solver.h"
 
 #include "solver/BeamPass.h"
+#include "solver/LineShortener.h"
 #include "solver/SearchBoard.h"
 #include "solver/SearchPass.h"
 
@@ -18,6 +19,8 @@ namespace {
 // The breadth-limited pass's widths: each twice the one before.
 constexpr int kFirstWidth = 25;
 constexpr int kLastWidth = 25 << 9;
+// What the quick depth-first passes may spend together (about 40 ms).
+constexpr uint64_t kQuickNodes = 100000;
 
 int suitsIn(const Position& position)
 {
@@ -104,16 +107,24 @@ Result Solver::solve(const Position& position, const Budget& given)
             };
             // Quick passes that allow one move without progress at a time and give up on a deal's line after
             // a share of nodes (the second with ten times the share): at one and two suits they decide
-            // nearly every deal in milliseconds; at four they would spend the budget on one corner.
+            // nearly every deal in milliseconds (or not at all: they stop at kQuickNodes); at four they would
+            // spend the budget on one corner.
             bool done = false;
             if (suits <= 2) {
+                Budget quickBudget = budget;
+                quickBudget.nodes = budget.nodes ? std::min(budget.nodes, kQuickNodes) : kQuickNodes;
+                SearchPass quick(board, quickBudget, result, elapsed);
                 for (const PassLimits& limits : {PassLimits{1, 20000, 3}, PassLimits{1, 200000, 3}}) {
-                    if ((done = decided(pass.run(limits))))
+                    const PassEnd end = quick.run(limits);
+                    if (end == PassEnd::OutOfBudget)
+                        break;
+                    if ((done = decided(end)))
                         break;
                 }
             }
+            const auto spent = [&] { return budget.nodes && result.nodes >= budget.nodes; };
             // The breadth-limited pass, wider each time, with three quarters of the budget.
-            if (!done) {
+            if (!done && !spent()) {
                 const uint64_t nodeLimit = budget.nodes ? result.nodes + (budget.nodes - std::min(budget.nodes, result.nodes)) * 3 / 4 : 0;
                 const double msLimit = budget.milliseconds > 0 ? elapsed() + (budget.milliseconds - std::min(budget.milliseconds, elapsed())) * 3 / 4 : 0;
                 BeamPass beam(board, budget, result, elapsed);
@@ -127,9 +138,12 @@ Result Solver::solve(const Position& position, const Budget& given)
                     }
                 }
             }
-            if (!done)
+            if (!done && !spent())
                 decided(pass.run(PassLimits{-1, 0, 3}));
             result.tableResets = pass.tableResets();
+            // Twice: a shorter line brings boards next to each other that were not before.
+            for (int round = 0; round < 2 && result.outcome == Outcome::Won; ++round)
+                result.moves = LineShortener::shorten(board, result.moves);
         }
     }
     result.milliseconds = elapsed();
