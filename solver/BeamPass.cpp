@@ -53,7 +53,9 @@ bool BeamPass::outOfBudget(uint64_t nodeLimit, double msLimit) const
 {
     if (nodeLimit && m_result.nodes >= nodeLimit)
         return true;
-    return msLimit > 0 && (m_result.nodes & 1023) == 0 && m_elapsed() >= msLimit;
+    if ((m_result.nodes & 1023) != 0)
+        return false;
+    return m_budget.cancelled() || (msLimit > 0 && m_elapsed() >= msLimit);
 }
 
 void BeamPass::writeLine(uint32_t step, const Candidate& last)

@@ -14,7 +14,9 @@ bool SearchPass::outOfBudget() const
 {
     if (m_budget.nodes && m_result.nodes >= m_budget.nodes)
         return true;
-    return m_budget.milliseconds > 0 && (m_result.nodes & 1023) == 0 && m_elapsed() >= m_budget.milliseconds;
+    if ((m_result.nodes & 1023) != 0)
+        return false;
+    return m_budget.cancelled() || (m_budget.milliseconds > 0 && m_elapsed() >= m_budget.milliseconds);
 }
 
 PassEnd SearchPass::run(const PassLimits& limits)

@@ -122,7 +122,7 @@ Result Solver::solve(const Position& position, const Budget& given)
                         break;
                 }
             }
-            const auto spent = [&] { return budget.nodes && result.nodes >= budget.nodes; };
+            const auto spent = [&] { return (budget.nodes && result.nodes >= budget.nodes) || budget.cancelled(); };
             // The breadth-limited pass, wider each time, with three quarters of the budget.
             if (!done && !spent()) {
                 const uint64_t nodeLimit = budget.nodes ? result.nodes + (budget.nodes - std::min(budget.nodes, result.nodes)) * 3 / 4 : 0;

@@ -8,6 +8,7 @@
 #include "solver/Move.h"
 #include "solver/Position.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -23,6 +24,10 @@ struct Budget {
     // Boards remembered at most (16 to 43 bytes each); 0: as many as the budget can enter, within a quarter
     // of the memory free when the solve starts. A full table is emptied and the search goes on.
     size_t boards = 0;
+    // Set from another thread to stop the solve at once (within a thousand boards): the answer is unknown.
+    const std::atomic<bool>* cancel = nullptr;
+
+    bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 };
 
 struct Result {

@@ -322,6 +322,7 @@ void SpiderGameScene::removeGameInfo()
     m_bTouchMove = false;
     m_bDeckTouch = false;
     m_bLostLineShown = false;
+    cancelSolverSearches();
     m_aSelectImg.reset();
     m_aUndoData.clear();
     removeHintSprites();
@@ -341,6 +342,14 @@ void SpiderGameScene::removeGameInfo()
             img.reset();
         }
     }
+}
+
+void SpiderGameScene::cancelSolverSearches()
+{
+    unschedule("solverDeal");
+    unschedule("solverLost");
+    m_dealSearch.reset();
+    m_lostSearch.reset();
 }
 
 void SpiderGameScene::createCardSprites()
@@ -375,10 +384,23 @@ void SpiderGameScene::cardShuffle(const std::vector<int>& description)
     if (currentKind() == eGameKind_Stage)
         init_InfoPanel_Stage();
     createCardSprites();
-    DealLayout layout = currentKind() == eGameKind_Classic
-                            ? SolverLink::classicLayout(description, hGameControl::shareInstance()->m_bEmptyDeal)
-                            : RandomLayout::make(description);
-    cardDeal(layout.homeCells, layout.deckPiles, layout.fieldColumns);
+    if (currentKind() == eGameKind_Classic)
+        m_dealSearch = SolverLink::startClassicLayout(description, hGameControl::shareInstance()->m_bEmptyDeal);
+    if (!m_dealSearch) {
+        DealLayout layout = RandomLayout::make(description);
+        cardDeal(layout.homeCells, layout.deckPiles, layout.fieldColumns);
+        return;
+    }
+    // The table waits for the search, a frame at a time, and deals as soon as it ends.
+    setGameOrder(eGameOrder_Deal);
+    schedulePoll("solverDeal", [this](float) {
+        if (!m_dealSearch || !m_dealSearch->done())
+            return;
+        unschedule("solverDeal");
+        DealLayout layout = m_dealSearch->takeLayout();
+        m_dealSearch.reset();
+        cardDeal(layout.homeCells, layout.deckPiles, layout.fieldColumns);
+    });
 }
 
 void SpiderGameScene::cardDeal(const std::vector<RefPtr<CardRowInfo>>& cells,
@@ -762,6 +784,7 @@ void SpiderGameScene::setFieldCardAdd(int column)
     if (!m_aSelectImg || m_aSelectImg->empty())
         return;
     const PosData& src = *m_aSelectImg->front()->m_CPosIdx;
+    cancelLostSearch();
     animateSteps(MoveRules::moveRun(*m_CPosInfo, src.m_nPosX, src.m_nPosY, column, m_aUndoData));
 }
 
@@ -781,6 +804,7 @@ void SpiderGameScene::deckCardPaste()
         engine::logf("deckCardPaste: nothing to deal ");
         return;
     }
+    cancelLostSearch();
     animateSteps(deal.steps);
     ScoreRules::chargeMove(m_nPlayMove, m_nPlayScore);
     setMove_Classic(m_nPlayMove);
@@ -799,6 +823,7 @@ void SpiderGameScene::UndoButtonCallback()
     playEffect("sound/03.ogg");
     if (m_aUndoData.empty())
         return;
+    cancelLostSearch();
     m_bLostLineShown = false;
     ScoreRules::chargeMove(m_nPlayMove, m_nPlayScore);
     setMove_Classic(m_nPlayMove);
@@ -864,13 +889,30 @@ void SpiderGameScene::HintButtonCallback()
 
 void SpiderGameScene::offerUndoWhenLost()
 {
-    if (m_bLostLineShown || currentKind() == eGameKind_Multi || getChildByTag(kTagLostLineNotice))
+    if (m_bLostLineShown || m_lostSearch || currentKind() == eGameKind_Multi || getChildByTag(kTagLostLineNotice))
         return;
-    if (!SolverLink::provedLost(*m_CPosInfo, hGameControl::shareInstance()->m_bEmptyDeal))
+    m_lostSearch = SolverLink::startLostProof(*m_CPosInfo, hGameControl::shareInstance()->m_bEmptyDeal);
+    if (!m_lostSearch)
         return;
-    m_bLostLineShown = true;
-    if (auto notice = LostLineNotice::create([this] { UndoButtonCallback(); }))
-        addChild(notice, kZWarning, kTagLostLineNotice);
+    // The notice comes when the proof does; a move or an undo before then drops the search.
+    schedulePoll("solverLost", [this](float) {
+        if (!m_lostSearch || !m_lostSearch->done())
+            return;
+        unschedule("solverLost");
+        const bool lost = m_lostSearch->provedLost();
+        m_lostSearch.reset();
+        if (!lost || m_bLostLineShown || getChildByTag(kTagLostLineNotice))
+            return;
+        m_bLostLineShown = true;
+        if (auto notice = LostLineNotice::create([this] { UndoButtonCallback(); }))
+            addChild(notice, kZWarning, kTagLostLineNotice);
+    });
+}
+
+void SpiderGameScene::cancelLostSearch()
+{
+    unschedule("solverLost");
+    m_lostSearch.reset();
 }
 
 void SpiderGameScene::HintCardMove()
