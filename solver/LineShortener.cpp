@@ -56,10 +56,9 @@ MoveList LineShortener::shorten(SearchBoard& board, const MoveList& line)
         for (const Candidate& c : moves) {
             const Move m = c.count == 0 ? Move::deal() : Move::run(c.from, c.count, c.to);
             play(board, m);
-            const auto range = at.equal_range(board.key().a);
-            const SearchBoard::Snapshot now = board.snapshot();
+            auto range = at.equal_range(board.key().a);
             for (auto it = range.first; it != range.second; ++it) {
-                if (it->second > best && same(boards[it->second], now)) {
+                if (it->second > best && same(boards[it->second], board.snapshot())) {
                     best = it->second;
                     jump = m;
                 }

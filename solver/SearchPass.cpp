@@ -69,6 +69,12 @@ PassEnd SearchPass::run(const PassLimits& limits)
             for (const Frame& f : m_frames)
                 seen.insert(f.key);
             inserted = seen.insert(key);
+            if (inserted == VisitedSet::Insert::Full) {
+                // The line alone fills the table: going on could run in a circle.
+                m_board.undo();
+                unwind();
+                return PassEnd::OutOfBudget;
+            }
         }
         if (inserted == VisitedSet::Insert::Present) {
             m_board.undo();

@@ -121,6 +121,7 @@ Result Solver::solve(const Position& position, const Budget& given)
                     if ((done = decided(end)))
                         break;
                 }
+                result.tableResets += quick.tableResets();
             }
             const auto spent = [&] { return (budget.nodes && result.nodes >= budget.nodes) || budget.cancelled(); };
             // The breadth-limited pass, wider each time, with three quarters of the budget.
@@ -140,7 +141,7 @@ Result Solver::solve(const Position& position, const Budget& given)
             }
             if (!done && !spent())
                 decided(pass.run(PassLimits{-1, 0, 3}));
-            result.tableResets = pass.tableResets();
+            result.tableResets += pass.tableResets();
             // Twice: a shorter line brings boards next to each other that were not before.
             for (int round = 0; round < 2 && result.outcome == Outcome::Won; ++round)
                 result.moves = LineShortener::shorten(board, result.moves);

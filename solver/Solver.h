@@ -35,7 +35,7 @@ struct Result {
     MoveList moves; // for Won
     uint64_t nodes = 0;
     double milliseconds = 0;
-    size_t tableResets = 0; // times the exhaustive pass's table filled and was emptied
+    size_t tableResets = 0; // times a depth-first pass's table filled and was emptied
 };
 
 class Solver {

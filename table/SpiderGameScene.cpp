@@ -230,11 +230,14 @@ void SpiderGameScene::resetGameInfo()
     hGameControl* control = hGameControl::shareInstance();
     switch (control->m_tNowPlayGameKind) {
     case eGameKind_Classic:
-        cardShuffle(RandomLayout::classicDescription(m_tGameLv));
-        // The new deal replaces the unfinished game: its board and history go together, now, and before the
-        // retry deal changes (a crash in between must not leave the old game with the new game's deal).
-        control->forgetNowClassicGame();
-        control->savePosInfo(eSaveKind_RetryClassicMode, m_CPosInfo.get());
+        // The new deal replaces the unfinished game: its board and history go together, as soon as it is
+        // dealt, and before the retry deal changes (a crash in between must not leave the old game with the
+        // new game's deal).
+        cardShuffle(RandomLayout::classicDescription(m_tGameLv), [this] {
+            hGameControl* control = hGameControl::shareInstance();
+            control->forgetNowClassicGame();
+            control->savePosInfo(eSaveKind_RetryClassicMode, m_CPosInfo.get());
+        });
         break;
     case eGameKind_Stage: {
         int stage = control->m_nNowStage;
@@ -369,7 +372,7 @@ void SpiderGameScene::createCardSprites()
     }
 }
 
-void SpiderGameScene::cardShuffle(const std::vector<int>& description)
+void SpiderGameScene::cardShuffle(const std::vector<int>& description, std::function<void()> dealt)
 {
     if (description.empty()) {
         engine::logf("cardShuffle: empty deal description ");
@@ -389,17 +392,22 @@ void SpiderGameScene::cardShuffle(const std::vector<int>& description)
     if (!m_dealSearch) {
         DealLayout layout = RandomLayout::make(description);
         cardDeal(layout.homeCells, layout.deckPiles, layout.fieldColumns);
+        if (dealt)
+            dealt();
         return;
     }
     // The table waits for the search, a frame at a time, and deals as soon as it ends.
     setGameOrder(eGameOrder_Deal);
-    schedulePoll("solverDeal", [this](float) {
+    schedulePoll("solverDeal", [this, dealt = std::move(dealt)](float) {
         if (!m_dealSearch || !m_dealSearch->done())
             return;
-        unschedule("solverDeal");
         DealLayout layout = m_dealSearch->takeLayout();
         m_dealSearch.reset();
+        const std::function<void()> then = dealt; // unscheduling drops this callback
+        unschedule("solverDeal");
         cardDeal(layout.homeCells, layout.deckPiles, layout.fieldColumns);
+        if (then)
+            then();
     });
 }
 

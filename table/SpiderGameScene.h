@@ -17,6 +17,7 @@
 #include "table/SolverLink.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -66,7 +67,8 @@ public:
     void removeGameInfo() override;
     // The 104 face-down sprites for the current level, parked at the empty position.
     void createCardSprites();
-    void cardShuffle(const std::vector<int>& description);
+    // `dealt` runs once the layout lies on the table (a searched layout comes a few frames later).
+    void cardShuffle(const std::vector<int>& description, std::function<void()> dealt = {});
     void cardDeal(const std::vector<engine::RefPtr<CardRowInfo>>& cells,
                   const std::vector<engine::RefPtr<CardRowInfo>>& piles,
                   const std::array<engine::RefPtr<CardRowInfo>, PosInfo::kFieldCount>& columns);

@@ -215,6 +215,40 @@ TEST_F(KnowingHintTest, YesUndoesTheStepThatLedHere)
     EXPECT_EQ(tablerules::columnText(*table()->m_CPosInfo, 8), "-J1 A1 A0");
 }
 
+TEST_F(KnowingHintTest, AnUndoDropsTheSearchThatNoLongerCounts)
+{
+    saveLostGame();
+    start(1, true);
+    EndlessHooks::cancelled = 0;
+    EndlessHooks::link();
+    continueSavedGame();
+    ASSERT_FALSE(HasFatalFailure());
+    run({"press game/game_btn_hint.png", "frames 2"});
+    EXPECT_TRUE(table()->solverSearching()) << "the proof runs while frames go on";
+    run({"press game/game_btn_undo.png", "frames 2"});
+    EXPECT_FALSE(table()->solverSearching());
+    EXPECT_EQ(EndlessHooks::cancelled.load(), 1);
+    run({"wait 1"});
+    EXPECT_FALSE(noticeShown());
+}
+
+TEST_F(RunningGame, ANewGameDropsTheDealSearchBeforeIt)
+{
+    start(3, true);
+    EndlessHooks::cancelled = 0;
+    EndlessHooks::link();
+    run({"wait 4", "press menu/mainmenu_btn_classic.png", "frames 2", "press game/game_btn_lv2.png", "frames 2"});
+    ASSERT_NE(table(), nullptr);
+    EXPECT_TRUE(table()->solverSearching()) << "the table waits for the deal, a frame at a time";
+    EXPECT_EQ(columnsOf(*table()->m_CPosInfo), "||||||||||");
+    table()->resetGameInfo();
+    EXPECT_EQ(EndlessHooks::cancelled.load(), 1);
+    EXPECT_TRUE(table()->solverSearching()) << "the new game's own search";
+    m_runner.reset();
+    m_app.reset();
+    EXPECT_EQ(EndlessHooks::cancelled.load(), 2) << "closing the table drops it too";
+}
+
 TEST_F(KnowingHintTest, WithoutTheOptionTheHintIsAsAlways)
 {
     saveLostGame();
