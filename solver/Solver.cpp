@@ -142,9 +142,11 @@ Result Solver::solve(const Position& position, const Budget& given)
             if (!done && !spent())
                 decided(pass.run(PassLimits{-1, 0, 3}));
             result.tableResets += pass.tableResets();
-            // Twice: a shorter line brings boards next to each other that were not before.
-            for (int round = 0; round < 2 && result.outcome == Outcome::Won; ++round)
+            // Again while it helps: a shorter line brings boards next to each other that were not before.
+            for (size_t before = SIZE_MAX; result.outcome == Outcome::Won && result.moves.size() < before;) {
+                before = result.moves.size();
                 result.moves = LineShortener::shorten(board, result.moves);
+            }
         }
     }
     result.milliseconds = elapsed();
