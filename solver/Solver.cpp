@@ -16,11 +16,12 @@ namespace solver {
 
 namespace {
 
-// The breadth-limited pass's widths: each twice the one before.
+// The breadth-limited pass's widths: each twice the one before. One and two suits need fewer boards a level.
 constexpr int kFirstWidth = 25;
+constexpr int kFirstWidthFewSuits = 5;
 constexpr int kLastWidth = 25 << 9;
-// What the quick depth-first passes may spend together (about 40 ms).
-constexpr uint64_t kQuickNodes = 100000;
+// What the quick depth-first passes may spend together (about 15 ms).
+constexpr uint64_t kQuickNodes = 40000;
 
 int suitsIn(const Position& position)
 {
@@ -129,7 +130,7 @@ Result Solver::solve(const Position& position, const Budget& given)
                 const uint64_t nodeLimit = budget.nodes ? result.nodes + (budget.nodes - std::min(budget.nodes, result.nodes)) * 3 / 4 : 0;
                 const double msLimit = budget.milliseconds > 0 ? elapsed() + (budget.milliseconds - std::min(budget.milliseconds, elapsed())) * 3 / 4 : 0;
                 BeamPass beam(board, budget, result, elapsed);
-                for (int width = kFirstWidth; width <= kLastWidth && !done; width *= 2) {
+                for (int width = suits <= 2 ? kFirstWidthFewSuits : kFirstWidth; width <= kLastWidth && !done; width *= 2) {
                     const BeamPass::End end = beam.run(width, nodeLimit, msLimit);
                     if (end == BeamPass::End::Won) {
                         result.outcome = Outcome::Won;
