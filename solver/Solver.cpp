@@ -127,10 +127,14 @@ Result Solver::solve(const Position& position, const Budget& given)
             const auto spent = [&] { return (budget.nodes && result.nodes >= budget.nodes) || budget.cancelled(); };
             // The breadth-limited pass, wider each time, with three quarters of the budget.
             if (!done && !spent()) {
-                const uint64_t nodeLimit = budget.nodes ? result.nodes + (budget.nodes - std::min(budget.nodes, result.nodes)) * 3 / 4 : 0;
-                const double msLimit = budget.milliseconds > 0 ? elapsed() + (budget.milliseconds - std::min(budget.milliseconds, elapsed())) * 3 / 4 : 0;
+                const uint64_t nodesLeft = budget.nodes - std::min(budget.nodes, result.nodes);
+                const uint64_t nodeLimit = budget.nodes ? result.nodes + nodesLeft * 3 / 4 : 0;
+                const double now = elapsed();
+                const double msLimit =
+                    budget.milliseconds > 0 ? now + std::max(0.0, budget.milliseconds - now) * 3 / 4 : 0;
                 BeamPass beam(board, budget, result, elapsed);
-                for (int width = suits <= 2 ? kFirstWidthFewSuits : kFirstWidth; width <= kLastWidth && !done; width *= 2) {
+                const int first = suits <= 2 ? kFirstWidthFewSuits : kFirstWidth;
+                for (int width = first; width <= kLastWidth && !done; width *= 2) {
                     const BeamPass::End end = beam.run(width, nodeLimit, msLimit);
                     if (end == BeamPass::End::Won) {
                         result.outcome = Outcome::Won;

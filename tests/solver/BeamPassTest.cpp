@@ -25,7 +25,8 @@ std::vector<std::string> usefulMoves(const PosInfo& board)
     solver::MoveGenerator::useful(b, moves);
     std::vector<std::string> out;
     for (const Candidate& c : moves)
-        out.push_back(c.count == 0 ? "deal" : std::to_string(c.from) + ":" + std::to_string(c.count) + ">" + std::to_string(c.to));
+        out.push_back(c.count == 0 ? "deal"
+                                   : std::to_string(c.from) + ":" + std::to_string(c.count) + ">" + std::to_string(c.to));
     std::sort(out.begin(), out.end());
     return out;
 }

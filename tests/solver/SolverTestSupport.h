@@ -43,7 +43,9 @@ struct EndlessHooks {
                               waitForCancel(cancel);
                               return std::move(layouts.back());
                           },
-                          [](const PosInfo&, bool, const std::atomic<bool>& cancel) { return !waitForCancel(cancel); }});
+                          [](const PosInfo&, bool, const std::atomic<bool>& cancel) {
+                              return !waitForCancel(cancel);
+                          }});
         SolverLink::setForced(true);
     }
 };
