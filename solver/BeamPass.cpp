@@ -29,21 +29,14 @@ int64_t BeamPass::disorder(const SearchBoard& b)
             ++empty;
             continue;
         }
-        int columnBreaks = 0;
         for (int i = 0; i < n; ++i) {
             const uint8_t card = b.card(c, i);
-            if (!SearchBoard::open(card) || (i > 0 && !SearchBoard::linked(b.card(c, i - 1), card)))
-                ++columnBreaks;
+            if (!SearchBoard::open(card))
+                breaks += 2;
+            else if (i > 0 && !SearchBoard::linked(b.card(c, i - 1), card))
+                ++breaks;
         }
-        breaks += columnBreaks;
         movable += b.topRun(c);
-        if (columnBreaks != 0)
-            continue;
-        const int base = SearchBoard::rank(b.card(c, 0));
-        bool clean = base == Position::kRunLength - 1;
-        for (int to = 0; to < SearchBoard::kColumns && !clean; ++to)
-            clean = to != c && b.length(to) > 0 && SearchBoard::rank(b.top(to)) == base + 1;
-        breaks -= clean;
     }
     breaks -= empty;
     return (int64_t(breaks) << 16) - (movable << 8) + (b.runsLeft() << 4) - empty;

@@ -23,9 +23,8 @@ public:
 
     End run(int width, uint64_t nodeLimit, double msLimit);
 
-    // Lower is more orderly: breaks in same-suit runs (a face-down card is one) less the columns that are
-    // one clean run headed by a King or able to move whole onto another, less the empty columns; ties go
-    // to more movable cards, then more completed runs, then more empty columns.
+    // Lower is more orderly: breaks in same-suit runs (a face-down card counts as two) less the empty columns;
+    // ties go to more movable cards, then more completed runs, then more empty columns.
     static int64_t disorder(const SearchBoard& board);
 
 private:
