@@ -64,14 +64,6 @@ bool SolverLink::enabled()
     return s.forced || engine::SettingsStore::getInstance().getBoolForKey(kSettingsKey, false);
 }
 
-DealLayout SolverLink::classicLayout(const std::vector<int>& description, bool emptyDeal)
-{
-    if (!enabled())
-        return RandomLayout::make(description);
-    const std::atomic<bool> never{false};
-    return state().hooks.pickLayout(drawLayouts(description), levelOf(description), emptyDeal, never);
-}
-
 std::unique_ptr<SolverLink::Search> SolverLink::startClassicLayout(const std::vector<int>& description, bool emptyDeal)
 {
     if (!enabled())
@@ -98,10 +90,4 @@ std::unique_ptr<SolverLink::Search> SolverLink::startLostProof(const PosInfo& bo
         s.m_lost = proved(*s.m_board, s.m_emptyDeal, s.m_cancel);
     });
     return search;
-}
-
-bool SolverLink::provedLost(const PosInfo& board, bool emptyDeal)
-{
-    const std::atomic<bool> never{false};
-    return enabled() && state().hooks.provedLost(board, emptyDeal, never);
 }

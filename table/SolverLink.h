@@ -64,14 +64,10 @@ public:
     static void setForced(bool on);
     static bool enabled();
 
-    // The layout of a new Classic deal: proved winnable when enabled, else the game's own layout (searched on
-    // the calling thread; the table starts a search instead).
-    static DealLayout classicLayout(const std::vector<int>& description, bool emptyDeal);
-    // Null when not enabled (deal the game's own layout then). The layouts are drawn here, from the shared
-    // random generator, so the game thread alone ever touches it.
+    // A new Classic deal's layout, proved winnable within the budget when it can be. Null when not enabled
+    // (deal the game's own layout then). The layouts are drawn here, from the shared random generator, so the
+    // game thread alone ever touches it.
     static std::unique_ptr<Search> startClassicLayout(const std::vector<int>& description, bool emptyDeal);
-    // Null when not enabled. The search works on a copy of the board.
+    // Whether no line of play from the board wins. Null when not enabled. The search works on a copy.
     static std::unique_ptr<Search> startLostProof(const PosInfo& board, bool emptyDeal);
-    // False when not enabled.
-    static bool provedLost(const PosInfo& board, bool emptyDeal);
 };
