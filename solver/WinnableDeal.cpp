@@ -7,7 +7,7 @@ namespace solver {
 WinnableDeal::Limits WinnableDeal::limitsFor(int level)
 {
     if (level >= 3)
-        return {500000, 4};
+        return {800000, 4};
     return {25000, 10};
 }
 

@@ -27,8 +27,8 @@ public:
     };
 
     // At one and two suits 25,000 nodes for each of up to 10 layouts (at most about 0.1 s here); at four
-    // suits, where the breadth-limited pass proves nineteen deals in twenty within about 260,000 nodes,
-    // 500,000 for each of up to 4 (about 0.15 s for most deals, 2 s at worst). Searched off the game thread.
+    // suits, where the breadth-limited pass proves nineteen deals in twenty within about 300,000 nodes,
+    // 800,000 for each of up to 4 (about 0.12 s for most deals, 3 s at worst). Searched off the game thread.
     static Limits limitsFor(int level);
 
     static Drawn draw(const std::vector<int>& description, bool emptyDeal, const std::function<uint32_t()>& next32);
