@@ -235,12 +235,15 @@ void SpiderGameScene::resetGameInfo()
         // A numbered deal: the same number always deals the same cards.
         if (auto number = TableObserver::current().classicDealNumber())
             engine::SharedRandom::seed(*number);
-        cardShuffle(RandomLayout::classicDescription(m_tGameLv));
-        // The new deal replaces the unfinished game: its board and history go together, now, and before the
-        // retry deal changes (a crash in between must not leave the old game with the new game's deal).
-        control->forgetNowClassicGame();
-        control->savePosInfo(eSaveKind_RetryClassicMode, m_CPosInfo.get());
-        TableObserver::current().dealStarted(TableObserver::DealKind::New);
+        // The new deal replaces the unfinished game: its board and history go together, as soon as it is
+        // dealt, and before the retry deal changes (a crash in between must not leave the old game with the
+        // new game's deal).
+        cardShuffle(RandomLayout::classicDescription(m_tGameLv), [this] {
+            hGameControl* control = hGameControl::shareInstance();
+            control->forgetNowClassicGame();
+            control->savePosInfo(eSaveKind_RetryClassicMode, m_CPosInfo.get());
+            TableObserver::current().dealStarted(TableObserver::DealKind::New);
+        });
         break;
     case eGameKind_Stage: {
         int stage = control->m_nNowStage;
@@ -331,6 +334,7 @@ void SpiderGameScene::removeGameInfo()
     m_bTouchMove = false;
     m_bDeckTouch = false;
     m_bLostLineShown = false;
+    cancelSolverSearches();
     m_aSelectImg.reset();
     m_aUndoData.clear();
     removeHintSprites();
@@ -353,6 +357,14 @@ void SpiderGameScene::removeGameInfo()
     TableObserver::current().tableCleared();
 }
 
+void SpiderGameScene::cancelSolverSearches()
+{
+    unschedule("solverDeal");
+    unschedule("solverLost");
+    m_dealSearch.reset();
+    m_lostSearch.reset();
+}
+
 void SpiderGameScene::createCardSprites()
 {
     auto nowhere = PosData::create();
@@ -370,7 +382,7 @@ void SpiderGameScene::createCardSprites()
     }
 }
 
-void SpiderGameScene::cardShuffle(const std::vector<int>& description)
+void SpiderGameScene::cardShuffle(const std::vector<int>& description, std::function<void()> dealt)
 {
     if (description.empty()) {
         engine::logf("cardShuffle: empty deal description ");
@@ -385,10 +397,28 @@ void SpiderGameScene::cardShuffle(const std::vector<int>& description)
     if (currentKind() == eGameKind_Stage)
         init_InfoPanel_Stage();
     createCardSprites();
-    DealLayout layout = currentKind() == eGameKind_Classic
-                            ? SolverLink::classicLayout(description, hGameControl::shareInstance()->m_bEmptyDeal)
-                            : RandomLayout::make(description);
-    cardDeal(layout.homeCells, layout.deckPiles, layout.fieldColumns);
+    if (currentKind() == eGameKind_Classic)
+        m_dealSearch = SolverLink::startClassicLayout(description, hGameControl::shareInstance()->m_bEmptyDeal);
+    if (!m_dealSearch) {
+        DealLayout layout = RandomLayout::make(description);
+        cardDeal(layout.homeCells, layout.deckPiles, layout.fieldColumns);
+        if (dealt)
+            dealt();
+        return;
+    }
+    // The table waits for the search, a frame at a time, and deals as soon as it ends.
+    setGameOrder(eGameOrder_Deal);
+    schedulePoll("solverDeal", [this, dealt = std::move(dealt)](float) {
+        if (!m_dealSearch || !m_dealSearch->done())
+            return;
+        DealLayout layout = m_dealSearch->takeLayout();
+        m_dealSearch.reset();
+        const std::function<void()> then = dealt; // unscheduling drops this callback
+        unschedule("solverDeal");
+        cardDeal(layout.homeCells, layout.deckPiles, layout.fieldColumns);
+        if (then)
+            then();
+    });
 }
 
 void SpiderGameScene::cardDeal(const std::vector<RefPtr<CardRowInfo>>& cells,
@@ -773,6 +803,7 @@ void SpiderGameScene::setFieldCardAdd(int column)
     if (!m_aSelectImg || m_aSelectImg->empty())
         return;
     const PosData& src = *m_aSelectImg->front()->m_CPosIdx;
+    cancelLostSearch();
     animateSteps(MoveRules::moveRun(*m_CPosInfo, src.m_nPosX, src.m_nPosY, column, m_aUndoData));
 }
 
@@ -798,6 +829,7 @@ bool SpiderGameScene::playStockDeal()
         engine::logf("deckCardPaste: nothing to deal ");
         return false;
     }
+    cancelLostSearch();
     animateSteps(deal.steps);
     chargeMove();
     return true;
@@ -832,6 +864,7 @@ void SpiderGameScene::UndoButtonCallback()
     playEffect("sound/03.ogg");
     if (m_aUndoData.empty())
         return;
+    cancelLostSearch();
     m_bLostLineShown = false;
     chargeMove();
     TableObserver::current().undoStarting(m_aUndoData);
@@ -896,13 +929,30 @@ void SpiderGameScene::HintButtonCallback()
 
 void SpiderGameScene::offerUndoWhenLost()
 {
-    if (m_bLostLineShown || currentKind() == eGameKind_Multi || getChildByTag(kTagLostLineNotice))
+    if (m_bLostLineShown || m_lostSearch || currentKind() == eGameKind_Multi || getChildByTag(kTagLostLineNotice))
         return;
-    if (!SolverLink::provedLost(*m_CPosInfo, hGameControl::shareInstance()->m_bEmptyDeal))
+    m_lostSearch = SolverLink::startLostProof(*m_CPosInfo, hGameControl::shareInstance()->m_bEmptyDeal);
+    if (!m_lostSearch)
         return;
-    m_bLostLineShown = true;
-    if (auto notice = LostLineNotice::create([this] { UndoButtonCallback(); }))
-        addChild(notice, kZWarning, kTagLostLineNotice);
+    // The notice comes when the proof does; a move or an undo before then drops the search.
+    schedulePoll("solverLost", [this](float) {
+        if (!m_lostSearch || !m_lostSearch->done())
+            return;
+        unschedule("solverLost");
+        const bool lost = m_lostSearch->provedLost();
+        m_lostSearch.reset();
+        if (!lost || m_bLostLineShown || getChildByTag(kTagLostLineNotice))
+            return;
+        m_bLostLineShown = true;
+        if (auto notice = LostLineNotice::create([this] { UndoButtonCallback(); }))
+            addChild(notice, kZWarning, kTagLostLineNotice);
+    });
+}
+
+void SpiderGameScene::cancelLostSearch()
+{
+    unschedule("solverLost");
+    m_lostSearch.reset();
 }
 
 void SpiderGameScene::HintCardMove()

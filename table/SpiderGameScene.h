@@ -14,8 +14,11 @@
 #include "rules/TableLayout.h"
 #include "screens/GameUI.h"
 #include "table/ImgInfo.h"
+#include "table/SolverLink.h"
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -64,7 +67,8 @@ public:
     void removeGameInfo() override;
     // The 104 face-down sprites for the current level, parked at the empty position.
     void createCardSprites();
-    void cardShuffle(const std::vector<int>& description);
+    // `dealt` runs once the layout lies on the table (a searched layout comes a few frames later).
+    void cardShuffle(const std::vector<int>& description, std::function<void()> dealt = {});
     void cardDeal(const std::vector<engine::RefPtr<CardRowInfo>>& cells,
                   const std::vector<engine::RefPtr<CardRowInfo>>& piles,
                   const std::array<engine::RefPtr<CardRowInfo>, PosInfo::kFieldCount>& columns);
@@ -91,6 +95,10 @@ public:
     void HintButtonCallback() override;
     // With winnable deals on: once the solver proves the position lost, offers to take the last step back.
     void offerUndoWhenLost();
+    // A solver search is under way on its worker thread (the deal waits for it, or the hint's proof does).
+    bool solverSearching() const { return m_dealSearch || m_lostSearch; }
+    void cancelLostSearch();
+    void cancelSolverSearches(); // a new game or a cleared table
     void HintCardMove();
     void HintCardDeckChoice(const std::vector<int>& piles);
     void clearHintList() override { m_aHintCardInfo.clear(); }
@@ -131,6 +139,9 @@ public:
     bool m_bTouchMove = false;
     bool m_bDeckTouch = false;
     bool m_bLostLineShown = false; // the lost-position notice has been offered since the last undo
+    // Solver searches on their worker thread: the new deal's layout, the lost-line proof of the hint.
+    std::unique_ptr<SolverLink::Search> m_dealSearch;
+    std::unique_ptr<SolverLink::Search> m_lostSearch;
     engine::Vec2 m_vTouchStart;
     engine::Vec2 m_vTouchGap;
     std::optional<std::vector<engine::RefPtr<ImgInfo>>> m_aSelectImg;
