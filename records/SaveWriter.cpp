@@ -28,10 +28,12 @@ void SaveWriter::setBackground(bool background)
     m_background = background;
 }
 
-void SaveWriter::writeText(const std::string& text, const std::string& fullPath)
+bool SaveWriter::writeText(const std::string& text, const std::string& fullPath)
 {
-    if (!engine::FileUtils::getInstance().writeStringToFile(text, fullPath))
-        engine::logf("write plist file failed");
+    if (engine::FileUtils::getInstance().writeStringToFile(text, fullPath))
+        return true;
+    engine::logf("write plist file failed");
+    return false;
 }
 
 void SaveWriter::writeDictionary(const engine::Dictionary& dictionary, const std::string& fullPath)
@@ -45,20 +47,19 @@ void SaveWriter::writeUndo(UndoDictionaryCache::Change change, const std::string
     // The job owns the copied steps alone: they are touched by one thread at a time.
     auto shared = std::make_shared<UndoDictionaryCache::Change>(std::move(change));
     post([this, shared, fullPath] {
-        const engine::Dictionary& dictionary = m_undo.apply(*shared);
+        const std::string& text = m_undo.apply(*shared);
         shared->steps.clear();
-        writeText(engine::PropertyList::serialize(dictionary), fullPath);
+        writeText(text, fullPath);
     });
 }
 
-void SaveWriter::writeUndoThen(UndoDictionaryCache::Change change,
-                               std::function<void(const engine::Dictionary& undo)> commit)
+void SaveWriter::writeUndoThen(UndoDictionaryCache::Change change, std::function<void(const std::string& undoText)> commit)
 {
     auto shared = std::make_shared<UndoDictionaryCache::Change>(std::move(change));
     post([this, shared, commit = std::move(commit)] {
-        const engine::Dictionary& dictionary = m_undo.apply(*shared);
+        const std::string& text = m_undo.apply(*shared);
         shared->steps.clear();
-        commit(dictionary);
+        commit(text);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "records/UndoDictionaryCache.h"
 
+#include "engine/FileUtils.h"
 #include "engine/ForkJoin.h"
 #include "engine/Log.h"
 #include "records/SavedBoardCodec.h"
@@ -90,42 +91,136 @@ UndoDictionaryCache::Change UndoDictionaryCache::diff(const StackGameDataArray& 
     return change;
 }
 
-const engine::Dictionary& UndoDictionaryCache::apply(const Change& change)
+UndoDictionaryCache::UndoDictionaryCache() : m_byteCap(engine::FileUtils::kMaxFileBytes)
 {
-    size_t same = change.firstChanged;
-    if (same > m_records.size()) {
-        // The halves never drift apart in use; if they did, the file would miss steps: say so.
-        engine::logf("undo cache: change from step %zu but only %zu steps known", same, m_records.size());
-        same = m_records.size();
+    // The lead is what an entry writes before the step number: the entry of the bare prefix, cut after it.
+    for (bool isA : { true, false }) {
+        const std::string prefix = SavedBoardCodec::undoKeyPrefix(isA);
+        std::string& lead = isA ? m_leadA : m_leadB;
+        engine::PropertyList::appendEntry(lead, prefix, "");
+        lead.resize(lead.find(prefix) + prefix.size());
     }
-    if (same == 0) {
-        // Nothing to keep: the bulk writer builds the keys in order, faster than one by one.
-        m_dictionary.clear();
-        SavedBoardCodec::writeUndo(change.steps, m_dictionary);
-        m_records.clear();
-        for (const auto& step : change.steps)
-            m_records.push_back(step ? step->m_aACardPostionInfo.size() : 0);
-        return m_dictionary;
-    }
-    for (size_t s = same; s < m_records.size(); ++s)
-        SavedBoardCodec::eraseUndoStep(static_cast<int>(s), m_records[s], m_dictionary);
-    m_records.resize(same);
-    for (size_t i = 0; i < change.steps.size(); ++i) {
-        size_t records = 0;
-        if (const StackGameData* step = change.steps[i].get()) {
-            SavedBoardCodec::writeUndoStep(*step, static_cast<int>(same + i), m_dictionary);
-            records = step->m_aACardPostionInfo.size();
-        }
-        m_records.push_back(records);
-    }
-    return m_dictionary;
+    clear();
 }
 
-const engine::Dictionary& UndoDictionaryCache::update(const StackGameDataArray& steps) { return apply(diff(steps, false)); }
+UndoDictionaryCache::StepText UndoDictionaryCache::encode(const StackGameData* step) const
+{
+    StepText text;
+    if (!step)
+        return text;
+    std::string entry;
+    for (bool isA : { true, false }) {
+        const std::string prefix = SavedBoardCodec::undoKeyPrefix(isA);
+        const size_t lead = (isA ? m_leadA : m_leadB).size();
+        SavedBoardCodec::forEachUndoRecord(*step, isA, [&](int g, const std::string& value) {
+            // The key without its step number: prefix "][g]".
+            entry.clear();
+            engine::PropertyList::appendEntry(entry, prefix + "][" + std::to_string(g) + "]", value);
+            text.tails.append(entry, lead, std::string::npos);
+            text.lengths.push_back(static_cast<char>(entry.size() - lead));
+        });
+        if (isA) {
+            text.aEntries = text.lengths.size();
+            text.aBytes = text.tails.size();
+        }
+    }
+    return text;
+}
+
+// The text's length with the steps from keptFrom on, numbered from 0.
+size_t UndoDictionaryCache::fileBytes(size_t keptFrom) const
+{
+    const size_t steps = m_texts.size();
+    const size_t entries = m_entrySums[steps] - m_entrySums[keptFrom];
+    std::string frame;
+    engine::PropertyList::appendOpening(frame, entries == 0);
+    engine::PropertyList::appendClosing(frame, entries == 0);
+    size_t bytes = frame.size() + m_byteSums[steps] - m_byteSums[keptFrom];
+    // Each entry carries its step's new number: count the digits band by band (0..9, 10..99, ...).
+    for (size_t low = 0, high = 10, digits = 1; keptFrom + low < steps; low = high, high *= 10, ++digits) {
+        const size_t end = std::min(steps, keptFrom + high);
+        bytes += digits * (m_entrySums[end] - m_entrySums[keptFrom + low]);
+    }
+    return bytes;
+}
+
+void UndoDictionaryCache::assemble(size_t keptFrom)
+{
+    const size_t kept = m_texts.size() - keptFrom;
+    const size_t entries = m_entrySums[m_texts.size()] - m_entrySums[keptFrom];
+    const std::vector<int> order = SavedBoardCodec::undoKeyOrder(static_cast<int>(kept));
+    m_file.clear();
+    m_file.reserve(fileBytes(keptFrom));
+    engine::PropertyList::appendOpening(m_file, entries == 0);
+    for (bool isA : { true, false }) {
+        const std::string& lead = isA ? m_leadA : m_leadB;
+        for (int s : order) {
+            const StepText& text = m_texts[keptFrom + static_cast<size_t>(s)];
+            const std::string number = std::to_string(s);
+            const char* tail = text.tails.data() + (isA ? 0 : text.aBytes);
+            const size_t first = isA ? 0 : text.aEntries;
+            const size_t last = isA ? text.aEntries : text.lengths.size();
+            for (size_t e = first; e < last; ++e) {
+                const size_t length = static_cast<unsigned char>(text.lengths[e]);
+                m_file += lead;
+                m_file += number;
+                m_file.append(tail, length);
+                tail += length;
+            }
+        }
+    }
+    engine::PropertyList::appendClosing(m_file, entries == 0);
+}
+
+const std::string& UndoDictionaryCache::apply(const Change& change)
+{
+    size_t same = change.firstChanged;
+    if (same > m_texts.size()) {
+        // The halves never drift apart in use; if they did, the file would miss steps: say so.
+        engine::logf("undo cache: change from step %zu but only %zu steps known", same, m_texts.size());
+        same = m_texts.size();
+    }
+    m_texts.resize(same);
+    m_entrySums.resize(same + 1);
+    m_byteSums.resize(same + 1);
+    for (const auto& step : change.steps) {
+        StepText text = encode(step.get());
+        const size_t bEntries = text.lengths.size() - text.aEntries;
+        m_entrySums.push_back(m_entrySums.back() + text.lengths.size());
+        m_byteSums.push_back(m_byteSums.back() + text.tails.size() + text.aEntries * m_leadA.size()
+                             + bEntries * m_leadB.size());
+        m_texts.push_back(std::move(text));
+    }
+
+    // The fewest oldest steps left out for the rest to fit: the length falls as keptFrom grows.
+    size_t low = 0;
+    size_t high = m_texts.size();
+    while (low < high) {
+        size_t middle = low + (high - low) / 2;
+        if (fileBytes(middle) <= m_byteCap)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    m_keptFrom = low;
+    if (m_keptFrom > 0 && !m_leftOutLogged) {
+        m_leftOutLogged = true;
+        engine::logf("undo history of %zu steps is longer than its file may be: the oldest %zu are not saved",
+            m_texts.size(), m_keptFrom);
+    }
+    assemble(m_keptFrom);
+    return m_file;
+}
+
+const std::string& UndoDictionaryCache::update(const StackGameDataArray& steps) { return apply(diff(steps, false)); }
 
 void UndoDictionaryCache::clear()
 {
     m_marks.clear();
-    m_records.clear();
-    m_dictionary.clear();
+    m_texts.clear();
+    m_entrySums.assign(1, 0);
+    m_byteSums.assign(1, 0);
+    m_keptFrom = 0;
+    m_leftOutLogged = false;
+    m_file.clear();
 }
