@@ -31,7 +31,8 @@ public:
     // written whole.
     void writeUndo(UndoDictionaryCache::Change change, const std::string& fullPath);
     // The same change, then `commit` with the history file's text, on the writer's thread: for files that
-    // must be written together with the history (the unfinished game's board).
+    // must be written together with the history (the unfinished game's board). A save still waiting when a
+    // later one is asked for only takes its change in; the later one writes the files.
     void writeUndoThen(UndoDictionaryCache::Change change, std::function<void(const std::string& undoText)> commit);
     // Waits until everything asked for so far is on disk (or has failed, logged). Before reading a file
     // this writer writes, and before the process may be stopped (background, close, exit).
@@ -42,7 +43,13 @@ public:
     static bool writeText(const std::string& text, const std::string& fullPath);
 
 private:
-    void post(std::function<void()> job);
+    // What a job writes: a history save is overtaken by a later one that writes the same files again.
+    enum class Kind { Other, Undo, Pair };
+    struct Job {
+        Kind kind;
+        std::function<void(bool overtaken)> run;
+    };
+    void post(Kind kind, std::function<void(bool overtaken)> job);
     void run();
 
     bool m_background = false;
@@ -50,7 +57,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_done;
-    std::deque<std::function<void()>> m_jobs;
+    std::deque<Job> m_jobs;
+    size_t m_queued[3] = {}; // waiting jobs of each kind
     size_t m_running = 0;
     bool m_stop = false;
     std::thread m_thread;

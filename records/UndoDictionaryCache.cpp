@@ -1,11 +1,12 @@
 #include "records/UndoDictionaryCache.h"
 
 #include "engine/FileUtils.h"
-#include "engine/ForkJoin.h"
 #include "engine/Log.h"
 #include "records/SavedBoardCodec.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -67,27 +68,41 @@ engine::RefPtr<StackGameData> UndoDictionaryCache::copyStep(const StackGameData*
 
 UndoDictionaryCache::Change UndoDictionaryCache::diff(const StackGameDataArray& steps, bool copy)
 {
-    std::vector<uint64_t> marks(steps.size());
-    // A long history is read in slices on helper threads while this one waits on them: nothing changes the
-    // steps meanwhile, and only plain pointers are read (no reference count is touched).
-    constexpr size_t kSliceSteps = 4096;
-    const size_t slices = std::min<size_t>(4, (steps.size() + kSliceSteps - 1) / kSliceSteps);
-    auto mark = [&](size_t slice) {
-        size_t begin = steps.size() * slice / std::max<size_t>(slices, 1);
-        size_t end = steps.size() * (slice + 1) / std::max<size_t>(slices, 1);
-        for (size_t s = begin; s < end; ++s)
-            marks[s] = fingerprint(steps[s].get());
-    };
-    engine::forkJoin(slices, mark);
+    // Steps the last save saw are found by identity (they are held, so no new step takes the address of a
+    // popped one): a history changes by pushes and pops at its end, and in place only at its newest step (a
+    // turn record joins it, an undo takes it apart), which is then at the end of what is the same. The last
+    // steps of that are fingerprinted in full; so is a rotating slice of the older ones, so that a change
+    // anywhere is still caught within a few saves while a save's cost stays bounded however long the game.
+    const size_t known = std::min(steps.size(), m_steps.size());
     size_t same = 0;
-    while (same < std::min(marks.size(), m_marks.size()) && marks[same] == m_marks[same])
+    while (same < known && steps[same] == m_steps[same])
         ++same;
+    const size_t recent = same - std::min(same, kRecentSteps);
+    for (size_t s = recent; s < same; ++s)
+        if (fingerprint(steps[s].get()) != m_marks[s]) {
+            same = s;
+            break;
+        }
+    if (m_auditFrom >= recent)
+        m_auditFrom = 0;
+    const size_t auditEnd = std::min(recent, m_auditFrom + kAuditSteps);
+    for (size_t s = m_auditFrom; s < auditEnd && s < same; ++s)
+        if (fingerprint(steps[s].get()) != m_marks[s]) {
+            same = s;
+            break;
+        }
+    m_auditFrom = auditEnd;
+
+    m_steps.resize(same);
+    m_marks.resize(same);
     Change change;
     change.firstChanged = same;
     change.steps.reserve(steps.size() - same);
-    for (size_t s = same; s < steps.size(); ++s)
+    for (size_t s = same; s < steps.size(); ++s) {
+        m_steps.push_back(steps[s]);
+        m_marks.push_back(fingerprint(steps[s].get()));
         change.steps.push_back(copy ? copyStep(steps[s].get()) : steps[s]);
-    m_marks = std::move(marks);
+    }
     return change;
 }
 
@@ -116,15 +131,45 @@ UndoDictionaryCache::StepText UndoDictionaryCache::encode(const StackGameData* s
             // The key without its step number: prefix "][g]".
             entry.clear();
             engine::PropertyList::appendEntry(entry, prefix + "][" + std::to_string(g) + "]", value);
-            text.tails.append(entry, lead, std::string::npos);
+            text.text.append(entry, lead, std::string::npos);
             text.lengths.push_back(static_cast<char>(entry.size() - lead));
         });
         if (isA) {
             text.aEntries = text.lengths.size();
-            text.aBytes = text.tails.size();
+            text.aTextBytes = text.text.size();
         }
     }
+    text.tailBytes = text.text.size();
     return text;
+}
+
+void UndoDictionaryCache::renumber(StepText& text, int number) const
+{
+    if (text.number == number)
+        return;
+    char digits[16];
+    const size_t newDigits = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+    const size_t oldDigits = text.number < 0 ? 0 : std::to_string(text.number).size();
+    std::string out;
+    out.reserve(text.tailBytes + text.aEntries * (m_leadA.size() + newDigits)
+                + (text.lengths.size() - text.aEntries) * (m_leadB.size() + newDigits));
+    size_t at = 0;
+    for (size_t e = 0; e < text.lengths.size(); ++e) {
+        const std::string& lead = e < text.aEntries ? m_leadA : m_leadB;
+        if (text.number >= 0)
+            at += lead.size() + oldDigits;
+        const size_t length = static_cast<unsigned char>(text.lengths[e]);
+        out += lead;
+        out.append(digits, newDigits);
+        out.append(text.text, at, length);
+        at += length;
+        if (e + 1 == text.aEntries)
+            text.aTextBytes = out.size();
+    }
+    if (text.aEntries == 0)
+        text.aTextBytes = 0;
+    text.text = std::move(out);
+    text.number = number;
 }
 
 // The text's length with the steps from keptFrom on, numbered from 0.
@@ -147,32 +192,38 @@ size_t UndoDictionaryCache::fileBytes(size_t keptFrom) const
 void UndoDictionaryCache::assemble(size_t keptFrom)
 {
     const size_t kept = m_texts.size() - keptFrom;
-    const size_t entries = m_entrySums[m_texts.size()] - m_entrySums[keptFrom];
+    const bool empty = m_entrySums[m_texts.size()] == m_entrySums[keptFrom];
     const std::vector<int> order = SavedBoardCodec::undoKeyOrder(static_cast<int>(kept));
-    m_file.clear();
-    m_file.reserve(fileBytes(keptFrom));
-    engine::PropertyList::appendOpening(m_file, entries == 0);
+    std::string opening;
+    std::string closing;
+    engine::PropertyList::appendOpening(opening, empty);
+    engine::PropertyList::appendClosing(closing, empty);
+    // Copied straight into a text of the length worked out beforehand: a long history's file is megabytes.
+    m_file.resize(fileBytes(keptFrom));
+    char* out = m_file.data();
+    char* const end = out + m_file.size();
+    auto put = [&out, end](const char* from, size_t length) {
+        length = std::min(length, static_cast<size_t>(end - out)); // never past the end, whatever the count said
+        std::memcpy(out, from, length);
+        out += length;
+    };
+    put(opening.data(), opening.size());
     for (bool isA : { true, false }) {
-        const std::string& lead = isA ? m_leadA : m_leadB;
         for (int s : order) {
-            const StepText& text = m_texts[keptFrom + static_cast<size_t>(s)];
-            const std::string number = std::to_string(s);
-            const char* tail = text.tails.data() + (isA ? 0 : text.aBytes);
-            const size_t first = isA ? 0 : text.aEntries;
-            const size_t last = isA ? text.aEntries : text.lengths.size();
-            for (size_t e = first; e < last; ++e) {
-                const size_t length = static_cast<unsigned char>(text.lengths[e]);
-                m_file += lead;
-                m_file += number;
-                m_file.append(tail, length);
-                tail += length;
-            }
+            StepText& text = m_texts[keptFrom + static_cast<size_t>(s)];
+            renumber(text, s);
+            if (isA)
+                put(text.text.data(), text.aTextBytes);
+            else
+                put(text.text.data() + text.aTextBytes, text.text.size() - text.aTextBytes);
         }
     }
-    engine::PropertyList::appendClosing(m_file, entries == 0);
+    put(closing.data(), closing.size());
+    if (out != end)
+        engine::logf("undo cache: the history's text came out %s than counted", out < end ? "shorter" : "longer");
 }
 
-const std::string& UndoDictionaryCache::apply(const Change& change)
+void UndoDictionaryCache::apply(const Change& change)
 {
     size_t same = change.firstChanged;
     if (same > m_texts.size()) {
@@ -187,7 +238,7 @@ const std::string& UndoDictionaryCache::apply(const Change& change)
         StepText text = encode(step.get());
         const size_t bEntries = text.lengths.size() - text.aEntries;
         m_entrySums.push_back(m_entrySums.back() + text.lengths.size());
-        m_byteSums.push_back(m_byteSums.back() + text.tails.size() + text.aEntries * m_leadA.size()
+        m_byteSums.push_back(m_byteSums.back() + text.tailBytes + text.aEntries * m_leadA.size()
                              + bEntries * m_leadB.size());
         m_texts.push_back(std::move(text));
     }
@@ -208,19 +259,34 @@ const std::string& UndoDictionaryCache::apply(const Change& change)
         engine::logf("undo history of %zu steps is longer than its file may be: the oldest %zu are not saved",
             m_texts.size(), m_keptFrom);
     }
-    assemble(m_keptFrom);
+    m_fileCurrent = false;
+}
+
+const std::string& UndoDictionaryCache::text()
+{
+    if (!m_fileCurrent) {
+        assemble(m_keptFrom);
+        m_fileCurrent = true;
+    }
     return m_file;
 }
 
-const std::string& UndoDictionaryCache::update(const StackGameDataArray& steps) { return apply(diff(steps, false)); }
+const std::string& UndoDictionaryCache::update(const StackGameDataArray& steps)
+{
+    apply(diff(steps, false));
+    return text();
+}
 
 void UndoDictionaryCache::clear()
 {
+    m_steps.clear();
     m_marks.clear();
+    m_auditFrom = 0;
     m_texts.clear();
     m_entrySums.assign(1, 0);
     m_byteSums.assign(1, 0);
     m_keptFrom = 0;
     m_leftOutLogged = false;
     m_file.clear();
+    m_fileCurrent = false;
 }

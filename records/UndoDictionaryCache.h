@@ -26,7 +26,10 @@ public:
     const std::string& update(const StackGameDataArray& steps);
     // copy: the change holds private copies (for another thread), else the caller's own steps.
     Change diff(const StackGameDataArray& steps, bool copy = true);
-    const std::string& apply(const Change& change);
+    // The change taken in; text() then makes the file's text (only when asked: a save that a later one
+    // overtakes need not make it).
+    void apply(const Change& change);
+    const std::string& text();
     void clear();
     // FileUtils::kMaxFileBytes unless set (tests).
     void setByteCap(size_t bytes) { m_byteCap = bytes; }
@@ -37,24 +40,35 @@ public:
     static engine::RefPtr<StackGameData> copyStep(const StackGameData* step);
 
 private:
-    // One step's entries without their lead and step number ("][g]</key>...</string>\n"), A family first.
+    // One step's entries, A family first, as the file has them with the step numbered `number`; with no
+    // number yet, only their tails (what follows the number: "][g]</key>...</string>\n").
     struct StepText {
-        std::string tails;
+        std::string text;
         std::string lengths; // one byte a tail (a tail is well under 256 bytes: eight numbers and an index)
         size_t aEntries = 0;
-        size_t aBytes = 0;
+        size_t tailBytes = 0;
+        size_t aTextBytes = 0; // the A family's part of text
+        int number = -1;
     };
     StepText encode(const StackGameData* step) const;
+    // Numbers the step anew; the text stays as it is while the step keeps its number.
+    void renumber(StepText& text, int number) const;
     size_t fileBytes(size_t keptFrom) const;
     void assemble(size_t keptFrom);
 
-    std::vector<uint64_t> m_marks;   // diff's half: one fingerprint a step
+    // diff's half: each step the last save saw, its fingerprint, and where the next audit slice begins.
+    static constexpr size_t kRecentSteps = 64;
+    static constexpr size_t kAuditSteps = 1024;
+    StackGameDataArray m_steps;
+    std::vector<uint64_t> m_marks;
+    size_t m_auditFrom = 0;
     std::vector<StepText> m_texts;   // apply's half: from here on
     std::vector<size_t> m_entrySums; // entries of the steps before s, for s = 0..steps
-    std::vector<size_t> m_byteSums;  // bytes of their tails, likewise
+    std::vector<size_t> m_byteSums;  // bytes of their tails and leads, likewise
     std::string m_leadA, m_leadB;    // an entry's text up to the step number
     size_t m_byteCap;
     size_t m_keptFrom = 0;
     bool m_leftOutLogged = false;
     std::string m_file;
+    bool m_fileCurrent = false;
 };

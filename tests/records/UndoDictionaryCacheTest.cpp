@@ -49,21 +49,27 @@ TEST(UndoDictionaryCache, MatchesAFullEncodeThroughEdits)
     }
 }
 
-// A history long enough to be fingerprinted in slices on helper threads: an edit in a late slice is caught.
-TEST(UndoDictionaryCache, LongHistoryCatchesAnEditInAnySlice)
+// An old step changed in place (the game never does it) is still caught within a few saves, and the save
+// that catches it hands over private copies.
+TEST(UndoDictionaryCache, LongHistoryCatchesAnOldStepChangedInPlace)
 {
-    UndoDictionaryCache cache;
+    UndoDictionaryCache game;   // the table thread's half
+    UndoDictionaryCache writer; // the writer thread's half
     StackGameDataArray steps;
     for (int s = 0; s < 9000; ++s)
         steps.push_back(moveStep(s, s % 10, (s + 3) % 10, 1 + s % 2));
-    cache.update(steps);
+    writer.apply(game.diff(steps));
     steps[7777]->m_aBCardPostionInfo[0]->m_CPosData->m_nPosY = 44;
-    auto change = cache.diff(steps);
-    EXPECT_EQ(change.firstChanged, 7777u);
+    UndoDictionaryCache::Change change;
+    for (int saves = 0; saves < 10 && change.firstChanged != 7777u; ++saves) {
+        change = game.diff(steps);
+        writer.apply(change);
+    }
+    ASSERT_EQ(change.firstChanged, 7777u);
     ASSERT_EQ(change.steps.size(), steps.size() - 7777);
     EXPECT_NE(change.steps[0].get(), steps[7777].get()); // a private copy
     EXPECT_EQ(change.steps[0]->m_aBCardPostionInfo[0]->m_CPosData->m_nPosY, 44);
-    EXPECT_EQ(cache.apply(change), fresh(steps));
+    EXPECT_EQ(writer.text(), fresh(steps));
 }
 
 namespace {
@@ -98,8 +104,9 @@ TEST(UndoDictionaryCache, RandomHistoriesGiveTheWholeEncodesText)
                     steps.push_back(randomStep(random));
             } else if (roll < 8 && !steps.empty()) {
                 steps.resize(steps.size() - 1 - random() % std::min<size_t>(steps.size(), roll == 7 ? 500 : 5));
-            } else if (!steps.empty()) {
-                auto& step = *steps[random() % steps.size()];
+            } else if (!steps.empty() && steps.back()) {
+                // In place, as the game changes its newest step.
+                auto& step = *steps.back();
                 step.m_aACardPostionInfo[0]->m_CPosData->m_nPosY = static_cast<int>(random() % 20);
             }
             if (save == 30)
