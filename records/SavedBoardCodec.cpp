@@ -332,21 +332,6 @@ void appendInt(std::string& out, int value)
     out.append(buffer, end);
 }
 
-// The order in which the dictionary sorts "<n>]": a shorter number sorts after the longer ones it begins.
-std::vector<int> keyOrder(int count)
-{
-    std::vector<std::string> texts;
-    texts.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        texts.push_back(std::to_string(i) + "]");
-    std::vector<int> order(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        order[static_cast<size_t>(i)] = i;
-    std::sort(order.begin(), order.end(),
-        [&](int x, int y) { return texts[static_cast<size_t>(x)] < texts[static_cast<size_t>(y)]; });
-    return order;
-}
-
 std::string undoValue(const CardMoveInfo& record, bool aOpen)
 {
     const CardInfo& card = *record.m_CCardInfo;
@@ -410,70 +395,63 @@ void indexUndoKeys(const engine::Dictionary& dictionary, const char* format, boo
 
 void SavedBoardCodec::writeUndo(const StackGameDataArray& steps, engine::Dictionary& out)
 {
-    size_t records = 0;
-    for (auto& step : steps)
-        if (step)
-            records = std::max(records, step->m_aACardPostionInfo.size());
-    const std::vector<int> stepOrder = keyOrder(static_cast<int>(steps.size()));
-    const std::vector<int> recordOrder = keyOrder(static_cast<int>(records));
+    const std::vector<int> stepOrder = undoKeyOrder(static_cast<int>(steps.size()));
     // Keys are made in the dictionary's own order so that each insertion lands at the end.
     for (bool isA : { true, false }) {
-        const std::string prefix = isA ? "m_aACardPostionInfo[" : "m_aBCardPostionInfo[";
+        const std::string prefix = undoKeyPrefix(isA);
         for (int s : stepOrder) {
             const StackGameData* step = steps[static_cast<size_t>(s)].get();
             if (!step)
                 continue;
-            const auto& a = step->m_aACardPostionInfo;
-            const auto& b = step->m_aBCardPostionInfo;
-            for (int g : recordOrder) {
-                size_t i = static_cast<size_t>(g);
-                if (i >= a.size() || !a[i] || (!isA && (i >= b.size() || !b[i])))
-                    continue;
+            forEachUndoRecord(*step, isA, [&](int g, const std::string& value) {
                 std::string name = prefix;
                 appendInt(name, s);
                 name += "][";
                 appendInt(name, g);
                 name += ']';
-                // Position 4 carries the A record's face state in the B value too.
-                out.emplace_hint(out.end(), std::move(name), undoValue(isA ? *a[i] : *b[i], a[i]->m_bOpen));
-            }
+                out.emplace_hint(out.end(), std::move(name), value);
+            });
         }
+    }
+}
+
+const char* SavedBoardCodec::undoKeyPrefix(bool isA) { return isA ? "m_aACardPostionInfo[" : "m_aBCardPostionInfo["; }
+
+void SavedBoardCodec::forEachUndoRecord(const StackGameData& step, bool isA,
+                                        const std::function<void(int g, const std::string& value)>& visit)
+{
+    const auto& a = step.m_aACardPostionInfo;
+    const auto& b = step.m_aBCardPostionInfo;
+    for (int g : undoKeyOrder(static_cast<int>(a.size()))) {
+        size_t i = static_cast<size_t>(g);
+        if (!a[i] || (!isA && (i >= b.size() || !b[i])))
+            continue;
+        // Position 4 carries the A record's face state in the B value too.
+        visit(g, undoValue(isA ? *a[i] : *b[i], a[i]->m_bOpen));
     }
 }
 
 namespace {
 
-std::string undoKey(bool isA, int s, int g)
+void appendAfterExtensions(int64_t number, int64_t count, std::vector<int>& order)
 {
-    std::string name = isA ? "m_aACardPostionInfo[" : "m_aBCardPostionInfo[";
-    appendInt(name, s);
-    name += "][";
-    appendInt(name, g);
-    name += ']';
-    return name;
+    for (int64_t digit = 0; digit < 10 && number * 10 + digit < count; ++digit)
+        appendAfterExtensions(number * 10 + digit, count, order);
+    order.push_back(static_cast<int>(number));
 }
 
 } // namespace
 
-void SavedBoardCodec::writeUndoStep(const StackGameData& step, int s, engine::Dictionary& out)
+std::vector<int> SavedBoardCodec::undoKeyOrder(int count)
 {
-    const auto& a = step.m_aACardPostionInfo;
-    const auto& b = step.m_aBCardPostionInfo;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (!a[i])
-            continue;
-        out[undoKey(true, s, static_cast<int>(i))] = undoValue(*a[i], a[i]->m_bOpen);
-        if (i < b.size() && b[i])
-            out[undoKey(false, s, static_cast<int>(i))] = undoValue(*b[i], a[i]->m_bOpen);
-    }
-}
-
-void SavedBoardCodec::eraseUndoStep(int s, size_t records, engine::Dictionary& out)
-{
-    for (size_t i = 0; i < records; ++i) {
-        out.erase(undoKey(true, s, static_cast<int>(i)));
-        out.erase(undoKey(false, s, static_cast<int>(i)));
-    }
+    std::vector<int> order;
+    if (count <= 0)
+        return order;
+    order.reserve(static_cast<size_t>(count));
+    order.push_back(0);
+    for (int64_t first = 1; first < 10 && first < count; ++first)
+        appendAfterExtensions(first, count, order);
+    return order;
 }
 
 std::optional<StackGameDataArray> SavedBoardCodec::readUndo(const engine::Dictionary& dictionary)

@@ -593,8 +593,8 @@ void hGameControl::saveNowClassicGame(const StackGameDataArray* steps, PosInfo* 
     // Only the fingerprints and the changed steps are handled here; the pair is written on the writer's thread.
     SaveWriter& writer = SaveWriter::shared();
     writer.writeUndoThen(m_undoCache.diff(*steps, writer.isBackground()),
-                         [paths, boardDictionary = std::move(boardDictionary)](const engine::Dictionary& undo) {
-                             writeNowClassicPair(paths, undo, boardDictionary);
+                         [paths, boardDictionary = std::move(boardDictionary)](const std::string& undoText) {
+                             writeNowClassicPair(paths, undoText, boardDictionary);
                          });
 }
 
@@ -604,12 +604,12 @@ hGameControl::NowClassicPaths hGameControl::nowClassicPaths()
             writablePath(kNowClassicNextFile), writablePath(kNowClassicCommitFile)};
 }
 
-void hGameControl::writeNowClassicPair(const NowClassicPaths& paths, const engine::Dictionary& undo,
+void hGameControl::writeNowClassicPair(const NowClassicPaths& paths, const std::string& undoText,
                                        const engine::Dictionary& board)
 {
     finishNowClassicSave(paths);
     auto& files = engine::FileUtils::getInstance();
-    if (!RecordFiles::write(undo, paths.undoNext) || !RecordFiles::write(board, paths.boardNext)
+    if (!SaveWriter::writeText(undoText, paths.undoNext) || !RecordFiles::write(board, paths.boardNext)
         || !files.writeStringToFile("", paths.commit)) {
         // The pair on disk stays as it was.
         files.removeFile(paths.undoNext);

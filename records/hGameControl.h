@@ -170,7 +170,7 @@ private:
     };
     static NowClassicPaths nowClassicPaths();
     // Stages both files, marks the pair committed, renames both into place (on the writer's thread).
-    static void writeNowClassicPair(const NowClassicPaths& paths, const engine::Dictionary& undo,
+    static void writeNowClassicPair(const NowClassicPaths& paths, const std::string& undoText,
                                     const engine::Dictionary& board);
     // Completes a committed pair a kill interrupted, or drops an uncommitted one.
     static void finishNowClassicSave(const NowClassicPaths& paths);

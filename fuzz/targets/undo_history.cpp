@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (rewritten != whole)
             fuzz::broken("a history written twice gave two texts");
         UndoDictionaryCache cache;
-        if (cache.update(*steps) != whole)
-            fuzz::broken("the autosave's step-by-step dictionary differs from the whole one");
+        if (cache.update(*steps) != engine::PropertyList::serialize(whole))
+            fuzz::broken("the autosave's step-by-step text differs from the whole one");
         control.saveUndoInfo(&*steps);
         if (hGameControl::loadUndoInfo()->size() != steps->size())
             fuzz::broken("a saved history loaded back with another length");

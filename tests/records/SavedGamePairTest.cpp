@@ -1,7 +1,10 @@
 // The unfinished game and its history as one pair, and what a board and its counters must be to be offered.
 #include "RecordsFixture.h"
 
+#include "records/SaveWriter.h"
 #include "records/SavedBoardCodec.h"
+#include "records/UndoDictionaryCache.h"
+#include "rules/UndoRules.h"
 #include "rules/SettleRules.h"
 #include "rules/StockRules.h"
 #include "tests/support/FullBoard.h"
@@ -141,6 +144,42 @@ TEST_F(SavedGamePair, AHistoryThatDoesNotFitItsBoardIsDroppedAndTheBoardOffered)
     ASSERT_EQ(SettleRules::settle(*run, look, removal).action, SettleAction::RunRemoved);
     EXPECT_TRUE(SavedBoardCodec::historyFits(removal, *run));
     EXPECT_FALSE(SavedBoardCodec::historyFits(removal, *unsettled));
+}
+
+// A history cut to the file's cap keeps its newest steps: the game is offered with them, and they undo the
+// saved board back as far as they reach.
+TEST_F(SavedGamePair, AHistoryCutToTheCapLoadsAndUndoesAsFarAsItsSteps)
+{
+    auto board = fullClassicBoard(1);
+    StackGameDataArray steps;
+    for (int deal = 0; deal < 5; ++deal)
+        ASSERT_EQ(StockRules::deal(*board, true, steps).check, DealCheck::Ok);
+    UndoDictionaryCache cache;
+    cache.setByteCap(engine::PropertyList::serialize(undoOf(steps)).size() / 2);
+    cache.update(steps);
+    ASSERT_TRUE(SaveWriter::writeText(cache.update(steps), path(hGameControl::kUndoFile)));
+    EXPECT_EQ(std::count_if(m_log.begin(), m_log.end(),
+                            [](const std::string& line) { return line.find("are not saved") != std::string::npos; }),
+              1);
+    const size_t kept = steps.size() - cache.stepsLeftOut();
+    ASSERT_GT(kept, 0u);
+    ASSERT_LT(kept, steps.size());
+    writePlist(hGameControl::kNowClassicFile, nowClassic(*board));
+
+    restart();
+    ASSERT_TRUE(control().m_CNowClassicPosInfo);
+    auto loaded = control().loadNowClassicUndo();
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->size(), kept);
+    auto replayed = PosInfo::create();
+    replayed->setPosInfo(control().m_CNowClassicPosInfo.get());
+    while (UndoRules::undo(*replayed, *loaded).undone)
+        ASSERT_TRUE(SavedBoardCodec::holdsEveryCard(*replayed, 1));
+    // Back where the live game stood before its first kept step.
+    StackGameDataArray live = steps;
+    while (live.size() > steps.size() - kept)
+        UndoRules::undo(*board, live);
+    EXPECT_EQ(nowClassic(*replayed), nowClassic(*board));
 }
 
 TEST_F(SavedGamePair, APairIsWrittenWholeAndAnInterruptedOneIsFinishedOrDropped)
