@@ -34,16 +34,16 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
             if (!value(text))
                 return std::nullopt;
             options.assetDirectories.push_back(text);
-        } else if (arg == "--seed") {
+        } else if (arg == "--seed" || arg == "--deal") {
             if (!value(text))
                 return std::nullopt;
-            uint32_t seed = 0;
-            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
-            if (ec != std::errc() || end != text.data() + text.size()) {
-                error = "--seed needs a number from 0 to 4294967295, not '" + text + "'";
+            uint32_t number = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+            if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+                error = arg + " needs a number from 0 to 4294967295, not '" + text + "'";
                 return std::nullopt;
             }
-            options.seed = seed;
+            (arg == "--seed" ? options.seed : options.deal) = number;
         } else if (arg == "--host-language") {
             if (!value(options.hostLanguage))
                 return std::nullopt;
@@ -125,7 +125,9 @@ std::string AppOptions::usage()
            "  --data DIR              where saved games, records and settings are kept\n"
            "                          (default: $XDG_DATA_HOME/spider, or ~/.local/share/spider)\n"
            "  --assets DIR            look for pictures and sounds in DIR first (repeatable)\n"
-           "  --seed N                seed the deal generator, so a deal can be reproduced\n"
+           "  --seed N                seed the deal generator, so a deal can be reproduced (the first\n"
+           "                          Classic deal is deal number N)\n"
+           "  --deal N                the next new Classic game, at the level chosen, is deal number N\n"
            "  --host-language CODE    device language: a code (ko, pt-BR) or the index of the\n"
            "                          game's languages (default: the locale, else en; headless: en)\n"
            "  --host-country CODE     device country: a region (kr) or a calling code\n"

@@ -14,6 +14,8 @@ struct AppOptions {
     std::string dataDirectory;              // empty: the platform default
     std::vector<std::string> assetDirectories; // searched before the built-in assets, in the given order
     std::optional<uint32_t> seed;
+    // The numbered Classic deal the next new Classic game deals (the desktop's numbered deals).
+    std::optional<uint32_t> deal;
     // Empty: the headless runner answers "en" and "us", the desktop its locale's.
     std::string hostLanguage;
     std::string hostCountry;

@@ -63,6 +63,8 @@ bool Application::setUp()
         host::Host::setCurrent(m_host);
     else if (m_frontEnd)
         m_frontEnd->installHost(m_options);
+    if (m_frontEnd)
+        m_frontEnd->installGameHooks(m_options);
     SolverSetup::install(m_options);
     // Once, before the launch: tests and scripts may open screens before it.
     ScreenRegistry::registerScreens();

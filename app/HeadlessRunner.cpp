@@ -313,7 +313,10 @@ void HeadlessRunner::registerCommands()
     m_commands["dump"] = [=, this](const Arguments& a) {
         if (!arity(a, 0, 1, "dump [PATH]"))
             return false;
-        std::string text = StateDump::toText(StateDump::build());
+        Json::Value dump = StateDump::build();
+        if (FrontEnd* frontEnd = m_application.frontEnd())
+            frontEnd->addToDump(dump);
+        std::string text = StateDump::toText(dump);
         if (a.empty()) {
             std::fwrite(text.data(), 1, text.size(), stdout);
             std::fputc('\n', stdout);
@@ -328,6 +331,8 @@ void HeadlessRunner::registerCommands()
     };
     HostCommands::registerInto(m_commands, [this](const std::string& why) { return fail(why); });
     registerTableCommands(m_commands, [this](const std::string& why) { return fail(why); });
+    if (FrontEnd* frontEnd = m_application.frontEnd())
+        frontEnd->addScriptCommands(m_commands, [this](const std::string& why) { return fail(why); });
 }
 
 int HeadlessRunner::runFile(const std::string& path)

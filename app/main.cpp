@@ -2,9 +2,11 @@
 #include "app/Application.h"
 #include "app/desktop/DesktopFrontEnd.h"
 #include "app/desktop/DesktopShortcuts.h"
+#include "app/desktop/DesktopTitle.h"
 #include "app/desktop/DesktopWindowState.h"
 #include "app/HeadlessRunner.h"
 #include "engine/Log.h"
+#include "engine/sdl/FontconfigLookup.h"
 #include "engine/sdl/SdlAudioBackend.h"
 #include "engine/sdl/SdlWindow.h"
 #include "records/SaveWriter.h"
@@ -69,6 +71,9 @@ int runDesktop(app::Application& application)
     window.onResize = [&application](int width, int height) { application.screenSizeChanged(width, height); };
     window.onShortcut = [](int key, int modifiers) { return app::DesktopShortcuts::handleKey(key, modifiers); };
     window.onWheel = [](float steps, engine::Vec2 point) { app::DesktopShortcuts::scrollList(steps, point); };
+    // The title follows the game on the table; it changes only on frames that something happened in.
+    int titleService = engine::Director::getInstance().addFrameService(
+        [&window] { app::DesktopTitle::update(window.sdlWindow()); });
     // The bars beside the table continue its cloth.
     window.setBarPicture("global/global_img_mainbg.png");
     // The exit dialog's Yes closes the window.
@@ -81,6 +86,7 @@ int runDesktop(app::Application& application)
     app::DesktopWindowState::save({window.windowedPlacement(), window.isFullscreen()});
     // The mixer goes before the window shuts SDL down.
     engine::Director::getInstance().removeFrameService(audioService);
+    engine::Director::getInstance().removeFrameService(titleService);
     engine::AudioPlayer::getInstance().setBackend(nullptr);
     return 0;
 }
@@ -100,6 +106,8 @@ int main(int argc, char** argv)
         std::fputs(app::AppOptions::usage().c_str(), stdout);
         return 0;
     }
+    // The game's font families are found through fontconfig here (the phone names its font folders).
+    engine::FontconfigLookup::install();
     app::Application application(*options, &app::DesktopFrontEnd::shared());
     if (!application.setUp())
         return 1;

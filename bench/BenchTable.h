@@ -8,6 +8,7 @@
 #include "engine/RecordingAudioBackend.h"
 #include "engine/Scene.h"
 #include "engine/SharedRandom.h"
+#include "engine/sdl/FontconfigLookup.h"
 #include "records/hGameControl.h"
 #include "table/SpiderGameScene.h"
 
@@ -24,6 +25,7 @@ inline SpiderGameScene* openBenchTable(_gameKind kind)
     engine::Log::setQuiet(true);
     auto& files = engine::FileUtils::getInstance();
     files.setSearchPaths({SPIDER_ASSETS_DIR});
+    engine::FontconfigLookup::install();
     files.setWritablePath(dir);
     engine::AudioPlayer::getInstance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
     engine::Director::getInstance().reset();

@@ -24,9 +24,13 @@ constexpr int kCards = 104;
 
 RefPtr<Scene> dealScene()
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 62, 84, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 230, 230, 230, 255));
-    RefPtr<Texture> card = Texture::createWithSurface(surface);
+    Image face(62, 84);
+    for (size_t i = 0; i < size_t(62 * 84); ++i) {
+        uint8_t* p = face.pixels() + i * 4;
+        p[0] = p[1] = p[2] = 230;
+        p[3] = 255;
+    }
+    RefPtr<Texture> card = Texture::createWithImage(std::move(face));
     auto scene = Scene::create();
     for (int i = 0; i < kCards; ++i) {
         auto sprite = Sprite::createWithTexture(card);

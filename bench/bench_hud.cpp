@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/RecordingAudioBackend.h"
 #include "engine/Scene.h"
+#include "engine/sdl/FontconfigLookup.h"
 #include "records/GameTableState.h"
 #include "records/hGameControl.h"
 #include "rules/CardMoveInfo.h"
@@ -73,6 +74,7 @@ struct Setup {
     {
         char pattern[] = "/tmp/bench_hud_XXXXXX";
         dir = mkdtemp(pattern);
+        engine::FontconfigLookup::install();
         engine::FileUtils::getInstance().setWritablePath(dir);
         engine::Log::setQuiet(true);
         engine::AudioPlayer::getInstance().setBackend(std::make_unique<engine::RecordingAudioBackend>());

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "records/GameTableState.h"
 #include "records/SaveWriter.h"
+#include "records/UndoDictionaryCache.h"
 #include "records/hGameControl.h"
 #include "rules/RandomLayout.h"
 
@@ -154,6 +155,41 @@ void BM_AutosaveLongGameColdBackground(benchmark::State& state)
     SaveWriter::shared().setBackground(false);
 }
 BENCHMARK(BM_AutosaveLongGameColdBackground)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The writer thread's share of an in-play autosave: the change applied and the history file's text made from
+// the kept steps' text; with toDisk, the file written too (temporary file, fsync, rename).
+void writerShare(benchmark::State& state, bool toDisk)
+{
+    Setup& s = setup(state.range(0));
+    StackGameDataArray fresh = longGame(8);
+    UndoDictionaryCache game;   // the table thread's half
+    UndoDictionaryCache writer; // the writer thread's half
+    writer.apply(game.diff(s.steps));
+    const std::string path = s.dir + "/writer_share.plist";
+    size_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.steps.resize(s.steps.size() - 4);
+        for (int i = 0; i < 4; ++i)
+            s.steps.push_back(StackGameData::createWithUndoData(
+                &fresh[static_cast<size_t>(i)]->m_aACardPostionInfo, &fresh[static_cast<size_t>(i)]->m_aBCardPostionInfo));
+        UndoDictionaryCache::Change change = game.diff(s.steps);
+        state.ResumeTiming();
+        writer.apply(change);
+        const std::string& text = writer.text();
+        bytes = text.size();
+        if (toDisk)
+            SaveWriter::writeText(text, path);
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+
+void BM_AutosaveWriterShare(benchmark::State& state) { writerShare(state, false); }
+BENCHMARK(BM_AutosaveWriterShare)->Arg(2000)->Arg(20000)->Arg(60000)->Unit(benchmark::kMillisecond);
+
+void BM_AutosaveWriterShareToDisk(benchmark::State& state) { writerShare(state, true); }
+BENCHMARK(BM_AutosaveWriterShareToDisk)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadUndoLongGame(benchmark::State& state)
 {

@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/sdl/FontconfigLookup.h"
 #include "records/hGameControl.h"
 #include "screens/ResultLayer.h"
 #include "table/SpiderGameScene.h"
@@ -29,6 +30,7 @@ public:
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
         engine::Log::setQuiet(true);
+        engine::FontconfigLookup::install();
         engine::Director::getInstance().reset();
         app::AppOptions options;
         options.headless = true;

@@ -1,8 +1,10 @@
-// The app shell's costs: building the main menu (the screen shown after every game) and an idle main-menu
-// frame, where only the per-frame polls run.
+// The app shell's costs: building the main menu (the screen shown after every game), building and drawing it
+// into a screenshot (the first screen), and an idle main-menu frame, where only the per-frame polls run.
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
+#include "engine/headless/Screenshot.h"
+#include "engine/sdl/FontconfigLookup.h"
 #include "host/hNetworkMessage.h"
 #include "records/hGameControl.h"
 #include "shell/MainMenuScene.h"
@@ -21,6 +23,7 @@ void setUpFiles()
     if (done)
         return;
     done = true;
+    engine::FontconfigLookup::install();
     auto& files = engine::FileUtils::getInstance();
     files.setSearchPaths({SPIDER_ASSETS_DIR});
     auto data = std::filesystem::temp_directory_path() / ("spider-bench-shell-" + std::to_string(::getpid()));
@@ -40,6 +43,18 @@ void BM_BuildMainMenu(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BuildMainMenu)->Unit(benchmark::kMicrosecond);
+
+void BM_MainMenuFirstScreenshot(benchmark::State& state)
+{
+    setUpFiles();
+    for (auto _ : state) {
+        engine::RefPtr<engine::Scene> scene = MainMenuScene::scene();
+        engine::Screenshot shot;
+        shot.draw(*scene);
+        benchmark::DoNotOptimize(shot.pixel(240, 400));
+    }
+}
+BENCHMARK(BM_MainMenuFirstScreenshot)->Unit(benchmark::kMillisecond);
 
 void BM_IdleMainMenuFrame(benchmark::State& state)
 {

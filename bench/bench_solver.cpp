@@ -45,10 +45,11 @@ void BM_SolveSweep(benchmark::State& state)
         std::fprintf(stderr, "%d suits: %s\n", suits, tally.summary().c_str());
     }
 }
-BENCHMARK(BM_SolveSweep)->Args({1, 1000})->Args({2, 1000})->Args({4, 200})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_SolveSweep)->Args({1, 1000})->Args({2, 1000})->Args({4, 1000})->Iterations(1)->Unit(benchmark::kSecond);
 
 // What --winnable adds to a new Classic deal, over seeds 1..200 at one level (arg: suits): the time to the
-// dealt layout (median and worst), the share proved winnable, the layouts drawn on average.
+// dealt layout (median and worst), the share proved winnable (and proved at the first layout), the layouts
+// drawn on average.
 void BM_WinnableDeal(benchmark::State& state)
 {
     const int suits = static_cast<int>(state.range(0));
@@ -56,6 +57,7 @@ void BM_WinnableDeal(benchmark::State& state)
     for (auto _ : state) {
         std::vector<double> ms;
         int proved = 0;
+        int firstProved = 0;
         int layouts = 0;
         for (uint32_t seed = 1; seed <= 200; ++seed) {
             std::mt19937 generator(seed);
@@ -64,12 +66,14 @@ void BM_WinnableDeal(benchmark::State& state)
                 solver::WinnableDeal::draw(description, true, [&] { return static_cast<uint32_t>(generator()); });
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
             proved += drawn.proved;
+            firstProved += drawn.proved && drawn.layouts == 1;
             layouts += drawn.layouts;
         }
         std::sort(ms.begin(), ms.end());
         state.counters["ms_median"] = ms[ms.size() / 2];
         state.counters["ms_max"] = ms.back();
         state.counters["proved_pct"] = 100.0 * proved / static_cast<double>(ms.size());
+        state.counters["first_layout_pct"] = 100.0 * firstProved / static_cast<double>(ms.size());
         state.counters["layouts_mean"] = layouts / static_cast<double>(ms.size());
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/RecordingAudioBackend.h"
 #include "engine/Scene.h"
+#include "engine/sdl/FontconfigLookup.h"
 #include "records/StageClearInfo.h"
 #include "records/hGameControl.h"
 #include "screens/StageSelectScene.h"
@@ -27,6 +28,7 @@ struct Setup {
         char pattern[] = "/tmp/bench_stage_XXXXXX";
         if (mkdtemp(pattern))
             dir = std::string(pattern) + "/";
+        engine::FontconfigLookup::install();
         engine::FileUtils::getInstance().setWritablePath(dir);
         engine::Log::setQuiet(true);
         engine::AudioPlayer::getInstance().setBackend(std::make_unique<engine::RecordingAudioBackend>());

@@ -1,10 +1,9 @@
 #pragma once
-// Finds a font file that covers a whole text (SDL_ttf does no fallback) and keeps opened fonts.
+// Opened fonts by file and pixel size, for the file FontFinder picks for a text.
 #include "engine/Font.h"
 
 #include <map>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -12,27 +11,16 @@ class FontCache {
 public:
     static FontCache& getInstance();
 
-    // The font for this family that covers every character of text: the family itself when it does, else
-    // the first fallback that does (Korean, Chinese/Japanese, Thai, Hindi fonts), else the family. Null only
+    // The font that covers every character of text (see FontFinder). The family a caller names is kept for its
+    // own sake only: the game draws with its own families whatever a machine answers for a name. Null only
     // when no font can be opened at all.
     RefPtr<Font> fontFor(const std::string& family, int pixelSize, const std::string& text);
-    // The file chosen for family and text (empty when none).
+    // The file chosen for text (empty when none).
     std::string fileFor(const std::string& family, const std::string& text);
     void clear();
 
 private:
     FontCache() = default;
-    ~FontCache();
-    struct Candidate {
-        std::string path;
-        int index = 0;
-        void* charset = nullptr; // FcCharSet, owned
-        std::string script;
-    };
-    const Candidate* resolve(const std::string& family);
-    const Candidate* choose(const std::string& family, const std::vector<uint32_t>& codepoints);
-
-    std::map<std::string, Candidate> m_families;
     std::map<std::pair<std::string, int>, RefPtr<Font>> m_fonts;
 };
 

@@ -146,21 +146,31 @@ std::string PropertyList::serialize(const Dictionary& dictionary)
     for (const auto& [key, value] : dictionary)
         size += key.size() + value.size() + 40;
     out.reserve(size);
-    out += kHeader;
-    if (dictionary.empty()) {
-        out += "<dict/>\n</plist>\n";
-        return out;
-    }
-    out += "<dict>\n";
-    for (const auto& [key, value] : dictionary) {
-        out += "\t<key>";
-        appendEscaped(out, key);
-        out += "</key>\n\t<string>";
-        appendEscaped(out, value);
-        out += "</string>\n";
-    }
-    out += "</dict>\n</plist>\n";
+    appendOpening(out, dictionary.empty());
+    for (const auto& [key, value] : dictionary)
+        appendEntry(out, key, value);
+    appendClosing(out, dictionary.empty());
     return out;
+}
+
+void PropertyList::appendOpening(std::string& out, bool empty)
+{
+    out += kHeader;
+    out += empty ? "<dict/>\n" : "<dict>\n";
+}
+
+void PropertyList::appendEntry(std::string& out, std::string_view key, std::string_view value)
+{
+    out += "\t<key>";
+    appendEscaped(out, key);
+    out += "</key>\n\t<string>";
+    appendEscaped(out, value);
+    out += "</string>\n";
+}
+
+void PropertyList::appendClosing(std::string& out, bool empty)
+{
+    out += empty ? "</plist>\n" : "</dict>\n</plist>\n";
 }
 
 bool PropertyList::writeDictionary(const Dictionary& dictionary, const std::string& path)

@@ -19,6 +19,12 @@ public:
     // Every value is written as <string>. Atomic (see FileUtils::writeStringToFile).
     static bool writeDictionary(const Dictionary& dictionary, const std::string& path);
     static std::string serialize(const Dictionary& dictionary);
+
+    // serialize() is made of these: the opening, one entry per key in key order, the closing. A writer that
+    // keeps its entries' text between saves puts the same file together from them.
+    static void appendOpening(std::string& out, bool empty);
+    static void appendEntry(std::string& out, std::string_view key, std::string_view value);
+    static void appendClosing(std::string& out, bool empty);
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "app/desktop/DesktopFrontEnd.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/sdl/FontconfigLookup.h"
 #include "fuzz/FuzzSupport.h"
 #include "host/hNetworkMessage.h"
 #include "host/recording/RecordingHost.h"
@@ -21,6 +22,7 @@ app::Application& headlessApp()
         options.headless = true;
         options.dataDirectory = setUpProcess();
         options.seed = 1;
+        engine::FontconfigLookup::install(); // text drawn as the headless program draws it
         // Never destroyed: static destruction order at exit is not ours to rely on.
         auto* made = new app::Application(options, &app::DesktopFrontEnd::shared());
         made->setUp();

@@ -23,11 +23,17 @@ public:
     static ReadResult readOrSetAside(const std::string& path);
     // Moves the file to "<path>.corrupt" (replacing an older one), logged with why. False when it could not.
     static bool setAside(const std::string& path, const char* why);
+    // A folder standing where a save puts a file of its own is cleared out of the way: removed when empty,
+    // else moved aside to "<path>.corrupt" (or "<path>.corrupt<n>"), logged. False, logged once per path,
+    // when it stays.
+    static bool clearWay(const std::string& path);
     // Logs "write plist file failed" when the write does not go through.
     static bool write(const engine::Dictionary& dictionary, const std::string& path);
 
     // Leading-integer parsing of one value: optional blanks and sign, then digits; anything else gives 0.
     static int parseInt(std::string_view text);
+    // A whole decimal number and nothing else: an optional minus, then digits, within int. None otherwise.
+    static std::optional<int> parseWholeInt(std::string_view text);
     // Splits at commas into exactly `count` integers; missing ones repeat the last number read.
     static std::vector<int> parseNumbers(std::string_view text, size_t count);
     // Same into a fixed buffer of count numbers, without allocating.

@@ -10,8 +10,10 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -223,11 +225,13 @@ bool SavedBoardCodec::holdsEveryCard(const PosInfo& board, int level)
     return cards == 104;
 }
 
-bool SavedBoardCodec::historyFits(const StackGameDataArray& steps, const PosInfo& board)
+namespace {
+
+// The step ends where the board is: every card its after-records place lies at that place (a removed run's
+// cards in a completed-run cell).
+bool stepFits(const StackGameData& step, const PosInfo& board)
 {
-    if (steps.empty() || !steps.back())
-        return true;
-    const CardMoveInfoArray& after = steps.back()->m_aBCardPostionInfo;
+    const CardMoveInfoArray& after = step.m_aBCardPostionInfo;
     // A run removal keeps the run's column place in both arrays (closed by a marker): its cards now lie in a
     // completed-run cell.
     const bool runRemoval = std::any_of(after.begin(), after.end(), [](const auto& r) { return UndoRules::isMarker(r.get()); });
@@ -249,6 +253,76 @@ bool SavedBoardCodec::historyFits(const StackGameDataArray& steps, const PosInfo
     return true;
 }
 
+// Before and after records name the same cards (a removed run lists them in opposite orders).
+bool recordsPair(const StackGameData& step)
+{
+    auto cards = [](const CardMoveInfoArray& records, std::vector<int>& out) {
+        for (const auto& r : records) {
+            if (!r || !r->m_CCardInfo || !r->m_CPosData)
+                return false;
+            out.push_back(r->m_CCardInfo->m_nIdxNumber);
+        }
+        std::sort(out.begin(), out.end());
+        return true;
+    };
+    std::vector<int> a, b;
+    return cards(step.m_aACardPostionInfo, a) && cards(step.m_aBCardPostionInfo, b) && a == b;
+}
+
+// After the step was taken back, each card its before-records place lies there. A run's records all name the
+// column place of its first card: the run comes back from there up, in record order.
+bool cameBack(const CardMoveInfoArray& before, const PosInfo& board)
+{
+    std::map<std::pair<int, int>, int> runLength;
+    for (const auto& record : before) {
+        const PosData& pos = *record->m_CPosData;
+        if (UndoRules::isMarker(record.get()) || pos.m_tPosKind == ePosData_None)
+            continue;
+        int y = pos.m_nPosY;
+        if (pos.m_tPosKind == ePosData_Field)
+            y += runLength[{ pos.m_nPosX, pos.m_nPosY }]++;
+        auto at = BoardEdit::locate(board, record->m_CCardInfo->m_nIdxNumber);
+        if (at->m_tPosKind != pos.m_tPosKind || at->m_nPosX != pos.m_nPosX || at->m_nPosY != y)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool SavedBoardCodec::historyFits(const StackGameDataArray& steps, const PosInfo& board)
+{
+    return steps.empty() || !steps.back() || stepFits(*steps.back(), board);
+}
+
+bool SavedBoardCodec::historyReplays(const StackGameDataArray& steps, const PosInfo& board)
+{
+    auto copy = PosInfo::create();
+    copy->setPosInfo(&board);
+    // Taking a step back empties its arrays: the steps are copied, their records shared (undo reads them only).
+    StackGameDataArray stack;
+    stack.reserve(steps.size());
+    for (const auto& step : steps) {
+        if (!step)
+            return false;
+        stack.push_back(StackGameData::createWithUndoData(&step->m_aACardPostionInfo, &step->m_aBCardPostionInfo));
+    }
+    while (!stack.empty()) {
+        const StackGameData& step = *stack.back();
+        const size_t s = stack.size() - 1;
+        if (!recordsPair(step) || !stepFits(step, *copy)) {
+            engine::logf("undo step %zu does not end where the board is", s);
+            return false;
+        }
+        const CardMoveInfoArray before = step.m_aACardPostionInfo;
+        if (!UndoRules::undo(*copy, stack).undone || !cameBack(before, *copy) || !holdsEveryCard(*copy)) {
+            engine::logf("undo step %zu does not take its cards back where they were", s);
+            return false;
+        }
+    }
+    return true;
+}
+
 namespace {
 
 void appendInt(std::string& out, int value)
@@ -256,21 +330,6 @@ void appendInt(std::string& out, int value)
     char buffer[16];
     auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     out.append(buffer, end);
-}
-
-// The order in which the dictionary sorts "<n>]": a shorter number sorts after the longer ones it begins.
-std::vector<int> keyOrder(int count)
-{
-    std::vector<std::string> texts;
-    texts.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        texts.push_back(std::to_string(i) + "]");
-    std::vector<int> order(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        order[static_cast<size_t>(i)] = i;
-    std::sort(order.begin(), order.end(),
-        [&](int x, int y) { return texts[static_cast<size_t>(x)] < texts[static_cast<size_t>(y)]; });
-    return order;
 }
 
 std::string undoValue(const CardMoveInfo& record, bool aOpen)
@@ -336,70 +395,63 @@ void indexUndoKeys(const engine::Dictionary& dictionary, const char* format, boo
 
 void SavedBoardCodec::writeUndo(const StackGameDataArray& steps, engine::Dictionary& out)
 {
-    size_t records = 0;
-    for (auto& step : steps)
-        if (step)
-            records = std::max(records, step->m_aACardPostionInfo.size());
-    const std::vector<int> stepOrder = keyOrder(static_cast<int>(steps.size()));
-    const std::vector<int> recordOrder = keyOrder(static_cast<int>(records));
+    const std::vector<int> stepOrder = undoKeyOrder(static_cast<int>(steps.size()));
     // Keys are made in the dictionary's own order so that each insertion lands at the end.
     for (bool isA : { true, false }) {
-        const std::string prefix = isA ? "m_aACardPostionInfo[" : "m_aBCardPostionInfo[";
+        const std::string prefix = undoKeyPrefix(isA);
         for (int s : stepOrder) {
             const StackGameData* step = steps[static_cast<size_t>(s)].get();
             if (!step)
                 continue;
-            const auto& a = step->m_aACardPostionInfo;
-            const auto& b = step->m_aBCardPostionInfo;
-            for (int g : recordOrder) {
-                size_t i = static_cast<size_t>(g);
-                if (i >= a.size() || !a[i] || (!isA && (i >= b.size() || !b[i])))
-                    continue;
+            forEachUndoRecord(*step, isA, [&](int g, const std::string& value) {
                 std::string name = prefix;
                 appendInt(name, s);
                 name += "][";
                 appendInt(name, g);
                 name += ']';
-                // Position 4 carries the A record's face state in the B value too.
-                out.emplace_hint(out.end(), std::move(name), undoValue(isA ? *a[i] : *b[i], a[i]->m_bOpen));
-            }
+                out.emplace_hint(out.end(), std::move(name), value);
+            });
         }
+    }
+}
+
+const char* SavedBoardCodec::undoKeyPrefix(bool isA) { return isA ? "m_aACardPostionInfo[" : "m_aBCardPostionInfo["; }
+
+void SavedBoardCodec::forEachUndoRecord(const StackGameData& step, bool isA,
+                                        const std::function<void(int g, const std::string& value)>& visit)
+{
+    const auto& a = step.m_aACardPostionInfo;
+    const auto& b = step.m_aBCardPostionInfo;
+    for (int g : undoKeyOrder(static_cast<int>(a.size()))) {
+        size_t i = static_cast<size_t>(g);
+        if (!a[i] || (!isA && (i >= b.size() || !b[i])))
+            continue;
+        // Position 4 carries the A record's face state in the B value too.
+        visit(g, undoValue(isA ? *a[i] : *b[i], a[i]->m_bOpen));
     }
 }
 
 namespace {
 
-std::string undoKey(bool isA, int s, int g)
+void appendAfterExtensions(int64_t number, int64_t count, std::vector<int>& order)
 {
-    std::string name = isA ? "m_aACardPostionInfo[" : "m_aBCardPostionInfo[";
-    appendInt(name, s);
-    name += "][";
-    appendInt(name, g);
-    name += ']';
-    return name;
+    for (int64_t digit = 0; digit < 10 && number * 10 + digit < count; ++digit)
+        appendAfterExtensions(number * 10 + digit, count, order);
+    order.push_back(static_cast<int>(number));
 }
 
 } // namespace
 
-void SavedBoardCodec::writeUndoStep(const StackGameData& step, int s, engine::Dictionary& out)
+std::vector<int> SavedBoardCodec::undoKeyOrder(int count)
 {
-    const auto& a = step.m_aACardPostionInfo;
-    const auto& b = step.m_aBCardPostionInfo;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (!a[i])
-            continue;
-        out[undoKey(true, s, static_cast<int>(i))] = undoValue(*a[i], a[i]->m_bOpen);
-        if (i < b.size() && b[i])
-            out[undoKey(false, s, static_cast<int>(i))] = undoValue(*b[i], a[i]->m_bOpen);
-    }
-}
-
-void SavedBoardCodec::eraseUndoStep(int s, size_t records, engine::Dictionary& out)
-{
-    for (size_t i = 0; i < records; ++i) {
-        out.erase(undoKey(true, s, static_cast<int>(i)));
-        out.erase(undoKey(false, s, static_cast<int>(i)));
-    }
+    std::vector<int> order;
+    if (count <= 0)
+        return order;
+    order.reserve(static_cast<size_t>(count));
+    order.push_back(0);
+    for (int64_t first = 1; first < 10 && first < count; ++first)
+        appendAfterExtensions(first, count, order);
+    return order;
 }
 
 std::optional<StackGameDataArray> SavedBoardCodec::readUndo(const engine::Dictionary& dictionary)

@@ -4,7 +4,10 @@
 #include "rules/PosInfo.h"
 #include "rules/StackGameData.h"
 
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 class SavedBoardCodec {
 public:
@@ -21,12 +24,20 @@ public:
     // after-records place lies at that place (a removed run's cards in a completed-run cell). An empty history
     // fits every board.
     static bool historyFits(const StackGameDataArray& steps, const PosInfo& board);
+    // Takes every step back, newest first, on a copy of the board: true when each one fits the board as it is
+    // then (its before and after records name the same cards, its after-records lie where they place them),
+    // brings its cards back where its before-records place them, and leaves all 104 cards once each.
+    static bool historyReplays(const StackGameDataArray& steps, const PosInfo& board);
 
     // "m_aACardPostionInfo[s][g]" / "m_aBCardPostionInfo[s][g]" pairs, eight numbers each.
     static void writeUndo(const StackGameDataArray& steps, engine::Dictionary& out);
-    // The keys of one step s, and their removal (records = the step's A array length when it was written).
-    static void writeUndoStep(const StackGameData& step, int s, engine::Dictionary& out);
-    static void eraseUndoStep(int s, size_t records, engine::Dictionary& out);
+    // The same keys one step at a time: the family's key up to the step number, and each record g the step
+    // writes in that family with its value, in key order.
+    static const char* undoKeyPrefix(bool isA);
+    static void forEachUndoRecord(const StackGameData& step, bool isA,
+                                  const std::function<void(int g, const std::string& value)>& visit);
+    // 0..count-1 in the order their keys sort: "10]" before "1]", so a number comes after those it begins.
+    static std::vector<int> undoKeyOrder(int count);
     // Null, with a log line, when a record is malformed (identity, suit, rank, position kind or range) or a
     // step has no record with both its values.
     static std::optional<StackGameDataArray> readUndo(const engine::Dictionary& dictionary);

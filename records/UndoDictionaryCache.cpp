@@ -1,10 +1,12 @@
 #include "records/UndoDictionaryCache.h"
 
-#include "engine/ForkJoin.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "records/SavedBoardCodec.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -66,66 +68,225 @@ engine::RefPtr<StackGameData> UndoDictionaryCache::copyStep(const StackGameData*
 
 UndoDictionaryCache::Change UndoDictionaryCache::diff(const StackGameDataArray& steps, bool copy)
 {
-    std::vector<uint64_t> marks(steps.size());
-    // A long history is read in slices on helper threads while this one waits on them: nothing changes the
-    // steps meanwhile, and only plain pointers are read (no reference count is touched).
-    constexpr size_t kSliceSteps = 4096;
-    const size_t slices = std::min<size_t>(4, (steps.size() + kSliceSteps - 1) / kSliceSteps);
-    auto mark = [&](size_t slice) {
-        size_t begin = steps.size() * slice / std::max<size_t>(slices, 1);
-        size_t end = steps.size() * (slice + 1) / std::max<size_t>(slices, 1);
-        for (size_t s = begin; s < end; ++s)
-            marks[s] = fingerprint(steps[s].get());
-    };
-    engine::forkJoin(slices, mark);
+    // Steps the last save saw are found by identity (they are held, so no new step takes the address of a
+    // popped one): a history changes by pushes and pops at its end, and in place only at its newest step (a
+    // turn record joins it, an undo takes it apart), which is then at the end of what is the same. The last
+    // steps of that are fingerprinted in full; so is a rotating slice of the older ones, so that a change
+    // anywhere is still caught within a few saves while a save's cost stays bounded however long the game.
+    const size_t known = std::min(steps.size(), m_steps.size());
     size_t same = 0;
-    while (same < std::min(marks.size(), m_marks.size()) && marks[same] == m_marks[same])
+    while (same < known && steps[same] == m_steps[same])
         ++same;
+    const size_t recent = same - std::min(same, kRecentSteps);
+    for (size_t s = recent; s < same; ++s)
+        if (fingerprint(steps[s].get()) != m_marks[s]) {
+            same = s;
+            break;
+        }
+    if (m_auditFrom >= recent)
+        m_auditFrom = 0;
+    const size_t auditEnd = std::min(recent, m_auditFrom + kAuditSteps);
+    for (size_t s = m_auditFrom; s < auditEnd && s < same; ++s)
+        if (fingerprint(steps[s].get()) != m_marks[s]) {
+            same = s;
+            break;
+        }
+    m_auditFrom = auditEnd;
+
+    m_steps.resize(same);
+    m_marks.resize(same);
     Change change;
     change.firstChanged = same;
     change.steps.reserve(steps.size() - same);
-    for (size_t s = same; s < steps.size(); ++s)
+    for (size_t s = same; s < steps.size(); ++s) {
+        m_steps.push_back(steps[s]);
+        m_marks.push_back(fingerprint(steps[s].get()));
         change.steps.push_back(copy ? copyStep(steps[s].get()) : steps[s]);
-    m_marks = std::move(marks);
+    }
     return change;
 }
 
-const engine::Dictionary& UndoDictionaryCache::apply(const Change& change)
+UndoDictionaryCache::UndoDictionaryCache() : m_byteCap(engine::FileUtils::kMaxFileBytes)
 {
-    size_t same = change.firstChanged;
-    if (same > m_records.size()) {
-        // The halves never drift apart in use; if they did, the file would miss steps: say so.
-        engine::logf("undo cache: change from step %zu but only %zu steps known", same, m_records.size());
-        same = m_records.size();
+    // The lead is what an entry writes before the step number: the entry of the bare prefix, cut after it.
+    for (bool isA : { true, false }) {
+        const std::string prefix = SavedBoardCodec::undoKeyPrefix(isA);
+        std::string& lead = isA ? m_leadA : m_leadB;
+        engine::PropertyList::appendEntry(lead, prefix, "");
+        lead.resize(lead.find(prefix) + prefix.size());
     }
-    if (same == 0) {
-        // Nothing to keep: the bulk writer builds the keys in order, faster than one by one.
-        m_dictionary.clear();
-        SavedBoardCodec::writeUndo(change.steps, m_dictionary);
-        m_records.clear();
-        for (const auto& step : change.steps)
-            m_records.push_back(step ? step->m_aACardPostionInfo.size() : 0);
-        return m_dictionary;
-    }
-    for (size_t s = same; s < m_records.size(); ++s)
-        SavedBoardCodec::eraseUndoStep(static_cast<int>(s), m_records[s], m_dictionary);
-    m_records.resize(same);
-    for (size_t i = 0; i < change.steps.size(); ++i) {
-        size_t records = 0;
-        if (const StackGameData* step = change.steps[i].get()) {
-            SavedBoardCodec::writeUndoStep(*step, static_cast<int>(same + i), m_dictionary);
-            records = step->m_aACardPostionInfo.size();
-        }
-        m_records.push_back(records);
-    }
-    return m_dictionary;
+    clear();
 }
 
-const engine::Dictionary& UndoDictionaryCache::update(const StackGameDataArray& steps) { return apply(diff(steps, false)); }
+UndoDictionaryCache::StepText UndoDictionaryCache::encode(const StackGameData* step) const
+{
+    StepText text;
+    if (!step)
+        return text;
+    std::string entry;
+    for (bool isA : { true, false }) {
+        const std::string prefix = SavedBoardCodec::undoKeyPrefix(isA);
+        const size_t lead = (isA ? m_leadA : m_leadB).size();
+        SavedBoardCodec::forEachUndoRecord(*step, isA, [&](int g, const std::string& value) {
+            // The key without its step number: prefix "][g]".
+            entry.clear();
+            engine::PropertyList::appendEntry(entry, prefix + "][" + std::to_string(g) + "]", value);
+            text.text.append(entry, lead, std::string::npos);
+            text.lengths.push_back(static_cast<char>(entry.size() - lead));
+        });
+        if (isA) {
+            text.aEntries = text.lengths.size();
+            text.aTextBytes = text.text.size();
+        }
+    }
+    text.tailBytes = text.text.size();
+    return text;
+}
+
+void UndoDictionaryCache::renumber(StepText& text, int number) const
+{
+    if (text.number == number)
+        return;
+    char digits[16];
+    const size_t newDigits = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+    const size_t oldDigits = text.number < 0 ? 0 : std::to_string(text.number).size();
+    std::string out;
+    out.reserve(text.tailBytes + text.aEntries * (m_leadA.size() + newDigits)
+                + (text.lengths.size() - text.aEntries) * (m_leadB.size() + newDigits));
+    size_t at = 0;
+    for (size_t e = 0; e < text.lengths.size(); ++e) {
+        const std::string& lead = e < text.aEntries ? m_leadA : m_leadB;
+        if (text.number >= 0)
+            at += lead.size() + oldDigits;
+        const size_t length = static_cast<unsigned char>(text.lengths[e]);
+        out += lead;
+        out.append(digits, newDigits);
+        out.append(text.text, at, length);
+        at += length;
+        if (e + 1 == text.aEntries)
+            text.aTextBytes = out.size();
+    }
+    if (text.aEntries == 0)
+        text.aTextBytes = 0;
+    text.text = std::move(out);
+    text.number = number;
+}
+
+// The text's length with the steps from keptFrom on, numbered from 0.
+size_t UndoDictionaryCache::fileBytes(size_t keptFrom) const
+{
+    const size_t steps = m_texts.size();
+    const size_t entries = m_entrySums[steps] - m_entrySums[keptFrom];
+    std::string frame;
+    engine::PropertyList::appendOpening(frame, entries == 0);
+    engine::PropertyList::appendClosing(frame, entries == 0);
+    size_t bytes = frame.size() + m_byteSums[steps] - m_byteSums[keptFrom];
+    // Each entry carries its step's new number: count the digits band by band (0..9, 10..99, ...).
+    for (size_t low = 0, high = 10, digits = 1; keptFrom + low < steps; low = high, high *= 10, ++digits) {
+        const size_t end = std::min(steps, keptFrom + high);
+        bytes += digits * (m_entrySums[end] - m_entrySums[keptFrom + low]);
+    }
+    return bytes;
+}
+
+void UndoDictionaryCache::assemble(size_t keptFrom)
+{
+    const size_t kept = m_texts.size() - keptFrom;
+    const bool empty = m_entrySums[m_texts.size()] == m_entrySums[keptFrom];
+    const std::vector<int> order = SavedBoardCodec::undoKeyOrder(static_cast<int>(kept));
+    std::string opening;
+    std::string closing;
+    engine::PropertyList::appendOpening(opening, empty);
+    engine::PropertyList::appendClosing(closing, empty);
+    // Copied straight into a text of the length worked out beforehand: a long history's file is megabytes.
+    m_file.resize(fileBytes(keptFrom));
+    char* out = m_file.data();
+    char* const end = out + m_file.size();
+    auto put = [&out, end](const char* from, size_t length) {
+        length = std::min(length, static_cast<size_t>(end - out)); // never past the end, whatever the count said
+        std::memcpy(out, from, length);
+        out += length;
+    };
+    put(opening.data(), opening.size());
+    for (bool isA : { true, false }) {
+        for (int s : order) {
+            StepText& text = m_texts[keptFrom + static_cast<size_t>(s)];
+            renumber(text, s);
+            if (isA)
+                put(text.text.data(), text.aTextBytes);
+            else
+                put(text.text.data() + text.aTextBytes, text.text.size() - text.aTextBytes);
+        }
+    }
+    put(closing.data(), closing.size());
+    if (out != end)
+        engine::logf("undo cache: the history's text came out %s than counted", out < end ? "shorter" : "longer");
+}
+
+void UndoDictionaryCache::apply(const Change& change)
+{
+    size_t same = change.firstChanged;
+    if (same > m_texts.size()) {
+        // The halves never drift apart in use; if they did, the file would miss steps: say so.
+        engine::logf("undo cache: change from step %zu but only %zu steps known", same, m_texts.size());
+        same = m_texts.size();
+    }
+    m_texts.resize(same);
+    m_entrySums.resize(same + 1);
+    m_byteSums.resize(same + 1);
+    for (const auto& step : change.steps) {
+        StepText text = encode(step.get());
+        const size_t bEntries = text.lengths.size() - text.aEntries;
+        m_entrySums.push_back(m_entrySums.back() + text.lengths.size());
+        m_byteSums.push_back(m_byteSums.back() + text.tailBytes + text.aEntries * m_leadA.size()
+                             + bEntries * m_leadB.size());
+        m_texts.push_back(std::move(text));
+    }
+
+    // The fewest oldest steps left out for the rest to fit: the length falls as keptFrom grows.
+    size_t low = 0;
+    size_t high = m_texts.size();
+    while (low < high) {
+        size_t middle = low + (high - low) / 2;
+        if (fileBytes(middle) <= m_byteCap)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    m_keptFrom = low;
+    if (m_keptFrom > 0 && !m_leftOutLogged) {
+        m_leftOutLogged = true;
+        engine::logf("undo history of %zu steps is longer than its file may be: the oldest %zu are not saved",
+            m_texts.size(), m_keptFrom);
+    }
+    m_fileCurrent = false;
+}
+
+const std::string& UndoDictionaryCache::text()
+{
+    if (!m_fileCurrent) {
+        assemble(m_keptFrom);
+        m_fileCurrent = true;
+    }
+    return m_file;
+}
+
+const std::string& UndoDictionaryCache::update(const StackGameDataArray& steps)
+{
+    apply(diff(steps, false));
+    return text();
+}
 
 void UndoDictionaryCache::clear()
 {
+    m_steps.clear();
     m_marks.clear();
-    m_records.clear();
-    m_dictionary.clear();
+    m_auditFrom = 0;
+    m_texts.clear();
+    m_entrySums.assign(1, 0);
+    m_byteSums.assign(1, 0);
+    m_keptFrom = 0;
+    m_leftOutLogged = false;
+    m_file.clear();
+    m_fileCurrent = false;
 }

@@ -9,6 +9,7 @@
 #include "records/SavedBoardCodec.h"
 #include "records/StageTableReader.h"
 #include "records/hSound.h"
+#include "rules/RunRules.h"
 #include "rules/ScoreRules.h"
 
 #include <climits>
@@ -117,7 +118,8 @@ bool hGameControl::init()
 
 void hGameControl::etcGameData_Load()
 {
-    auto file = RecordFiles::readOrSetAside(writablePath(kEtcFile));
+    const std::string path = writablePath(kEtcFile);
+    auto file = RecordFiles::readOrSetAside(path);
     if (file.state != RecordFiles::State::Readable)
         return;
     m_bEtcFileKnown = true;
@@ -127,19 +129,40 @@ void hGameControl::etcGameData_Load()
         if (it != d.end())
             apply(RecordFiles::parseInt(it->second));
     };
+    // A record only takes a value a game can give; any other keeps the one held (the start value at launch).
+    bool refused = false;
+    auto readRecord = [&](const std::string& name, int most, int& slot) {
+        auto it = d.find(name);
+        if (it == d.end())
+            return;
+        auto value = RecordFiles::parseWholeInt(it->second);
+        if (!value || *value < 0 || *value > most) {
+            engine::logf("%s: %s = \"%s\" is not a value a game gives; refused", kEtcFile, name.c_str(), it->second.c_str());
+            refused = true;
+            return;
+        }
+        slot = *value;
+    };
     for (int level = 1; level <= 3; ++level) {
         size_t e = static_cast<size_t>(level - 1);
-        readInt(formatKey("eSaveKind_ClassicBestScore%d", level), [&](int v) { m_nBestScore[e] = v; });
-        readInt(formatKey("eSaveKind_ClassicBestTime%d", level), [&](int v) { m_nBestTime[e] = v; });
-        readInt(formatKey("eSaveKind_ClassicBestMove%d", level), [&](int v) { m_nBestMove[e] = v; });
+        readRecord(formatKey("eSaveKind_ClassicBestScore%d", level), kMostBestScore, m_nBestScore[e]);
+        readRecord(formatKey("eSaveKind_ClassicBestTime%d", level), kMostBestTime, m_nBestTime[e]);
+        readRecord(formatKey("eSaveKind_ClassicBestMove%d", level), kMostBestMoves, m_nBestMove[e]);
     }
     readInt("eSaveKind_EmptyDeal", [&](int v) { m_bEmptyDeal = v != 0; });
     readInt("eSaveKind_HomecellPositon", [&](int v) { m_nHomeCellPos = v; });
     readInt("eSaveKind_SoundOption", [&](int v) { hSound::sharedInstand()->m_bSoundOn = v != 0; });
     readInt("eSaveKind_Agree", [&](int v) { m_bAgree = v != 0; });
     readInt("eSaveKind_Review", [&](int v) { m_nReview = v; });
-    readInt("eSaveKind_MultiWinCount", [&](int v) { m_nMultiWinCount = v; });
-    readInt("eSaveKind_MultiPoint", [&](int v) { m_nMultiPoint = v; });
+    readRecord("eSaveKind_MultiWinCount", INT_MAX, m_nMultiWinCount);
+    readRecord("eSaveKind_MultiPoint", INT_MAX, m_nMultiPoint);
+    if (refused) {
+        // The file as it was stays to inspect; the one in place holds what was taken.
+        RecordFiles::setAside(path, "out-of-range");
+        engine::Dictionary kept;
+        putEtcValues(kept);
+        RecordFiles::write(kept, path);
+    }
 }
 
 GameTableState* hGameControl::gameTable() const
@@ -279,40 +302,70 @@ bool hGameControl::checkStageInfo(int rowCount, const std::vector<int>& row)
 
 void hGameControl::loadStageResult()
 {
-    auto file = RecordFiles::readOrSetAside(writablePath(kResultFile));
+    const std::string path = writablePath(kResultFile);
+    auto file = RecordFiles::readOrSetAside(path);
     if (file.state != RecordFiles::State::Readable)
         return;
     const auto& d = file.dictionary;
     auto countEntry = d.find("resultGameCount");
     if (countEntry == d.end())
         return;
-    int count = RecordFiles::parseInt(countEntry->second);
+    bool refused = false;
+    const auto written = RecordFiles::parseWholeInt(countEntry->second);
+    int count = written.value_or(-1);
     // Every result needs its own key, so a count above the number of keys is certainly wrong.
     if (count < 0 || static_cast<size_t>(count) > d.size()) {
-        engine::logf("resultGameCount = %d does not fit the file; reading the stages present", count);
-        count = count < 0 ? 0 : static_cast<int>(d.size());
+        engine::logf("resultGameCount = \"%s\" does not fit the file; reading the stages present", countEntry->second.c_str());
+        refused = true;
+        count = static_cast<int>(d.size());
     }
     // Missing entries at the end are stages not played: counting them would unlock a stage never cleared.
     const int stated = count;
     while (count > 0 && !d.count(formatKey("stage[%d]", count - 1)))
         --count;
-    if (count != stated)
+    if (count != stated && !refused)
         engine::logf("resultGameCount = %d, but the results end after %d", stated, count);
     m_aStageClearResult.clear();
     int total = 0;
     for (int i = 0; i < count; ++i) {
         auto it = d.find(formatKey("stage[%d]", i));
-        if (it == d.end()) {
+        auto result = it == d.end() ? std::nullopt : stageResultOf(it->second);
+        if (!result) {
             // Keeps the later stages at their index; any clear of this stage replaces it.
-            engine::logf("stage[%d] missing from the results file", i);
+            if (it == d.end()) {
+                engine::logf("stage[%d] missing from the results file", i);
+            } else {
+                engine::logf("stage[%d] = \"%s\" is not a result a stage gives; refused", i, it->second.c_str());
+                refused = true;
+            }
             m_aStageClearResult.push_back(StageClearInfo::createStageClearInfo(0, INT_MAX));
             continue;
         }
-        auto n = RecordFiles::parseNumbers(it->second, 2);
-        m_aStageClearResult.push_back(StageClearInfo::createStageClearInfo(n[0], n[1]));
-        total += n[0];
+        m_aStageClearResult.push_back(StageClearInfo::createStageClearInfo(result->first, result->second));
+        total += result->first;
     }
     m_nTotalStar = total;
+    if (refused) {
+        // The file as it was stays to inspect; the one in place holds what was taken.
+        RecordFiles::setAside(path, "out-of-range");
+        writeStageResults();
+    }
+}
+
+std::optional<std::pair<int, int>> hGameControl::stageResultOf(std::string_view text)
+{
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos)
+        return std::nullopt;
+    auto stars = RecordFiles::parseWholeInt(text.substr(0, comma));
+    auto time = RecordFiles::parseWholeInt(text.substr(comma + 1));
+    if (!stars || !time || *stars < 0 || *stars > kMostStars)
+        return std::nullopt;
+    // A stage never cleared keeps the longest time, so any clear replaces it.
+    const bool notCleared = *stars == 0 && *time == INT_MAX;
+    if (!notCleared && (*time < 0 || *time > kMostBestTime))
+        return std::nullopt;
+    return std::pair{ *stars, *time };
 }
 
 void hGameControl::saveStageResult(int stageIndex, int stars, int time)
@@ -325,7 +378,13 @@ void hGameControl::saveStageResult(int stageIndex, int stars, int time)
     } else {
         m_aStageClearResult.push_back(StageClearInfo::createStageClearInfo(stars, time));
     }
+    const int total = writeStageResults();
+    if (s_starReporter)
+        s_starReporter(total);
+}
 
+int hGameControl::writeStageResults()
+{
     engine::Dictionary d;
     int total = 0;
     char buffer[64];
@@ -336,10 +395,9 @@ void hGameControl::saveStageResult(int stageIndex, int stars, int time)
         total += result.m_nStarCount;
     }
     m_nTotalStar = total;
-    if (s_starReporter)
-        s_starReporter(total);
     d["resultGameCount"] = number(static_cast<int>(m_aStageClearResult.size()));
     RecordFiles::write(d, writablePath(kResultFile));
+    return total;
 }
 
 // ---- Board snapshots and the undo history
@@ -465,6 +523,12 @@ void hGameControl::loadPosInfo(_saveGameDataKind kind)
         RecordFiles::setAside(path, "rejected");
         return;
     }
+    // Continuing it would only count a win that was never played to its end.
+    if (RunRules::allCellsFilled(*board)) {
+        engine::logf("%s rejected: every run is complete, the game is not unfinished", file);
+        RecordFiles::setAside(path, "rejected");
+        return;
+    }
     m_nSaveScore = points;
     m_nSaveTime = seconds;
     m_nSaveMove = moves;
@@ -522,10 +586,13 @@ void hGameControl::saveNowClassicGame(const StackGameDataArray* steps, PosInfo* 
 {
     if (!steps || !board)
         return;
-    if (const GameTableState* table = gameTable(); table && table->isAnyCardSpriteMoving())
-        return;
+    // Cards still in flight do not matter: the model is already where they are going.
     if (!SavedBoardCodec::holdsEveryCard(*board)) {
         engine::logf("saveNowClassicGame: the board does not hold all 104 cards; the saved game stays");
+        return;
+    }
+    if (RunRules::allCellsFilled(*board)) {
+        engine::logf("saveNowClassicGame: the game is won, nothing is left to continue; the saved game stays");
         return;
     }
     const NowClassicPaths paths = nowClassicPaths();
@@ -533,8 +600,8 @@ void hGameControl::saveNowClassicGame(const StackGameDataArray* steps, PosInfo* 
     // Only the fingerprints and the changed steps are handled here; the pair is written on the writer's thread.
     SaveWriter& writer = SaveWriter::shared();
     writer.writeUndoThen(m_undoCache.diff(*steps, writer.isBackground()),
-                         [paths, boardDictionary = std::move(boardDictionary)](const engine::Dictionary& undo) {
-                             writeNowClassicPair(paths, undo, boardDictionary);
+                         [paths, boardDictionary = std::move(boardDictionary)](const std::string& undoText) {
+                             writeNowClassicPair(paths, undoText, boardDictionary);
                          });
 }
 
@@ -544,12 +611,12 @@ hGameControl::NowClassicPaths hGameControl::nowClassicPaths()
             writablePath(kNowClassicNextFile), writablePath(kNowClassicCommitFile)};
 }
 
-void hGameControl::writeNowClassicPair(const NowClassicPaths& paths, const engine::Dictionary& undo,
+void hGameControl::writeNowClassicPair(const NowClassicPaths& paths, const std::string& undoText,
                                        const engine::Dictionary& board)
 {
     finishNowClassicSave(paths);
     auto& files = engine::FileUtils::getInstance();
-    if (!RecordFiles::write(undo, paths.undoNext) || !RecordFiles::write(board, paths.boardNext)
+    if (!SaveWriter::writeText(undoText, paths.undoNext) || !RecordFiles::write(board, paths.boardNext)
         || !files.writeStringToFile("", paths.commit)) {
         // The pair on disk stays as it was.
         files.removeFile(paths.undoNext);
@@ -564,6 +631,9 @@ void hGameControl::writeNowClassicPair(const NowClassicPaths& paths, const engin
 void hGameControl::finishNowClassicSave(const NowClassicPaths& paths)
 {
     auto& files = engine::FileUtils::getInstance();
+    // A folder at one of these names would fail this save and every later one.
+    for (const std::string* path : { &paths.undoNext, &paths.boardNext, &paths.commit, &paths.undo, &paths.board })
+        RecordFiles::clearWay(*path);
     if (!files.isFileExist(paths.commit)) {
         // Staged but never committed: the pair in place is the last whole save.
         files.removeFile(paths.undoNext);
@@ -595,7 +665,9 @@ std::optional<StackGameDataArray> hGameControl::loadNowClassicUndo() const
         engine::logf("%s cannot be read: the saved game goes on without undo", kUndoFile);
         return std::nullopt;
     }
-    if (!SavedBoardCodec::historyFits(*steps, *m_CNowClassicPosInfo)) {
+    if (!SavedBoardCodec::historyReplays(*steps, *m_CNowClassicPosInfo)) {
+        // Undoing it would put cards twice on the table or lose some: kept aside, the board is still offered.
+        RecordFiles::setAside(path, "rejected");
         engine::logf("%s does not fit the saved board: the saved game goes on without undo", kUndoFile);
         return std::nullopt;
     }

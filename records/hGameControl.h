@@ -7,12 +7,15 @@
 #include "records/StageClearInfo.h"
 #include "records/UndoDictionaryCache.h"
 #include "rules/PosInfo.h"
+#include "rules/ScoreRules.h"
 #include "rules/StackGameData.h"
 
 #include <array>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 enum _gameKind {
@@ -66,7 +69,18 @@ public:
 
     bool init();
 
-    // Settings and records ("etcGameData.txt"); kinds 0..9. Kinds 0..2 use the game table's level.
+    // The most a game can give, so the most a records file may hold. A record is a whole decimal number from 0 to
+    // its most (the best values 0 while none is set); multiplayer wins and points any number from 0. A stage
+    // result is "stars,time": 0..3 stars and 0..kMostBestTime seconds, or "0,2147483647" for a stage not
+    // cleared; "resultGameCount" a whole number from 0 to the file's number of keys.
+    static constexpr int kMostBestScore = ScoreRules::kMaxScore;       // 500 and all eight runs
+    static constexpr int kMostBestTime = ScoreRules::kCounterLimit;    // the clock stops there
+    static constexpr int kMostBestMoves = ScoreRules::kCounterLimit;   // the move count stops there
+    static constexpr int kMostStars = 3;
+
+    // Settings and records ("etcGameData.txt"); kinds 0..9. Kinds 0..2 use the game table's level. A record
+    // out of range is refused (logged): it keeps the value held, the rest of the file stands, and the file is
+    // kept aside as "<name>.corrupt" and written again from what was taken. The same for the stage results.
     void etcGameData_Load();
     void etcGameData_Save(_saveGameDataKind kind, int value);
     // Whether the records were pulled from the cloud once ("savedGameData.txt").
@@ -94,8 +108,8 @@ public:
 
     // The unfinished Classic game, history and board as one pair. Both are staged as ".next" files, a commit
     // mark is written, then both are renamed into place and the mark removed; the next start finishes a
-    // committed pair or drops an uncommitted one, so a crash leaves both old or both new. Skipped while cards
-    // move; refused for a board without its 104 cards.
+    // committed pair or drops an uncommitted one, so a crash leaves both old or both new. Saves the model as it
+    // stands, cards in flight or not; refused for a board without its 104 cards and for a won one.
     void saveNowClassicGame(const StackGameDataArray* steps, PosInfo* board);
     // Forgets the unfinished Classic game, board and history together; the retry deal stays.
     void forgetNowClassicGame();
@@ -157,11 +171,15 @@ private:
     };
     static NowClassicPaths nowClassicPaths();
     // Stages both files, marks the pair committed, renames both into place (on the writer's thread).
-    static void writeNowClassicPair(const NowClassicPaths& paths, const engine::Dictionary& undo,
+    static void writeNowClassicPair(const NowClassicPaths& paths, const std::string& undoText,
                                     const engine::Dictionary& board);
     // Completes a committed pair a kill interrupted, or drops an uncommitted one.
     static void finishNowClassicSave(const NowClassicPaths& paths);
     void putEtcValues(engine::Dictionary& d) const;
+    // One stage's "stars,time" when a stage can give it.
+    static std::optional<std::pair<int, int>> stageResultOf(std::string_view text);
+    // Writes the stage results file from memory; the star total.
+    int writeStageResults();
 
     GameTableState* m_pGameTable = nullptr;
     bool m_bEtcFileKnown = false; // the settings file was read or written in this run: losing it must not lose a value

@@ -65,7 +65,7 @@ bool BoardEdit::moveCard(PosInfo& board, CardInfo* card, const PosData* from, co
         engine::logf("moveCard: bad target %d %d %d ", target->m_tPosKind, target->m_nPosX, target->m_nPosY);
         return false;
     }
-    if (from && (from->m_tPosKind == ePosData_Home || from->m_tPosKind == ePosData_Field)) {
+    if (from) {
         if (CardRowInfo* source = row(board, from->m_tPosKind, from->m_nPosX))
             source->removeCardInfo(card);
     }

@@ -11,9 +11,9 @@ public:
     static CardRowInfo* row(const PosInfo& board, _posData kind, int x);
     static CardInfo* cardAt(const PosInfo& board, const PosData* pos);
 
-    // Takes the card out of its column or completed-run cell (a card leaving a stock pile stays: the deal
-    // empties the pile) and puts it on the target: appended as a copy to a column, or the object itself
-    // inserted at target's index into a cell or pile. A null target changes nothing. False for a bad target.
+    // Takes the card out of the row from names (column, completed-run cell or stock pile) and puts it on the
+    // target: appended as a copy to a column, or the object itself inserted at target's index into a cell or
+    // pile. A null target changes nothing. False for a bad target.
     static bool moveCard(PosInfo& board, CardInfo* card, const PosData* from, const PosData* target);
     // Sets the face state of the card where it lies.
     static bool setOpen(PosInfo& board, int cardIdx, bool open);

@@ -46,8 +46,10 @@ DealResult StockRules::deal(PosInfo& board, bool emptyDealAllowed, StackGameData
     CardRowInfo* pile = board.m_aDeckCell[static_cast<size_t>(result.pile)].get();
     CardMoveInfoArray a, b;
     float delay = 0;
-    for (int i = 0; i < pile->count(); ++i) {
-        const CardInfo* c = pile->getCardInfo(i);
+    // Each card leaves the pile as it is dealt.
+    const std::vector<engine::RefPtr<CardInfo>> cards = pile->m_aCardInfo;
+    for (int i = 0; i < static_cast<int>(cards.size()); ++i) {
+        const CardInfo* c = cards[static_cast<size_t>(i)].get();
         auto card = CardInfo::createWithCardInfo(c->m_nIdxNumber, c->m_nColor, c->m_nNumber, true);
         auto from = PosData::createWithPosData(ePosData_Deck, result.pile, i);
         auto target = PosData::createWithPosData(ePosData_Field, i, board.m_CFieldCell[static_cast<size_t>(i)]->count());
@@ -59,7 +61,7 @@ DealResult StockRules::deal(PosInfo& board, bool emptyDealAllowed, StackGameData
         s.target = target;
         s.open = true;
         s.delay = delay;
-        s.settleAfter = i + 1 == pile->count();
+        s.settleAfter = i + 1 == static_cast<int>(cards.size());
         BoardEdit::moveCard(board, card.get(), from.get(), target.get());
         result.steps.push_back(s);
         delay += kCardDelay;

@@ -597,8 +597,9 @@ void GameUI::MenuCallback(engine::MenuItem* sender)
 
 void GameUI::openPausePopup()
 {
-    // One pause popup at a time, and none over a finished game.
-    if (getChildByTag(kTagPausePopup) || getGameOrder() == eGameOrder_End)
+    // One pause popup at a time, none over a finished game, and none over the question a pause popup asked (a
+    // late pause after a return from the background): answering it would set play going under the popup.
+    if (getChildByTag(kTagPausePopup) || getChildByTag(kTagQuestionNotice) || getGameOrder() == eGameOrder_End)
         return;
     RefPtr<PauseLayer> popup = PauseLayer::create();
     if (!popup)

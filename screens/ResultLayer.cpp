@@ -697,6 +697,8 @@ void ResultLayer::buttonCallback(engine::MenuItem* sender)
         if (table) {
             table->removeGameInfo();
             table->setLvSelect();
+            // As retry and the pause popup's new game do: the won game's clock, moves and score stay with it.
+            table->reset_InfoPanel();
         }
         records->removeDataFile();
         removeFromParent();

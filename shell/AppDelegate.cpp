@@ -90,7 +90,7 @@ void AppDelegate::saveClassicGame(bool alsoPaused)
     const _gameOrder order = table->m_tGameOrder;
     if (order != eGameOrder_Play && !(alsoPaused && order == eGameOrder_Pause))
         return;
-    // A card in flight has not settled: the old snapshot stays (the save itself skips then).
+    // Cards in flight do not matter: the model is already where they are going.
     control->saveNowClassicGame(table->getUndoData(), table->getLivePosInfo());
 }
 

@@ -6,10 +6,36 @@
 #include "solver/ClassicDeal.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace solver {
 
 namespace {
+
+// A saved board is a few kilobytes; anything far larger is not one.
+constexpr std::streamoff kMaxFileBytes = 1 << 20;
+
+// The file at `path` as the command line names it: relative to the working directory, never an asset name.
+std::optional<engine::Dictionary> readFile(const std::string& path, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) {
+        error = "cannot open " + path;
+        return std::nullopt;
+    }
+    const std::streamoff size = file.tellg();
+    if (size < 0 || size > kMaxFileBytes) {
+        error = path + " is not a saved board (larger than 1 MB)";
+        return std::nullopt;
+    }
+    file.seekg(0);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::optional<engine::Dictionary> dictionary = engine::PropertyList::parseDictionary(text);
+    if (!dictionary)
+        error = "cannot read a saved board from " + path;
+    return dictionary;
+}
 
 int suitsShown(const PosInfo& board)
 {
@@ -32,11 +58,9 @@ int suitsShown(const PosInfo& board)
 LoadedBoard BoardFile::read(const std::string& path)
 {
     LoadedBoard loaded;
-    std::optional<engine::Dictionary> dictionary = engine::PropertyList::readDictionary(path);
-    if (!dictionary) {
-        loaded.error = "cannot read a saved board from " + path;
+    std::optional<engine::Dictionary> dictionary = readFile(path, loaded.error);
+    if (!dictionary)
         return loaded;
-    }
     // The unfinished game's file names its level; the replay files do not, and their cards tell.
     int level = 0;
     if (auto lv = dictionary->find("lv"); lv != dictionary->end())

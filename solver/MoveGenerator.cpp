@@ -71,4 +71,44 @@ void MoveGenerator::generate(const SearchBoard& b, std::vector<Candidate>& out)
         out.push_back({0, 0, 0, true, 50}); // after the progress moves, before the shuffles
 }
 
+void MoveGenerator::useful(const SearchBoard& b, std::vector<Candidate>& out)
+{
+    int firstEmpty = -1;
+    for (int c = 0; c < SearchBoard::kColumns && firstEmpty < 0; ++c) {
+        if (b.length(c) == 0)
+            firstEmpty = c;
+    }
+    const bool stockLeft = b.dealsLeft() > 0;
+    for (int from = 0; from < SearchBoard::kColumns; ++from) {
+        const int run = b.topRun(from);
+        if (run == 0)
+            continue;
+        const int n = b.length(from);
+        const uint8_t topCard = b.top(from);
+        for (int to = 0; to < SearchBoard::kColumns; ++to) {
+            if (to == from || b.length(to) == 0)
+                continue;
+            const uint8_t target = b.top(to);
+            const int count = SearchBoard::rank(target) - SearchBoard::rank(topCard);
+            if (count < 1 || count > run)
+                continue;
+            if (count < run && SearchBoard::suit(target) != SearchBoard::suit(topCard))
+                continue;
+            // From one card of the next rank to another of another suit: only a shuffle.
+            if (count == run && n > run && SearchBoard::open(b.card(from, n - run - 1)) &&
+                SearchBoard::rank(b.card(from, n - run - 1)) == SearchBoard::rank(target) &&
+                SearchBoard::suit(target) != SearchBoard::suit(topCard))
+                continue;
+            out.push_back({int8_t(from), int8_t(count), int8_t(to), false, 0});
+        }
+        if (firstEmpty < 0)
+            continue;
+        // A whole column into an empty one changes nothing.
+        for (int count = stockLeft ? 1 : run; count <= run && count < n; ++count)
+            out.push_back({int8_t(from), int8_t(count), int8_t(firstEmpty), false, 0});
+    }
+    if (b.canDeal())
+        out.push_back({0, 0, 0, true, 0});
+}
+
 } // namespace solver

@@ -22,6 +22,10 @@ public:
     // Every legal move but one kind that changes nothing: all empty columns are one place, and a whole
     // column moved onto an empty one leaves the board as it was.
     static void generate(const SearchBoard& board, std::vector<Candidate>& out);
+    // The breadth-limited pass's narrower set (unscored): a tail of a top run onto the next rank or an empty
+    // column, a run split only where it lengthens the run it joins or, while the stock lasts, into an empty
+    // column; and the deal.
+    static void useful(const SearchBoard& board, std::vector<Candidate>& out);
 
 private:
     // runs[c]: the top run of column c, counted once per board.

@@ -192,4 +192,36 @@ void SearchBoard::undo()
     m_len[step.to] = static_cast<uint8_t>(start);
 }
 
+SearchBoard::Snapshot SearchBoard::snapshot() const
+{
+    Snapshot s;
+    int at = 0;
+    for (int c = 0; c < kColumns; ++c) {
+        s.len[c] = m_len[c];
+        for (int i = 0; i < m_len[c] && at < kCapacity; ++i)
+            s.cards[at++] = m_cards[c][i];
+    }
+    s.dealt = static_cast<uint8_t>(m_dealt);
+    s.runsLeft = static_cast<int8_t>(m_runsLeft);
+    return s;
+}
+
+void SearchBoard::restore(const Snapshot& s)
+{
+    m_steps.clear();
+    m_events.clear();
+    int at = 0;
+    for (int c = 0; c < kColumns; ++c) {
+        m_len[c] = 0;
+        m_hidden[c] = 0;
+        for (int i = 0; i < s.len[c] && at < kCapacity; ++i) {
+            const uint8_t card = s.cards[at++];
+            m_hidden[c] += !open(card);
+            push(c, card);
+        }
+    }
+    m_dealt = s.dealt;
+    m_runsLeft = s.runsLeft;
+}
+
 } // namespace solver

@@ -20,6 +20,14 @@ public:
         uint64_t a = 0;
         uint64_t b = 0;
     };
+    // A board in a few bytes (the stock is the board's own): what the breadth-limited pass keeps of each
+    // position between levels.
+    struct Snapshot {
+        uint8_t cards[kCapacity];
+        uint8_t len[kColumns];
+        uint8_t dealt;
+        int8_t runsLeft;
+    };
 
     explicit SearchBoard(const Position& position);
 
@@ -49,6 +57,10 @@ public:
     void deal();
     // Takes back the newest move or deal with everything its settling did.
     void undo();
+
+    Snapshot snapshot() const;
+    // The board as snapshotted from this board or one dealt from the same stock; no move to take back after.
+    void restore(const Snapshot& snapshot);
 
 private:
     enum class EventKind : uint8_t { Turn, RunRemoved };

@@ -14,7 +14,9 @@ bool SearchPass::outOfBudget() const
 {
     if (m_budget.nodes && m_result.nodes >= m_budget.nodes)
         return true;
-    return m_budget.milliseconds > 0 && (m_result.nodes & 1023) == 0 && m_elapsed() >= m_budget.milliseconds;
+    if ((m_result.nodes & 1023) != 0)
+        return false;
+    return m_budget.cancelled() || (m_budget.milliseconds > 0 && m_elapsed() >= m_budget.milliseconds);
 }
 
 PassEnd SearchPass::run(const PassLimits& limits)
@@ -25,7 +27,7 @@ PassEnd SearchPass::run(const PassLimits& limits)
     m_frames.clear();
     m_segments.clear();
     bool cut = false;
-    expand(0);
+    expand(0, m_board.key());
     while (!m_frames.empty()) {
         Frame& frame = m_frames.back();
         if (frame.next == frame.end) {
@@ -52,17 +54,33 @@ PassEnd SearchPass::run(const PassLimits& limits)
             unwind();
             return PassEnd::Won;
         }
-        const VisitedSet::Insert inserted = outOfBudget() ? VisitedSet::Insert::Full : seen.insert(m_board.key());
-        if (inserted == VisitedSet::Insert::Present) {
-            m_board.undo();
-            continue;
-        }
-        if (inserted == VisitedSet::Insert::Full) {
+        if (outOfBudget()) {
             m_board.undo();
             unwind();
             return PassEnd::OutOfBudget;
         }
-        expand(idle);
+        const SearchBoard::Key key = m_board.key();
+        VisitedSet::Insert inserted = seen.insert(key);
+        if (inserted == VisitedSet::Insert::Full) {
+            // A full table forgets all but the boards of the current line: the line still never runs in
+            // a circle, so the search stays complete (and a loss proved), only slower from here on.
+            ++m_resets;
+            seen.clear();
+            for (const Frame& f : m_frames)
+                seen.insert(f.key);
+            inserted = seen.insert(key);
+            if (inserted == VisitedSet::Insert::Full) {
+                // The line alone fills the table: going on could run in a circle.
+                m_board.undo();
+                unwind();
+                return PassEnd::OutOfBudget;
+            }
+        }
+        if (inserted == VisitedSet::Insert::Present) {
+            m_board.undo();
+            continue;
+        }
+        expand(idle, key);
         if (m.count == 0 && limits.dealNodes) {
             uint64_t limit = limits.dealNodes;
             for (int d = 0; d < m_board.dealsLeft() && limit < (uint64_t(1) << 50); ++d)
@@ -85,7 +103,7 @@ PassEnd SearchPass::run(const PassLimits& limits)
     return cut ? PassEnd::Incomplete : PassEnd::Exhausted;
 }
 
-void SearchPass::expand(int idle)
+void SearchPass::expand(int idle, const SearchBoard::Key& key)
 {
     const size_t begin = m_moves.size();
     MoveGenerator::generate(m_board, m_moves);
@@ -97,7 +115,7 @@ void SearchPass::expand(int idle)
             m_moves[j] = m_moves[j - 1];
         m_moves[j] = c;
     }
-    m_frames.push_back({begin, m_moves.size(), begin, idle});
+    m_frames.push_back({begin, m_moves.size(), begin, idle, key});
 }
 
 void SearchPass::popFrame()

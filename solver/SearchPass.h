@@ -27,6 +27,7 @@ public:
     SearchPass(SearchBoard& board, const Budget& budget, Result& result, const std::function<double()>& elapsed);
 
     PassEnd run(const PassLimits& limits);
+    size_t tableResets() const { return m_resets; }
 
 private:
     struct Frame {
@@ -34,13 +35,14 @@ private:
         size_t end;
         size_t next;
         int idle; // moves without progress just before this board
+        SearchBoard::Key key;
     };
     struct Segment {
         size_t frame;      // the frame whose move was the deal
         uint64_t endNodes; // the line after the deal is given up at this node count
     };
 
-    void expand(int idle);
+    void expand(int idle, const SearchBoard::Key& key);
     void popFrame();
     void unwind();
     bool outOfBudget() const;
@@ -52,6 +54,7 @@ private:
     std::vector<Candidate> m_moves;
     std::vector<Frame> m_frames;
     std::vector<Segment> m_segments;
+    size_t m_resets = 0;
 };
 
 } // namespace solver

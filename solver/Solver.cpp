@@ -1,15 +1,41 @@
 #include "solver/Solver.h"
 
+#include "solver/BeamPass.h"
+#include "solver/LineShortener.h"
 #include "solver/SearchBoard.h"
 #include "solver/SearchPass.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 
 namespace solver {
 
 namespace {
+
+// The breadth-limited pass's widths: each twice the one before. One and two suits need fewer boards a level.
+constexpr int kFirstWidth = 25;
+constexpr int kFirstWidthFewSuits = 5;
+constexpr int kLastWidth = 25 << 9;
+// What the quick depth-first passes may spend together (about 15 ms).
+constexpr uint64_t kQuickNodes = 40000;
+
+int suitsIn(const Position& position)
+{
+    int seen = 0;
+    auto add = [&](const std::vector<Card>& cards) {
+        for (const Card& c : cards)
+            seen |= 1 << c.suit;
+    };
+    for (const auto& column : position.columns)
+        add(column);
+    for (const auto& pile : position.stock)
+        add(pile);
+    return __builtin_popcount(static_cast<unsigned>(seen));
+}
 
 bool playable(const Position& position)
 {
@@ -36,7 +62,26 @@ const char* outcomeName(Outcome outcome)
     return "unknown";
 }
 
-Result Solver::solve(const Position& position, const Budget& budget)
+size_t Solver::tableEntries(const Budget& budget)
+{
+    if (budget.boards)
+        return budget.boards;
+    // A board entered takes one entry at most; the search enters a few million a second.
+    constexpr double kNodesPerMs = 4000;
+    constexpr size_t kBytesPerEntry = 43; // slots of 16 bytes, at most three quarters full after doubling
+    size_t entries = SIZE_MAX;
+    if (budget.nodes)
+        entries = static_cast<size_t>(std::min<uint64_t>(budget.nodes, SIZE_MAX));
+    if (budget.milliseconds > 0)
+        entries = std::min(entries, static_cast<size_t>(budget.milliseconds * kNodesPerMs));
+    const long pages = sysconf(_SC_AVPHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    const size_t memory = pages > 0 && pageSize > 0 ? size_t(pages) * size_t(pageSize) : size_t(1) << 30;
+    entries = std::min(entries, memory / 4 / kBytesPerEntry);
+    return std::max(entries, size_t(1) << 16);
+}
+
+Result Solver::solve(const Position& position, const Budget& given)
 {
     using Clock = std::chrono::steady_clock;
     const auto started = Clock::now();
@@ -45,24 +90,67 @@ Result Solver::solve(const Position& position, const Budget& budget)
     };
 
     Result result;
+    Budget budget = given;
+    budget.boards = tableEntries(given);
     if (playable(position)) {
         SearchBoard board(position);
         if (board.won()) {
             result.outcome = Outcome::Won;
         } else {
-            // The iterative budget: quick passes that allow one move without progress at a time and give up
-            // on a deal's line after a share of nodes (the second pass with ten times the share), then one
-            // pass that tries everything and so can prove a loss.
-            const PassLimits passes[] = {{1, 20000, 3}, {1, 200000, 3}, {-1, 0, 3}};
+            const int suits = suitsIn(position);
             SearchPass pass(board, budget, result, elapsed);
-            for (const PassLimits& limits : passes) {
-                const PassEnd end = pass.run(limits);
+            auto decided = [&](PassEnd end) {
                 if (end == PassEnd::Won)
                     result.outcome = Outcome::Won;
                 else if (end == PassEnd::Exhausted)
                     result.outcome = Outcome::Lost;
-                if (end != PassEnd::Incomplete)
-                    break;
+                return end != PassEnd::Incomplete;
+            };
+            // Quick passes that allow one move without progress at a time and give up on a deal's line after
+            // a share of nodes (the second with ten times the share): at one and two suits they decide
+            // nearly every deal in milliseconds (or not at all: they stop at kQuickNodes); at four they would
+            // spend the budget on one corner.
+            bool done = false;
+            if (suits <= 2) {
+                Budget quickBudget = budget;
+                quickBudget.nodes = budget.nodes ? std::min(budget.nodes, kQuickNodes) : kQuickNodes;
+                SearchPass quick(board, quickBudget, result, elapsed);
+                for (const PassLimits& limits : {PassLimits{1, 20000, 3}, PassLimits{1, 200000, 3}}) {
+                    const PassEnd end = quick.run(limits);
+                    if (end == PassEnd::OutOfBudget)
+                        break;
+                    if ((done = decided(end)))
+                        break;
+                }
+                result.tableResets += quick.tableResets();
+            }
+            const auto spent = [&] { return (budget.nodes && result.nodes >= budget.nodes) || budget.cancelled(); };
+            // The breadth-limited pass, wider each time, with three quarters of the budget.
+            if (!done && !spent()) {
+                const uint64_t nodesLeft = budget.nodes - std::min(budget.nodes, result.nodes);
+                const uint64_t nodeLimit = budget.nodes ? result.nodes + nodesLeft * 3 / 4 : 0;
+                const double now = elapsed();
+                const double msLimit =
+                    budget.milliseconds > 0 ? now + std::max(0.0, budget.milliseconds - now) * 3 / 4 : 0;
+                BeamPass beam(board, budget, result, elapsed);
+                const int first = suits <= 2 ? kFirstWidthFewSuits : kFirstWidth;
+                for (int width = first; width <= kLastWidth && !done; width *= 2) {
+                    const BeamPass::End end = beam.run(width, nodeLimit, msLimit);
+                    if (end == BeamPass::End::Won) {
+                        result.outcome = Outcome::Won;
+                        done = true;
+                    } else if (end == BeamPass::End::OutOfBudget) {
+                        break;
+                    }
+                }
+            }
+            if (!done && !spent())
+                decided(pass.run(PassLimits{-1, 0, 3}));
+            result.tableResets += pass.tableResets();
+            // Again while it helps: a shorter line brings boards next to each other that were not before.
+            for (size_t before = SIZE_MAX; result.outcome == Outcome::Won && result.moves.size() < before;) {
+                before = result.moves.size();
+                result.moves = LineShortener::shorten(board, result.moves);
             }
         }
     }

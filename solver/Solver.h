@@ -1,11 +1,14 @@
 #pragma once
 // Decides a board: won (with the moves from the board to the win), lost (every reachable board was tried)
-// or unknown (the budget ran out first). Depth-first over boards with a table of the boards already tried;
-// the same board and node budget always give the same answer. A time budget makes the answer depend on the
+// or unknown (the budget ran out first). Quick depth-first passes (one and two suits), then a
+// breadth-limited pass widening step by step (two and four suits), then one depth-first pass over every
+// reachable board, the only one that can prove a loss. The same board and node budget always give the same
+// answer. A time budget makes the answer depend on the
 // machine: keep it for tools and figures, and decide anything that must be reproducible by nodes alone.
 #include "solver/Move.h"
 #include "solver/Position.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -18,7 +21,13 @@ const char* outcomeName(Outcome outcome); // "won", "lost", "unknown"
 struct Budget {
     uint64_t nodes = 0;           // boards entered; 0: no limit
     double milliseconds = 0;      // 0: no limit
-    size_t boards = size_t(1) << 23; // boards remembered at most (16 to 32 bytes each): about 8 million
+    // Boards remembered at most (16 to 43 bytes each); 0: as many as the budget can enter, within a quarter
+    // of the memory free when the solve starts. A full table is emptied and the search goes on.
+    size_t boards = 0;
+    // Set from another thread to stop the solve at once (within a thousand boards): the answer is unknown.
+    const std::atomic<bool>* cancel = nullptr;
+
+    bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 };
 
 struct Result {
@@ -26,11 +35,14 @@ struct Result {
     MoveList moves; // for Won
     uint64_t nodes = 0;
     double milliseconds = 0;
+    size_t tableResets = 0; // times a depth-first pass's table filled and was emptied
 };
 
 class Solver {
 public:
     static Result solve(const Position& position, const Budget& budget);
+    // The table size `budget` gets when it leaves it open.
+    static size_t tableEntries(const Budget& budget);
 };
 
 } // namespace solver

@@ -1,5 +1,7 @@
 #include "solver/VisitedSet.h"
 
+#include <algorithm>
+
 namespace solver {
 
 VisitedSet::VisitedSet(size_t maxEntries) : m_slots(size_t(1) << 16), m_max(maxEntries) {}
@@ -23,6 +25,12 @@ VisitedSet::Insert VisitedSet::insert(const SearchBoard::Key& key)
         if (s.a == a && s.b == key.b)
             return Insert::Present;
     }
+}
+
+void VisitedSet::clear()
+{
+    std::fill(m_slots.begin(), m_slots.end(), Slot{});
+    m_count = 0;
 }
 
 void VisitedSet::grow()

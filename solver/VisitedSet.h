@@ -15,6 +15,9 @@ public:
     explicit VisitedSet(size_t maxEntries);
     Insert insert(const SearchBoard::Key& key);
     size_t size() const { return m_count; }
+    // Forgets every board and keeps the slots.
+    void clear();
+    size_t bytes() const { return m_slots.size() * sizeof(Slot); }
 
 private:
     struct Slot {

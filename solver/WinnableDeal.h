@@ -6,6 +6,7 @@
 #include "rules/RandomLayout.h"
 #include "solver/Solver.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -25,14 +26,20 @@ public:
         uint64_t nodes = 0;  // spent in all
     };
 
-    // What keeps a new deal instant on this machine (about 2.5 million nodes a second): at one and two
-    // suits 25,000 nodes for each of up to 10 layouts (at most about 0.1 s); at four suits, where a proof
-    // within 200,000 nodes comes for about one deal in twenty, 200,000 for each of up to 5 (about 0.4 s).
+    // At one and two suits 25,000 nodes for each of up to 10 layouts (at most about 0.1 s here); at four
+    // suits, where the breadth-limited pass proves nineteen deals in twenty within about 300,000 nodes,
+    // 800,000 for each of up to 4 (about 0.12 s for most deals, 3 s at worst). Searched off the game thread.
     static Limits limitsFor(int level);
 
     static Drawn draw(const std::vector<int>& description, bool emptyDeal, const std::function<uint32_t()>& next32);
     static Drawn draw(const std::vector<int>& description, bool emptyDeal, const std::function<uint32_t()>& next32,
                       const Limits& limits);
+    // The same over layouts drawn beforehand, in their order; stops at once, unproved, when `cancel` is set.
+    static Drawn pick(std::vector<DealLayout> layouts, bool emptyDeal, uint64_t nodesPerLayout,
+                      const std::atomic<bool>* cancel);
+
+private:
+    static void tryLayout(Drawn& drawn, bool emptyDeal, uint64_t nodes, const std::atomic<bool>* cancel);
 };
 
 } // namespace solver

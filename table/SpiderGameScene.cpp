@@ -5,6 +5,7 @@
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SharedRandom.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "engine/actions/CallFunc.h"
@@ -32,6 +33,7 @@
 #include "screens/ResultLayer.h"
 #include "table/LostLineNotice.h"
 #include "table/SolverLink.h"
+#include "table/TableObserver.h"
 #include "widgets/NoticeLayer.h"
 #include "widgets/WarningLayer.h"
 
@@ -221,11 +223,18 @@ void SpiderGameScene::resetGameInfo()
     hGameControl* control = hGameControl::shareInstance();
     switch (control->m_tNowPlayGameKind) {
     case eGameKind_Classic:
-        cardShuffle(RandomLayout::classicDescription(m_tGameLv));
-        // The new deal replaces the unfinished game: its board and history go together, now, and before the
-        // retry deal changes (a crash in between must not leave the old game with the new game's deal).
-        control->forgetNowClassicGame();
-        control->savePosInfo(eSaveKind_RetryClassicMode, m_CPosInfo.get());
+        // A numbered deal: the same number always deals the same cards.
+        if (auto number = TableObserver::current().classicDealNumber())
+            engine::SharedRandom::seed(*number);
+        // The new deal replaces the unfinished game: its board and history go together, as soon as it is
+        // dealt, and before the retry deal changes (a crash in between must not leave the old game with the
+        // new game's deal).
+        cardShuffle(RandomLayout::classicDescription(m_tGameLv), [this] {
+            hGameControl* control = hGameControl::shareInstance();
+            control->forgetNowClassicGame();
+            control->savePosInfo(eSaveKind_RetryClassicMode, m_CPosInfo.get());
+            TableObserver::current().dealStarted(TableObserver::DealKind::New);
+        });
         break;
     case eGameKind_Stage: {
         int stage = control->m_nNowStage;
@@ -236,6 +245,7 @@ void SpiderGameScene::resetGameInfo()
         cardShuffle(control->m_aStageInfo[static_cast<size_t>(stage)]);
         // The saved Classic game and its history are not this game's: they stay.
         control->savePosInfo(eSaveKind_RetryStageMode, m_CPosInfo.get());
+        TableObserver::current().dealStarted(TableObserver::DealKind::New);
         break;
     }
     case eGameKind_Multi:
@@ -282,6 +292,7 @@ void SpiderGameScene::retryGameInfo()
     } else {
         control->savePosInfo(eSaveKind_RetryStageMode, m_CPosInfo.get());
     }
+    TableObserver::current().dealStarted(TableObserver::DealKind::Retry);
 }
 
 void SpiderGameScene::loadGameInfo()
@@ -306,6 +317,7 @@ void SpiderGameScene::loadGameInfo()
                                                                         &step->m_aBCardPostionInfo));
         }
     }
+    TableObserver::current().dealStarted(TableObserver::DealKind::Resumed);
 }
 
 void SpiderGameScene::removeGameInfo()
@@ -313,6 +325,7 @@ void SpiderGameScene::removeGameInfo()
     m_bTouchMove = false;
     m_bDeckTouch = false;
     m_bLostLineShown = false;
+    cancelSolverSearches();
     m_aSelectImg.reset();
     m_aUndoData.clear();
     removeHintSprites();
@@ -332,6 +345,15 @@ void SpiderGameScene::removeGameInfo()
             img.reset();
         }
     }
+    TableObserver::current().tableCleared();
+}
+
+void SpiderGameScene::cancelSolverSearches()
+{
+    unschedule("solverDeal");
+    unschedule("solverLost");
+    m_dealSearch.reset();
+    m_lostSearch.reset();
 }
 
 void SpiderGameScene::createCardSprites()
@@ -351,7 +373,7 @@ void SpiderGameScene::createCardSprites()
     }
 }
 
-void SpiderGameScene::cardShuffle(const std::vector<int>& description)
+void SpiderGameScene::cardShuffle(const std::vector<int>& description, std::function<void()> dealt)
 {
     if (description.empty()) {
         engine::logf("cardShuffle: empty deal description ");
@@ -366,10 +388,28 @@ void SpiderGameScene::cardShuffle(const std::vector<int>& description)
     if (currentKind() == eGameKind_Stage)
         init_InfoPanel_Stage();
     createCardSprites();
-    DealLayout layout = currentKind() == eGameKind_Classic
-                            ? SolverLink::classicLayout(description, hGameControl::shareInstance()->m_bEmptyDeal)
-                            : RandomLayout::make(description);
-    cardDeal(layout.homeCells, layout.deckPiles, layout.fieldColumns);
+    if (currentKind() == eGameKind_Classic)
+        m_dealSearch = SolverLink::startClassicLayout(description, hGameControl::shareInstance()->m_bEmptyDeal);
+    if (!m_dealSearch) {
+        DealLayout layout = RandomLayout::make(description);
+        cardDeal(layout.homeCells, layout.deckPiles, layout.fieldColumns);
+        if (dealt)
+            dealt();
+        return;
+    }
+    // The table waits for the search, a frame at a time, and deals as soon as it ends.
+    setGameOrder(eGameOrder_Deal);
+    schedulePoll("solverDeal", [this, dealt = std::move(dealt)](float) {
+        if (!m_dealSearch || !m_dealSearch->done())
+            return;
+        DealLayout layout = m_dealSearch->takeLayout();
+        m_dealSearch.reset();
+        const std::function<void()> then = dealt; // unscheduling drops this callback
+        unschedule("solverDeal");
+        cardDeal(layout.homeCells, layout.deckPiles, layout.fieldColumns);
+        if (then)
+            then();
+    });
 }
 
 void SpiderGameScene::cardDeal(const std::vector<RefPtr<CardRowInfo>>& cells,
@@ -510,6 +550,8 @@ bool SpiderGameScene::isGameOver()
     if (getChildByTag(kTagResultPopup))
         return true;
     addResultPopup();
+    if (currentKind() != eGameKind_Multi)
+        TableObserver::current().gameWon();
     if (currentKind() == eGameKind_Classic)
         hGameControl::shareInstance()->removeDataFile();
     return true;
@@ -679,10 +721,9 @@ void SpiderGameScene::onTouchEnded(engine::Touch* touch)
         }
     }
     if (isFieldCellPaste()) {
-        ScoreRules::chargeMove(m_nPlayMove, m_nPlayScore);
-        setMove_Classic(m_nPlayMove);
-        setScore_Classic(m_nPlayScore);
+        chargeMove();
         clearSelection();
+        TableObserver::current().movePlayed();
         return;
     }
     addWarning(eWarningMsg_DontMove);
@@ -753,6 +794,7 @@ void SpiderGameScene::setFieldCardAdd(int column)
     if (!m_aSelectImg || m_aSelectImg->empty())
         return;
     const PosData& src = *m_aSelectImg->front()->m_CPosIdx;
+    cancelLostSearch();
     animateSteps(MoveRules::moveRun(*m_CPosInfo, src.m_nPosX, src.m_nPosY, column, m_aUndoData));
 }
 
@@ -761,18 +803,41 @@ void SpiderGameScene::setFieldCardAdd(int column)
 
 void SpiderGameScene::deckCardPaste()
 {
+    if (playStockDeal())
+        TableObserver::current().movePlayed();
+}
+
+bool SpiderGameScene::playStockDeal()
+{
     DealResult deal = StockRules::deal(*m_CPosInfo, hGameControl::shareInstance()->m_bEmptyDeal, m_aUndoData);
     switch (deal.check) {
     case DealCheck::EmptyColumn:
         addWarning(eWarningMsg_SpaceDeck);
-        return;
+        return false;
     case DealCheck::Ok:
         break;
     default:
         engine::logf("deckCardPaste: nothing to deal ");
-        return;
+        return false;
     }
+    cancelLostSearch();
     animateSteps(deal.steps);
+    chargeMove();
+    return true;
+}
+
+bool SpiderGameScene::playRun(int column, int index, int target)
+{
+    CardSteps steps = MoveRules::moveRun(*m_CPosInfo, column, index, target, m_aUndoData);
+    if (steps.empty())
+        return false;
+    animateSteps(steps);
+    chargeMove();
+    return true;
+}
+
+void SpiderGameScene::chargeMove()
+{
     ScoreRules::chargeMove(m_nPlayMove, m_nPlayScore);
     setMove_Classic(m_nPlayMove);
     setScore_Classic(m_nPlayScore);
@@ -790,10 +855,10 @@ void SpiderGameScene::UndoButtonCallback()
     playEffect("sound/03.ogg");
     if (m_aUndoData.empty())
         return;
+    cancelLostSearch();
     m_bLostLineShown = false;
-    ScoreRules::chargeMove(m_nPlayMove, m_nPlayScore);
-    setMove_Classic(m_nPlayMove);
-    setScore_Classic(m_nPlayScore);
+    chargeMove();
+    TableObserver::current().undoStarting(m_aUndoData);
     UndoCardMove(0);
 }
 
@@ -855,13 +920,30 @@ void SpiderGameScene::HintButtonCallback()
 
 void SpiderGameScene::offerUndoWhenLost()
 {
-    if (m_bLostLineShown || currentKind() == eGameKind_Multi || getChildByTag(kTagLostLineNotice))
+    if (m_bLostLineShown || m_lostSearch || currentKind() == eGameKind_Multi || getChildByTag(kTagLostLineNotice))
         return;
-    if (!SolverLink::provedLost(*m_CPosInfo, hGameControl::shareInstance()->m_bEmptyDeal))
+    m_lostSearch = SolverLink::startLostProof(*m_CPosInfo, hGameControl::shareInstance()->m_bEmptyDeal);
+    if (!m_lostSearch)
         return;
-    m_bLostLineShown = true;
-    if (auto notice = LostLineNotice::create([this] { UndoButtonCallback(); }))
-        addChild(notice, kZWarning, kTagLostLineNotice);
+    // The notice comes when the proof does; a move or an undo before then drops the search.
+    schedulePoll("solverLost", [this](float) {
+        if (!m_lostSearch || !m_lostSearch->done())
+            return;
+        unschedule("solverLost");
+        const bool lost = m_lostSearch->provedLost();
+        m_lostSearch.reset();
+        if (!lost || m_bLostLineShown || getChildByTag(kTagLostLineNotice))
+            return;
+        m_bLostLineShown = true;
+        if (auto notice = LostLineNotice::create([this] { UndoButtonCallback(); }))
+            addChild(notice, kZWarning, kTagLostLineNotice);
+    });
+}
+
+void SpiderGameScene::cancelLostSearch()
+{
+    unschedule("solverLost");
+    m_lostSearch.reset();
 }
 
 void SpiderGameScene::HintCardMove()

@@ -14,8 +14,11 @@
 #include "rules/TableLayout.h"
 #include "screens/GameUI.h"
 #include "table/ImgInfo.h"
+#include "table/SolverLink.h"
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -64,7 +67,8 @@ public:
     void removeGameInfo() override;
     // The 104 face-down sprites for the current level, parked at the empty position.
     void createCardSprites();
-    void cardShuffle(const std::vector<int>& description);
+    // `dealt` runs once the layout lies on the table (a searched layout comes a few frames later).
+    void cardShuffle(const std::vector<int>& description, std::function<void()> dealt = {});
     void cardDeal(const std::vector<engine::RefPtr<CardRowInfo>>& cells,
                   const std::vector<engine::RefPtr<CardRowInfo>>& piles,
                   const std::array<engine::RefPtr<CardRowInfo>, PosInfo::kFieldCount>& columns);
@@ -82,11 +86,19 @@ public:
     // ---- Settling, stock, undo, hint ----
     void posCheck(float dt);
     void deckCardPaste();
+    // A move or stock deal played for the player (redo), animated, counted and charged as the player's own;
+    // false when the rules refuse it. The table's observer hears nothing of them.
+    bool playRun(int column, int index, int target);
+    bool playStockDeal();
     void UndoButtonCallback() override;
     void UndoCardMove(float dt);
     void HintButtonCallback() override;
     // With winnable deals on: once the solver proves the position lost, offers to take the last step back.
     void offerUndoWhenLost();
+    // A solver search is under way on its worker thread (the deal waits for it, or the hint's proof does).
+    bool solverSearching() const { return m_dealSearch || m_lostSearch; }
+    void cancelLostSearch();
+    void cancelSolverSearches(); // a new game or a cleared table
     void HintCardMove();
     void HintCardDeckChoice(const std::vector<int>& piles);
     void clearHintList() override { m_aHintCardInfo.clear(); }
@@ -127,6 +139,9 @@ public:
     bool m_bTouchMove = false;
     bool m_bDeckTouch = false;
     bool m_bLostLineShown = false; // the lost-position notice has been offered since the last undo
+    // Solver searches on their worker thread: the new deal's layout, the lost-line proof of the hint.
+    std::unique_ptr<SolverLink::Search> m_dealSearch;
+    std::unique_ptr<SolverLink::Search> m_lostSearch;
     engine::Vec2 m_vTouchStart;
     engine::Vec2 m_vTouchGap;
     std::optional<std::vector<engine::RefPtr<ImgInfo>>> m_aSelectImg;
@@ -166,6 +181,8 @@ private:
     void playEffect(const char* path) const;
     engine::Vec2 spritePoint(int cardIdx) const;
     void takeBackRunCount();
+    // Counts a move and charges its point.
+    void chargeMove();
 
     BoardLook m_look;
     TableLayout m_layout;

@@ -1,7 +1,14 @@
 #include "app/desktop/DesktopFrontEnd.h"
 
+#include "app/desktop/DesktopDealNumbers.h"
+#include "app/desktop/DesktopRedo.h"
+#include "app/desktop/DesktopStatistics.h"
+#include "app/desktop/DesktopTableObserver.h"
+#include "app/desktop/DesktopTitle.h"
 #include "app/desktop/HostSetup.h"
 #include "engine/headless/Screenshot.h"
+
+#include <json/json.h>
 
 namespace app {
 
@@ -16,5 +23,54 @@ void DesktopFrontEnd::installHost(const AppOptions& options) { HostSetup::instal
 void DesktopFrontEnd::releaseHost() { HostSetup::shutdown(); }
 
 bool DesktopFrontEnd::saveScreenshot(const std::string& path) { return engine::Screenshot::save(path); }
+
+void DesktopFrontEnd::installGameHooks(const AppOptions& options)
+{
+    DesktopDealNumbers::shared().configure(options);
+    DesktopStatistics::shared().reload();
+    DesktopRedo::shared().forget();
+    TableObserver::install(&DesktopTableObserver::shared());
+}
+
+void DesktopFrontEnd::addScriptCommands(std::map<std::string, ScriptCommand>& commands,
+                                        std::function<bool(const std::string&)> fail)
+{
+    commands["redo"] = [fail](const std::vector<std::string>& a) {
+        if (!a.empty())
+            return fail("usage: redo");
+        if (!DesktopRedo::shared().redo())
+            return fail("nothing can be redone now");
+        return true;
+    };
+}
+
+Json::Value DesktopFrontEnd::statisticsDump()
+{
+    const DesktopStatistics::Data& data = DesktopStatistics::shared().data();
+    auto best = [](const std::optional<int>& value) { return value ? Json::Value(*value) : Json::Value(); };
+    Json::Value out(Json::objectValue);
+    for (int row = 0; row < DesktopStatistics::kRowCount; ++row) {
+        const DesktopStatistics::Record& r = data.rows[size_t(row)];
+        Json::Value record(Json::objectValue);
+        record["played"] = r.played;
+        record["won"] = r.won;
+        record["streak"] = r.streak;
+        record["longestStreak"] = r.longestStreak;
+        record["bestScore"] = best(r.bestScore);
+        record["bestTime"] = best(r.bestTime);
+        record["fewestMoves"] = best(r.fewestMoves);
+        out[DesktopStatistics::rowName(row)] = record;
+    }
+    return out;
+}
+
+void DesktopFrontEnd::addToDump(Json::Value& dump)
+{
+    dump["redo"] = Json::UInt64(DesktopRedo::shared().steps().size());
+    dump["statistics"] = statisticsDump();
+    auto deal = DesktopDealNumbers::shared().current();
+    dump["deal"] = deal ? Json::Value(Json::UInt(*deal)) : Json::Value();
+    dump["title"] = DesktopTitle::current();
+}
 
 } // namespace app

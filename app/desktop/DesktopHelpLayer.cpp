@@ -4,15 +4,11 @@
 
 #include "engine/DesignSize.h"
 #include "engine/Director.h"
-#include "engine/Event.h"
-#include "engine/EventDispatcher.h"
 #include "engine/Label.h"
-#include "engine/LayerColor.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
 #include "engine/Scene.h"
 #include "records/hGameControl.h"
-#include "widgets/ButtonMaker.h"
 #include "widgets/TextFit.h"
 
 #include <iterator>
@@ -28,32 +24,30 @@ constexpr float kCardHeight = 500.0f;
 // Each rule gets a box of its own; a translation that runs long breaks or shrinks inside it.
 constexpr float kRuleWidth = 390.0f;
 constexpr float kRuleHeight = 58.0f;
-const engine::Color3B kTitleColour(60, 40, 20);
-const engine::Color3B kKeyColour(150, 70, 0);
-const engine::Color3B kTextColour(50, 50, 50);
-
-RefPtr<engine::Label> makeLabel(const std::string& text, float size, engine::Color3B colour, engine::Vec2 anchor)
-{
-    RefPtr<engine::Label> label = engine::Label::createWithSystemFont(text, "Helvetica", size);
-    label->setAnchorPoint(anchor);
-    label->setColor(colour);
-    return label;
-}
-// Ahead of every screen's own key listener, so the back key closes this card and nothing else.
-constexpr int kKeyPriority = -100;
 } // namespace
 
 const char* const DesktopHelpLayer::kLines[][2] = {
     {"Esc, Backspace", "pause / back"},
     {"Ctrl+Z", "undo"},
+    {"Ctrl+Y, Ctrl+Shift+Z", "redo"},
     {"H", "hint"},
     {"D", "deal from the stock"},
     {"Ctrl+N", "new game"},
+    {"Ctrl+G", "numbered deal"},
+    {"S", "statistics"},
     {"F11", "full screen"},
     {"F1", "this help"},
     {"Left, Right", "turn this card's page"},
     {"Mouse wheel", "scroll the stage list"},
 };
+
+std::vector<std::string> DesktopHelpLayer::listedKeys()
+{
+    std::vector<std::string> keys;
+    for (const auto& line : kLines)
+        keys.push_back(line[0]);
+    return keys;
+}
 
 DesktopHelpLayer* DesktopHelpLayer::open()
 {
@@ -90,29 +84,13 @@ bool DesktopHelpLayer::toggle()
     RefPtr<DesktopHelpLayer> layer(new DesktopHelpLayer());
     if (!layer->init())
         return false;
-    scene->addChild(layer, kZOrder, kTag);
-    return true;
-}
-
-DesktopHelpLayer::~DesktopHelpLayer()
-{
-    if (m_keys)
-        engine::Director::getInstance().getEventDispatcher().removeEventListener(m_keys.get());
+    return show(layer, kTag);
 }
 
 bool DesktopHelpLayer::init()
 {
-    if (!engine::Layer::init())
+    if (!initCard(engine::Size(kCardWidth, kCardHeight)))
         return false;
-    // A window-sized item under the card: any click closes it and reaches nothing below.
-    RefPtr<engine::LayerColor> shade = engine::LayerColor::create(engine::Color4B(0, 0, 0, 150), W, H);
-    RefPtr<engine::MenuItemSprite> veil =
-        engine::MenuItemSprite::create(shade, nullptr, nullptr, [this](engine::MenuItem*) { close(); });
-    RefPtr<engine::Menu> menu = engine::Menu::create({veil});
-    menu->setPosition(W / 2, H / 2);
-    addChild(menu);
-
-    ButtonMaker::addPopupFrame(this, engine::Size(kCardWidth, kCardHeight), engine::Vec2(W / 2, H / 2));
     const float top = H / 2 + kCardHeight / 2 - 34;
     m_pages[0] = makeKeysPage(top);
     m_pages[1] = makeRulesPage(top);
@@ -136,15 +114,6 @@ bool DesktopHelpLayer::init()
     pager->setPosition(W / 2, foot);
     addChild(pager);
     showPage(0);
-
-    m_keys = engine::EventListenerKeyboard::create();
-    m_keys->onKeyReleased = [this](int code, engine::Event* event) {
-        event->stopPropagation();
-        if (code == engine::KEY_BACK)
-            close();
-    };
-    m_keys->onKeyPressed = [](int, engine::Event* event) { event->stopPropagation(); };
-    engine::Director::getInstance().getEventDispatcher().addListenerWithFixedPriority(m_keys, kKeyPriority);
     return true;
 }
 
@@ -193,17 +162,6 @@ void DesktopHelpLayer::showPage(int page)
     for (int i = 0; i < kPageCount; ++i)
         m_pages[i]->setVisible(i == page);
     m_pageNumber->setString(std::to_string(page + 1) + " / " + std::to_string(kPageCount));
-}
-
-void DesktopHelpLayer::close()
-{
-    RefPtr<DesktopHelpLayer> keep(this);
-    if (m_keys) {
-        m_keys->setEnabled(false);
-        engine::Director::getInstance().getEventDispatcher().removeEventListener(m_keys.get());
-        m_keys = nullptr;
-    }
-    removeFromParent();
 }
 
 } // namespace app

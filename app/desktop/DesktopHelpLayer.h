@@ -2,16 +2,16 @@
 // F1 on the desktop: a card over the running screen with two pages, the keys and how to play (the rules in
 // the game's language). The arrows at its foot, Left and Right, Page Up and Page Down turn the page; a click
 // anywhere else, F1, Esc or Backspace closes it; while it is up no key or click reaches the screen below.
-#include "engine/EventListenerKeyboard.h"
-#include "engine/Label.h"
-#include "engine/Layer.h"
+#include "app/desktop/DesktopCardLayer.h"
+
+#include <string>
+#include <vector>
 
 namespace app {
 
-class DesktopHelpLayer : public engine::Layer {
+class DesktopHelpLayer : public DesktopCardLayer {
 public:
     static constexpr int kTag = 4300;
-    static constexpr int kZOrder = 4900; // under the toasts, over every popup
 
     // Opens the card on the running screen, or closes it when it is up. False with no screen.
     static bool toggle();
@@ -23,20 +23,19 @@ public:
     static constexpr int kPageCount = 2;
     // The lines the card shows: key, then what it does.
     static const char* const kLines[][2];
+    // The keys of those lines, in order.
+    static std::vector<std::string> listedKeys();
 
-    ~DesktopHelpLayer() override;
     const char* typeName() const override { return "DesktopHelpLayer"; }
 
 private:
     DesktopHelpLayer() = default;
     bool init() override;
-    void close();
     static DesktopHelpLayer* open();
     engine::RefPtr<engine::Node> makeKeysPage(float top);
     engine::RefPtr<engine::Node> makeRulesPage(float top);
     void showPage(int page);
 
-    engine::RefPtr<engine::EventListenerKeyboard> m_keys;
     engine::RefPtr<engine::Node> m_pages[kPageCount];
     engine::RefPtr<engine::Label> m_pageNumber;
     int m_page = 0;

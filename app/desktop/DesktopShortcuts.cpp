@@ -1,6 +1,9 @@
 #include "app/desktop/DesktopShortcuts.h"
 
+#include "app/desktop/DesktopDealLayer.h"
 #include "app/desktop/DesktopHelpLayer.h"
+#include "app/desktop/DesktopRedo.h"
+#include "app/desktop/DesktopStatisticsLayer.h"
 #include "app/MenuItemFinder.h"
 #include "app/TableCommands.h"
 #include "engine/Director.h"
@@ -53,9 +56,13 @@ DesktopShortcuts::Action DesktopShortcuts::actionFor(int key, int modifiers)
     if (ctrl) {
         switch (key) {
         case SDLK_z:
-            return (modifiers & KMOD_SHIFT) ? Action::None : Action::Undo;
+            return (modifiers & KMOD_SHIFT) ? Action::Redo : Action::Undo;
+        case SDLK_y:
+            return Action::Redo;
         case SDLK_n:
             return Action::NewGame;
+        case SDLK_g:
+            return Action::DealNumber;
         default:
             return Action::None;
         }
@@ -65,6 +72,8 @@ DesktopShortcuts::Action DesktopShortcuts::actionFor(int key, int modifiers)
         return Action::Hint;
     case SDLK_d:
         return Action::Deal;
+    case SDLK_s:
+        return Action::Statistics;
     case SDLK_F1:
         return Action::Help;
     case SDLK_LEFT:
@@ -78,18 +87,32 @@ DesktopShortcuts::Action DesktopShortcuts::actionFor(int key, int modifiers)
     }
 }
 
+bool DesktopShortcuts::handleKey(int sdlKeycode, int sdlModifiers)
+{
+    if (DesktopDealLayer::isOpen())
+        return DesktopDealLayer::typeKey(sdlKeycode);
+    return perform(actionFor(sdlKeycode, sdlModifiers));
+}
+
 bool DesktopShortcuts::perform(Action action)
 {
+    // A card's own key closes it; no other card opens over it.
     if (action == Action::Help)
-        return DesktopHelpLayer::toggle();
+        return (DesktopHelpLayer::isOpen() || !DesktopCardLayer::anyOpen()) && DesktopHelpLayer::toggle();
+    if (action == Action::Statistics)
+        return (DesktopStatisticsLayer::isOpen() || !DesktopCardLayer::anyOpen()) && DesktopStatisticsLayer::toggle();
     // The arrows turn the help card's page and do nothing else.
     if (action == Action::PreviousPage || action == Action::NextPage)
         return DesktopHelpLayer::turnPage(action == Action::NextPage ? 1 : -1);
-    if (action == Action::None || DesktopHelpLayer::isOpen() || cardsHeld())
+    if (action == Action::None || DesktopCardLayer::anyOpen() || cardsHeld())
         return false;
     switch (action) {
     case Action::Undo:
         return press(kUndoButton);
+    case Action::Redo:
+        return DesktopRedo::shared().redo();
+    case Action::DealNumber:
+        return DesktopDealLayer::openCard();
     case Action::Hint:
         return press(kHintButton);
     case Action::Deal:

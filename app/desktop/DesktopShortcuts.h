@@ -7,15 +7,15 @@ namespace app {
 
 class DesktopShortcuts {
 public:
-    enum class Action { None, Undo, Hint, Deal, NewGame, Help, PreviousPage, NextPage };
+    enum class Action { None, Undo, Redo, Hint, Deal, NewGame, DealNumber, Statistics, Help, PreviousPage, NextPage };
 
     // What a key press (SDL key code and modifier state) asks for. Plain letters only without Ctrl or Alt,
     // Ctrl letters only with Ctrl; anything else is nothing.
     static Action actionFor(int sdlKeycode, int sdlModifiers);
     // Does the action; false when its button cannot be pressed now.
     static bool perform(Action action);
-    // Both: a key press from the window.
-    static bool handleKey(int sdlKeycode, int sdlModifiers) { return perform(actionFor(sdlKeycode, sdlModifiers)); }
+    // A key press from the window: typed into the deal number's card while it is up, else its action.
+    static bool handleKey(int sdlKeycode, int sdlModifiers);
     // Rolls the list under the pointer (a scrolling table view) by whole steps; false when there is none.
     static bool scrollList(float steps, engine::Vec2 design);
 

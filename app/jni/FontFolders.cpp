@@ -1,5 +1,6 @@
 #include "app/jni/FontFolders.h"
 
+#include "engine/FontFinder.h"
 #include "engine/Log.h"
 
 #include <mutex>
@@ -25,8 +26,7 @@ void FontFolders::set(std::vector<std::string> folders)
         }
         kept.push_back(std::move(folder));
     }
-    // FIXME: hand them to engine::FontFinder::setFolders once the engine's own font finder lands; until then
-    // the engine's font lookup is the machine's and these are only kept.
+    engine::FontFinder::setFolders(kept);
     std::lock_guard<std::mutex> lock(s_mutex);
     s_folders = std::move(kept);
 }

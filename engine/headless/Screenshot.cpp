@@ -113,36 +113,61 @@ std::vector<unsigned char> deflateInParallel(const std::vector<unsigned char>& r
 }
 } // namespace
 
+Image Screenshot::image() const
+{
+    if (!m_surface || SDL_LockSurface(m_surface) != 0)
+        return Image();
+    Image image(m_surface->w, m_surface->h);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(m_surface->pixels) + y * m_surface->pitch);
+        uint8_t* out = image.row(y);
+        for (int x = 0; x < image.width(); ++x, out += 4)
+            SDL_GetRGBA(row[x], m_surface->format, out, out + 1, out + 2, out + 3);
+    }
+    SDL_UnlockSurface(m_surface);
+    return image;
+}
+
 std::vector<unsigned char> Screenshot::encodePng(SDL_Surface* surface)
 {
-    std::vector<unsigned char> png;
     if (!surface || SDL_LockSurface(surface) != 0)
-        return png;
-    const int w = surface->w, h = surface->h;
-    // Rows of RGBA, each after its filter byte (none). Screenshots are read by tests and people, not shipped:
-    // speed beats size here.
-    std::vector<unsigned char> raw(size_t(h) * (1 + size_t(w) * 4));
-    unsigned char* out = raw.data();
-    for (int y = 0; y < h; ++y) {
-        *out++ = 0;
+        return {};
+    Image image(surface->w, surface->h);
+    for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+        uint8_t* out = image.row(y);
         if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
-            for (int x = 0; x < w; ++x) {
-                uint32_t p = row[x];
+            for (int x = 0; x < image.width(); ++x, out += 4) {
+                const uint32_t p = row[x];
                 out[0] = uint8_t(p >> 16);
                 out[1] = uint8_t(p >> 8);
                 out[2] = uint8_t(p);
                 out[3] = uint8_t(p >> 24);
-                out += 4;
             }
         } else {
-            for (int x = 0; x < w; ++x) {
+            for (int x = 0; x < image.width(); ++x, out += 4)
                 SDL_GetRGBA(row[x], surface->format, out, out + 1, out + 2, out + 3);
-                out += 4;
-            }
         }
     }
     SDL_UnlockSurface(surface);
+    return encodePng(image);
+}
+
+std::vector<unsigned char> Screenshot::encodePng(const Image& image)
+{
+    std::vector<unsigned char> png;
+    if (image.empty())
+        return png;
+    const int w = image.width(), h = image.height();
+    // Rows of RGBA, each after its filter byte (none). Screenshots are read by tests and people, not shipped:
+    // speed beats size here.
+    std::vector<unsigned char> raw(size_t(h) * (1 + image.stride()));
+    unsigned char* out = raw.data();
+    for (int y = 0; y < h; ++y) {
+        *out++ = 0;
+        std::copy(image.row(y), image.row(y) + image.stride(), out);
+        out += image.stride();
+    }
     std::vector<unsigned char> packed = deflateInParallel(raw);
     if (packed.empty())
         return png;

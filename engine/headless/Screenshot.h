@@ -1,6 +1,7 @@
 #pragma once
 // Draws a node tree with the SDL drawing code into a software renderer on a surface: no display, no SDL_Init.
 #include "engine/Geometry.h"
+#include "engine/Image.h"
 
 #include <memory>
 #include <string>
@@ -29,6 +30,9 @@ public:
     bool savePng(const std::string& path) const;
     // The surface as a PNG file's bytes (quickly deflated); empty when it cannot be read.
     static std::vector<unsigned char> encodePng(SDL_Surface* surface);
+    static std::vector<unsigned char> encodePng(const Image& image);
+    // The picture drawn so far as the engine's own image.
+    Image image() const;
     SDL_Surface* surface() const { return m_surface; }
 
     // Draws the running scene into a 480 x 800 PNG; false (and logged) when there is none or it cannot be written.

@@ -36,14 +36,15 @@ bool uprightRectangle(const SDL_Vertex v[4], SDL_FRect& destination, int& flip)
 }
 } // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size designSize) : m_renderer(renderer), m_designSize(designSize)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size designSize)
+    : m_renderer(renderer), m_designSize(designSize), m_textures(renderer)
 {
     SDL_RendererInfo info;
     m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     beginFrame();
 }
 
-SdlRenderer::~SdlRenderer() { Texture::forgetRenderer(m_renderer); }
+SdlRenderer::~SdlRenderer() = default;
 
 void SdlRenderer::beginFrame(Color4B clearColor)
 {
@@ -113,7 +114,7 @@ void SdlRenderer::drawTexture(Texture& texture, const Rect& sourcePixels, const 
 
 void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const Vec2 corners[4], Color4B color)
 {
-    SDL_Texture* sdlTexture = texture.textureFor(m_renderer);
+    SDL_Texture* sdlTexture = m_textures.textureFor(texture);
     if (!sdlTexture)
         return;
     SDL_SetTextureBlendMode(sdlTexture, toSdl(m_blend));
@@ -189,7 +190,7 @@ void SdlRenderer::drawTriangles(Texture* texture, const std::vector<Vertex>& ver
         return;
     SDL_Texture* sdlTexture = nullptr;
     if (texture) {
-        sdlTexture = texture->textureFor(m_renderer);
+        sdlTexture = m_textures.textureFor(*texture);
         if (!sdlTexture)
             return;
         SDL_SetTextureBlendMode(sdlTexture, toSdl(m_blend));

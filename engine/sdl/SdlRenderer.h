@@ -4,6 +4,7 @@
 // shape in the output; what lies outside it (the bars) is left to drawBars.
 #include "engine/Renderer.h"
 #include "engine/WindowGeometry.h"
+#include "engine/sdl/SdlTextureCache.h"
 
 #include <vector>
 
@@ -57,6 +58,7 @@ private:
     PixelRect viewportClip() const;
     std::vector<PixelRect> m_clips;
     std::vector<SDL_Vertex> m_scratch;
+    SdlTextureCache m_textures;
 };
 
 } // namespace engine

@@ -1,9 +1,11 @@
 // The undo file ("SaveUndo.plist"), read with a valid unfinished game beside it, as at start and on resume:
-// any bytes give a whole history or none, and a history read writes back (whole or step by step) the same.
+// any bytes give a whole history or none, a history accepted undoes to the end with every card once, and a
+// history read writes back (whole or step by step) the same.
 #include "fuzz/FuzzSupport.h"
 #include "records/SavedBoardCodec.h"
 #include "records/UndoDictionaryCache.h"
 #include "records/hGameControl.h"
+#include "rules/UndoRules.h"
 #include "tests/support/FullBoard.h"
 
 namespace {
@@ -42,8 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     control.loadPosInfo(eSaveKind_NowClassicMode);
     if (!control.m_CNowClassicPosInfo)
         fuzz::broken("a whole unfinished game was not offered because of its history");
-    // As on resume: the history must fit the board, or the game goes on without it.
-    control.loadNowClassicUndo();
+    // As on resume: the history must fit the board, or the game goes on without it. What is accepted can be
+    // undone to the end, every step leaving all 104 cards on the table once each.
+    if (auto accepted = control.loadNowClassicUndo()) {
+        auto board = PosInfo::create();
+        board->setPosInfo(control.m_CNowClassicPosInfo.get());
+        while (UndoRules::undo(*board, *accepted).undone) {
+            if (!SavedBoardCodec::holdsEveryCard(*board))
+                fuzz::broken("undoing an accepted history left a card twice or lost one");
+        }
+    }
 
     if (steps) {
         engine::Dictionary whole;
@@ -56,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (rewritten != whole)
             fuzz::broken("a history written twice gave two texts");
         UndoDictionaryCache cache;
-        if (cache.update(*steps) != whole)
-            fuzz::broken("the autosave's step-by-step dictionary differs from the whole one");
+        if (cache.update(*steps) != engine::PropertyList::serialize(whole))
+            fuzz::broken("the autosave's step-by-step text differs from the whole one");
         control.saveUndoInfo(&*steps);
         if (hGameControl::loadUndoInfo()->size() != steps->size())
             fuzz::broken("a saved history loaded back with another length");

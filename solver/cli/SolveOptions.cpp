@@ -132,7 +132,7 @@ const char* SolveOptions::usage()
            "  --budget-nodes N        node budget per deal, 0 for none (default none; decides reproducibly)\n"
            "  --json                  one JSON object a line: seed, suits, result, nodes, ms, moves\n"
            "  --show-deal             print each deal (field, home, deck as the headless dump has them) instead\n"
-           "  --summary               a closing line with the shares decided and won and the times\n"
+           "  --summary               a closing line with the shares decided and won, the times and the peak memory\n"
            "Every won solution is replayed through the game's rules; a replay that fails exits with 1.\n";
 }
 

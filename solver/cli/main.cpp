@@ -9,6 +9,8 @@
 #include "solver/Tally.h"
 #include "solver/cli/SolveOptions.h"
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -169,7 +171,11 @@ int main(int argc, char** argv)
                 ok = decide(options, *board, seed, ClassicDeal::suitsForLevel(level), tally) && ok;
         }
     }
-    if (options.summary || (!options.json && tally.count() > 1))
-        std::fprintf(options.json ? stderr : stdout, "%s\n", tally.summary().c_str());
+    if (options.summary || (!options.json && tally.count() > 1)) {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage); // ru_maxrss in kilobytes
+        std::fprintf(options.json ? stderr : stdout, "%s; peak memory %.1f MB\n", tally.summary().c_str(),
+                     static_cast<double>(usage.ru_maxrss) / 1024.0);
+    }
     return ok ? 0 : 1;
 }

@@ -5,11 +5,11 @@
 #include "app/StateDump.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/ImageDecoder.h"
 #include "engine/Log.h"
 #include "host/recording/RecordingHost.h"
 #include "records/hGameControl.h"
 
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <json/json.h>
 
@@ -122,11 +122,11 @@ TEST_F(HeadlessRunnerTest, ScreenshotIsADesignSizedPng)
 {
     auto path = (m_dir / "shot.png").string();
     ASSERT_EQ(m_runner->runLines({"wait 0.1", "screenshot " + path}), 0) << m_runner->error();
-    SDL_Surface* picture = IMG_Load(path.c_str());
-    ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->w, 480);
-    EXPECT_EQ(picture->h, 800);
-    SDL_FreeSurface(picture);
+    auto bytes = engine::FileUtils::getInstance().getStringFromFile(path);
+    ASSERT_TRUE(bytes);
+    const engine::Image picture = engine::ImageDecoder::decode(*bytes, "shot.png");
+    EXPECT_EQ(picture.width(), 480);
+    EXPECT_EQ(picture.height(), 800);
 }
 
 // The phone library hands the application no front end: its scripts run, but a screenshot is refused, not faked.
@@ -155,17 +155,18 @@ TEST(AppOptionsTest, ParsesEveryFlagAndRefusesBadOnes)
                                            "--assets", "a2", "--seed", "42", "--host-language", "ko",
                                            "--host-country", "kr", "--host-package", "p", "--content-server",
                                            "http://127.0.0.1:1", "--policy-server", "https://p.test", "--gdpr-server",
-                                           "https://g.test", "--log", "l.txt"},
+                                           "https://g.test", "--log", "l.txt", "--deal", "4294967295"},
                                           error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
     EXPECT_EQ(options->assetDirectories, (std::vector<std::string>{"a1", "a2"}));
     EXPECT_EQ(*options->seed, 42u);
+    EXPECT_EQ(*options->deal, 4294967295u);
     EXPECT_EQ(options->hostCountry, "kr");
     EXPECT_EQ(options->policyServer, "https://p.test");
     EXPECT_EQ(options->gdprServer, "https://g.test");
     for (auto bad : std::vector<std::vector<std::string>>{
-             {"--seed", "x"}, {"--seed", "-1"}, {"--data"}, {"--frobnicate"}, {"--headless"}}) {
+             {"--seed", "x"}, {"--seed", "-1"}, {"--deal", ""}, {"--deal", "4294967296"}, {"--data"}, {"--frobnicate"}, {"--headless"}}) {
         EXPECT_FALSE(app::AppOptions::parse(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
     }

@@ -1,5 +1,6 @@
 #include "tests/app/XWindowWatcher.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 XWindowWatcher::XWindowWatcher(const std::string& display) : m_display(XOpenDisplay(display.c_str()))
@@ -36,4 +37,25 @@ XWindowWatcher::Counts XWindowWatcher::counts()
             ++counts.mapped;
     }
     return counts;
+}
+
+std::string XWindowWatcher::titleOf(unsigned long window)
+{
+    auto* x = static_cast<Display*>(m_display);
+    if (!x)
+        return {};
+    XSync(x, False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom name = XInternAtom(x, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
+    std::string title;
+    if (XGetWindowProperty(x, window, name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success &&
+        data && format == 8)
+        title.assign(reinterpret_cast<const char*>(data), count);
+    if (data)
+        XFree(data);
+    return title;
 }

@@ -19,6 +19,8 @@ public:
     };
     // What happened since restart().
     Counts counts();
+    // The title the window shows the window manager (_NET_WM_NAME, UTF-8); empty when it has none.
+    std::string titleOf(unsigned long window);
 
 private:
     void* m_display = nullptr;

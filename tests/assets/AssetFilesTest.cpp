@@ -1,10 +1,10 @@
 // The shipped assets: every picture of the manifest exists, decodes and has its listed size; the sizes the layout
 // is built on hold; every sound decodes; the particle file and the stage table are there and well formed.
+#include "engine/ImageDecoder.h"
 #include "engine/PropertyList.h"
 #include "engine/Texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -88,11 +88,7 @@ std::pair<int, int> headerSize(const std::string& name, const std::string& b)
     return {0, 0};
 }
 
-class AssetFiles : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP); }
-    static void TearDownTestSuite() { IMG_Quit(); }
-};
+class AssetFiles : public ::testing::Test {};
 
 TEST_F(AssetFiles, EveryPictureExistsDecodesAndHasItsListedSize)
 {
@@ -116,11 +112,10 @@ TEST_F(AssetFiles, EveryPictureExistsDecodesAndHasItsListedSize)
         // Both sets: the plain one the layout is written in, and the same picture at twice the size.
         for (int scale : {1, 2}) {
             const std::string path = kAssets + (scale == 2 ? "2x/" : "") + p.name;
-            SDL_Surface* surface = IMG_Load(path.c_str());
-            ASSERT_NE(surface, nullptr) << path << ": " << IMG_GetError();
-            EXPECT_EQ(surface->w, p.width * scale) << path;
-            EXPECT_EQ(surface->h, p.height * scale) << path;
-            SDL_FreeSurface(surface);
+            const engine::Image picture = engine::ImageDecoder::decode(readFile(path), path.c_str());
+            ASSERT_FALSE(picture.empty()) << path;
+            EXPECT_EQ(picture.width(), p.width * scale) << path;
+            EXPECT_EQ(picture.height(), p.height * scale) << path;
         }
     }
     // Nothing in the sharper set that the plain set does not have.

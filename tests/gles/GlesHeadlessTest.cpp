@@ -1,14 +1,14 @@
 // `--renderer gles` on the command line, and the headless runner's screenshots drawn through it.
 #include "app/AppOptions.h"
+#include "engine/ImageDecoder.h"
 #include "tests/gles/SharedGlesShot.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 namespace {
@@ -53,25 +53,24 @@ TEST(GlesHeadlessTest, TheProgramsScreenshotsDrawThroughGles)
                                     run + " > log.txt 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << run;
     }
-    SDL_Surface* gles = IMG_Load((dir / "gles.png").string().c_str());
-    SDL_Surface* software = IMG_Load((dir / "software.png").string().c_str());
-    ASSERT_TRUE(gles && software);
-    EXPECT_EQ(gles->w, 480);
-    EXPECT_EQ(gles->h, 800);
+    auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return engine::ImageDecoder::decode(bytes, path.c_str());
+    };
+    const engine::Image gles = read(dir / "gles.png");
+    const engine::Image software = read(dir / "software.png");
+    ASSERT_FALSE(gles.empty() || software.empty());
+    EXPECT_EQ(gles.width(), 480);
+    EXPECT_EQ(gles.height(), 800);
+    ASSERT_EQ(software.width(), gles.width());
+    ASSERT_EQ(software.height(), gles.height());
     // Not the same bytes (the renderers filter differently), but the same menu: a few levels apart on average.
-    SDL_Surface* a = SDL_ConvertSurfaceFormat(gles, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_Surface* b = SDL_ConvertSurfaceFormat(software, SDL_PIXELFORMAT_RGBA32, 0);
-    ASSERT_TRUE(a && b);
     double total = 0;
-    for (int y = 0; y < a->h; ++y) {
-        const auto* ra = static_cast<const uint8_t*>(a->pixels) + y * a->pitch;
-        const auto* rb = static_cast<const uint8_t*>(b->pixels) + y * b->pitch;
-        for (int x = 0; x < a->w * 4; ++x)
-            total += std::abs(int(ra[x]) - int(rb[x]));
-    }
-    EXPECT_LT(total / (double(a->w) * a->h * 4), 2.0);
-    for (SDL_Surface* s : {gles, software, a, b})
-        SDL_FreeSurface(s);
+    const size_t bytes = gles.stride() * size_t(gles.height());
+    for (size_t i = 0; i < bytes; ++i)
+        total += std::abs(int(gles.pixels()[i]) - int(software.pixels()[i]));
+    EXPECT_LT(total / double(bytes), 2.0);
     std::filesystem::remove_all(dir);
 }
 

@@ -10,6 +10,8 @@
 #include "records/SavedBoardCodec.h"
 #include "records/StageTableReader.h"
 #include "rules/RandomLayout.h"
+#include "rules/UndoRules.h"
+#include "tests/support/FullBoard.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -66,6 +68,12 @@ TEST_F(InputReplay, UndoHistoriesAreWholeOrRefused)
         auto again = SavedBoardCodec::readUndo(written);
         ASSERT_TRUE(again) << name;
         EXPECT_EQ(again->size(), steps->size()) << name;
+        // Beside the fuzz target's unfinished game: a history taken back to the end keeps every card once.
+        auto board = fullClassicBoard(1);
+        if (!SavedBoardCodec::historyReplays(*steps, *board))
+            continue;
+        while (UndoRules::undo(*board, *steps).undone)
+            ASSERT_TRUE(SavedBoardCodec::holdsEveryCard(*board)) << name;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "CatalogueFixture.h"
 
+#include "engine/ImageDecoder.h"
 #include "engine/Log.h"
+#include "tests/support/HugePictures.h"
 
 #include <set>
 
@@ -133,6 +135,22 @@ TEST_F(CatalogueTest, APictureThatDoesNotDecodeIsDeleted)
     moreset();
     EXPECT_FALSE(more()->m_bReady);
     EXPECT_FALSE(std::filesystem::exists(data("more.png")));
+}
+
+// A small download claiming an enormous picture is refused from its header, never decoded, and deleted.
+TEST_F(CatalogueTest, APictureClaimingTooManyPixelsIsDeletedUndecoded)
+{
+    const auto entries = apps(12);
+    for (const std::string& claim : {huge_pictures::png(20000, 20000), huge_pictures::webpCanvas(20000, 20000)}) {
+        serve(entries);
+        m_server.setRoute("/img/com.velmora.app5.png", {200, claim});
+        const uint64_t decodes = engine::ImageDecoder::decodesStarted();
+        moreset();
+        EXPECT_FALSE(more()->m_bReady);
+        EXPECT_FALSE(std::filesystem::exists(data("com.velmora.app5.png")));
+        EXPECT_TRUE(std::filesystem::exists(data("com.velmora.app6.png")));
+        EXPECT_EQ(engine::ImageDecoder::decodesStarted(), decodes);
+    }
 }
 
 TEST_F(CatalogueTest, UnsafeFileNamesAreRefused)

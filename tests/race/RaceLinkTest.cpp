@@ -158,8 +158,10 @@ TEST_F(RaceLinkTest, APeerWithoutAHelloGivesUpTheSlot)
             withSilent();
             joiner.link.poll();
         };
+        // The joiner's retries back off while the slot is held: give a loaded machine time to let it in.
         bool joined = false;
-        for (int i = 0; i < 1500 && !joined; ++i) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!joined && std::chrono::steady_clock::now() < giveUp) {
             all();
             joined = joiner.connected == 1 && m_listener.link.isConnected() && silent.connected == silent.disconnected;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -330,3 +330,77 @@ TEST_F(ControlFiles, StartUpClearsStaleTemporariesAndSetsAsideOversizedFiles)
     c.etcGameData_Save(eSaveKind_Review, 2);
     EXPECT_EQ(plist(hGameControl::kEtcFile), (engine::Dictionary { { "eSaveKind_Review", "2" } }));
 }
+
+// A record no game could give is refused value by value: it keeps its start value, the rest of the file stands,
+// and the file as it was is kept aside before it is written again from what was taken.
+TEST_F(ControlFiles, RecordsOutOfRangeAreRefusedOneByOne)
+{
+    // The fixture file with one value changed, for the next start.
+    auto restartWith = [&](const char* fixture, const char* file, const char* key, const char* value) {
+        restart();
+        install(fixture, file);
+        auto d = plist(file);
+        d[key] = value;
+        writePlist(file, d);
+        return d;
+    };
+    const struct {
+        const char* key;
+        const char* value;
+    } etcCases[] = {
+        { "eSaveKind_ClassicBestScore1", "-5" },
+        { "eSaveKind_ClassicBestScore1", "1301" },
+        { "eSaveKind_ClassicBestTime2", "-1" },
+        { "eSaveKind_ClassicBestTime2", "1e9" },
+        { "eSaveKind_ClassicBestMove3", "2147483647" },
+        { "eSaveKind_ClassicBestMove3", "150 moves" },
+        { "eSaveKind_MultiWinCount", "-3" },
+    };
+    for (const auto& k : etcCases) {
+        SCOPED_TRACE(std::string(k.key) + " = " + k.value);
+        const auto bad = restartWith("etc_older_build.plist", hGameControl::kEtcFile, k.key, k.value);
+        m_log.clear();
+        auto& c = control();
+        const std::string key = k.key;
+        EXPECT_EQ(c.m_nBestScore[0], key == "eSaveKind_ClassicBestScore1" ? 0 : 612);
+        EXPECT_EQ(c.m_nBestTime[1], key == "eSaveKind_ClassicBestTime2" ? 0 : 431);
+        EXPECT_EQ(c.m_nBestMove[2], key == "eSaveKind_ClassicBestMove3" ? 0 : 150);
+        EXPECT_EQ(c.m_nMultiWinCount, key == "eSaveKind_MultiWinCount" ? 0 : 4);
+        EXPECT_EQ(c.m_nReview, 3);
+        EXPECT_TRUE(logged("refused"));
+        EXPECT_EQ(plist(std::string(hGameControl::kEtcFile) + ".corrupt"), bad);
+        EXPECT_EQ(plist(hGameControl::kEtcFile)[k.key], "0");
+        EXPECT_EQ(plist(hGameControl::kEtcFile)["eSaveKind_Review"], "3");
+    }
+
+    const struct {
+        const char* key;
+        const char* value;
+        size_t stages;           // stage results read
+        int stars;               // their total
+    } resultCases[] = {
+        { "stage[1]", "9,290", 3, 5 },
+        { "stage[1]", "1,-4", 3, 5 },
+        { "stage[1]", "1", 3, 5 },
+        { "stage[1]", "-1,290", 3, 5 },
+        { "resultGameCount", "-1", 3, 6 },
+        { "resultGameCount", "1e9", 3, 6 },
+    };
+    for (const auto& k : resultCases) {
+        SCOPED_TRACE(std::string(k.key) + " = " + k.value);
+        const auto bad = restartWith("results_three.plist", hGameControl::kResultFile, k.key, k.value);
+        auto& c = control();
+        ASSERT_EQ(c.m_aStageClearResult.size(), k.stages);
+        EXPECT_EQ(c.m_nTotalStar, k.stars);
+        EXPECT_EQ(c.m_aStageClearResult[2]->m_nBestTime, 200);
+        if (std::string(k.key) == "stage[1]") {
+            EXPECT_EQ(c.m_aStageClearResult[1]->m_nStarCount, 0);
+            EXPECT_EQ(c.m_aStageClearResult[1]->m_nBestTime, INT_MAX);
+        }
+        EXPECT_EQ(plist(std::string(hGameControl::kResultFile) + ".corrupt"), bad);
+        EXPECT_EQ(plist(hGameControl::kResultFile)["resultGameCount"], "3");
+        // What was taken stands at the next start.
+        restart();
+        EXPECT_EQ(control().m_nTotalStar, k.stars);
+    }
+}

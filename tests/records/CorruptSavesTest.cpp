@@ -155,3 +155,31 @@ TEST_F(CorruptSaves, UnreadableOrRejectedBoardAndUndoFilesAreKeptAside)
     EXPECT_EQ(readText(std::string(hGameControl::kNowClassicFile) + ".corrupt"), "this is not a property list");
     EXPECT_EQ(readText(std::string(hGameControl::kUndoFile) + ".corrupt"), "this is not a property list");
 }
+
+// Every card in a completed-run cell: a won game, whatever its file says, is not one to continue.
+TEST_F(CorruptSaves, AWonBoardIsNotOfferedAsUnfinished)
+{
+    engine::Dictionary won { { "score", "1280" }, { "time", "400" }, { "move", "120" }, { "lv", "2" } };
+    for (int cell = 0; cell < 8; ++cell) {
+        for (int i = 0; i < 13; ++i) {
+            const int idx = cell * 13 + 12 - i;
+            won["m_aHomeCell[" + std::to_string(cell) + "][" + std::to_string(i) + "]"] =
+                std::to_string(idx) + "," + std::to_string(CardInfo::suitFor(idx, 2)) + "," + std::to_string(idx % 13) + ",1";
+        }
+    }
+    writePlist(hGameControl::kNowClassicFile, won);
+    EXPECT_EQ(control().m_CNowClassicPosInfo, nullptr);
+    EXPECT_EQ(control().m_nSaveScore, 500);
+    EXPECT_TRUE(logged("not unfinished"));
+    EXPECT_EQ(plist(std::string(hGameControl::kNowClassicFile) + ".corrupt"), won);
+
+    // Nor is one saved: the unfinished game before it stays.
+    writePlist(hGameControl::kNowClassicFile, smallGame());
+    restart();
+    ASSERT_TRUE(control().m_CNowClassicPosInfo);
+    auto board = SavedBoardCodec::readBoard(won, 2);
+    ASSERT_TRUE(board);
+    StackGameDataArray none;
+    control().saveNowClassicGame(&none, board.get());
+    EXPECT_EQ(plist(hGameControl::kNowClassicFile), smallGame());
+}

@@ -9,6 +9,7 @@
 #include "rules/RandomLayout.h"
 
 #include <functional>
+#include <future>
 #include <utility>
 #include <vector>
 
@@ -104,3 +105,29 @@ TEST_F(SaveWriterTest, ReadsAndRemovalsWaitForQueuedSaves)
 }
 
 } // namespace
+
+// A writer that falls behind writes the history once for the saves waiting: each one's change is taken in,
+// and the last writes the files.
+TEST_F(SaveWriterTest, SavesWaitingBehindABusyWriterAreWrittenOnceAsTheLast)
+{
+    SaveWriter writer;
+    writer.setBackground(true);
+    std::promise<void> gate;
+    std::shared_future<void> open = gate.get_future().share();
+    UndoDictionaryCache game;
+    StackGameDataArray steps;
+    writer.writeUndoThen(game.diff(steps), [open](const std::string&) { open.wait(); });
+    std::vector<std::string> written; // touched on the writer's thread only until flush
+    for (int s = 0; s < 6; ++s) {
+        steps.push_back(moveStep(s, s % 10, (s + 2) % 10, 1 + s % 3));
+        if (s == 3)
+            steps.erase(steps.begin() + 1);
+        writer.writeUndoThen(game.diff(steps), [&written](const std::string& text) { written.push_back(text); });
+    }
+    gate.set_value();
+    writer.flush();
+    engine::Dictionary whole;
+    SavedBoardCodec::writeUndo(steps, whole);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0], engine::PropertyList::serialize(whole));
+}

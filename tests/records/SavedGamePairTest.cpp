@@ -1,26 +1,33 @@
 // The unfinished game and its history as one pair, and what a board and its counters must be to be offered.
 #include "RecordsFixture.h"
 
+#include "records/SaveWriter.h"
 #include "records/SavedBoardCodec.h"
+#include "records/UndoDictionaryCache.h"
+#include "rules/UndoRules.h"
 #include "rules/SettleRules.h"
 #include "rules/StockRules.h"
 #include "tests/support/FullBoard.h"
 
+#include <algorithm>
 #include <climits>
 
 using SavedGamePair = RecordsFixture;
 
 namespace {
 
-engine::Dictionary nowClassic(const PosInfo& board, int level = 1)
+engine::Dictionary savedAs(const PosInfo& board, int level, int points, int seconds, int moves)
 {
     engine::Dictionary d;
     auto copy = PosInfo::create();
     copy->setPosInfo(&board);
     SavedBoardCodec::writeBoard(*copy, false, d);
-    d.insert({ { "score", "480" }, { "time", "95" }, { "move", "20" }, { "lv", std::to_string(level) } });
+    d.insert({ { "score", std::to_string(points) }, { "time", std::to_string(seconds) }, { "move", std::to_string(moves) },
+               { "lv", std::to_string(level) } });
     return d;
 }
+
+engine::Dictionary nowClassic(const PosInfo& board, int level = 1) { return savedAs(board, level, 480, 95, 20); }
 
 engine::Dictionary undoOf(const StackGameDataArray& steps)
 {
@@ -139,6 +146,42 @@ TEST_F(SavedGamePair, AHistoryThatDoesNotFitItsBoardIsDroppedAndTheBoardOffered)
     EXPECT_FALSE(SavedBoardCodec::historyFits(removal, *unsettled));
 }
 
+// A history cut to the file's cap keeps its newest steps: the game is offered with them, and they undo the
+// saved board back as far as they reach.
+TEST_F(SavedGamePair, AHistoryCutToTheCapLoadsAndUndoesAsFarAsItsSteps)
+{
+    auto board = fullClassicBoard(1);
+    StackGameDataArray steps;
+    for (int deal = 0; deal < 5; ++deal)
+        ASSERT_EQ(StockRules::deal(*board, true, steps).check, DealCheck::Ok);
+    UndoDictionaryCache cache;
+    cache.setByteCap(engine::PropertyList::serialize(undoOf(steps)).size() / 2);
+    cache.update(steps);
+    ASSERT_TRUE(SaveWriter::writeText(cache.update(steps), path(hGameControl::kUndoFile)));
+    EXPECT_EQ(std::count_if(m_log.begin(), m_log.end(),
+                            [](const std::string& line) { return line.find("are not saved") != std::string::npos; }),
+              1);
+    const size_t kept = steps.size() - cache.stepsLeftOut();
+    ASSERT_GT(kept, 0u);
+    ASSERT_LT(kept, steps.size());
+    writePlist(hGameControl::kNowClassicFile, nowClassic(*board));
+
+    restart();
+    ASSERT_TRUE(control().m_CNowClassicPosInfo);
+    auto loaded = control().loadNowClassicUndo();
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->size(), kept);
+    auto replayed = PosInfo::create();
+    replayed->setPosInfo(control().m_CNowClassicPosInfo.get());
+    while (UndoRules::undo(*replayed, *loaded).undone)
+        ASSERT_TRUE(SavedBoardCodec::holdsEveryCard(*replayed, 1));
+    // Back where the live game stood before its first kept step.
+    StackGameDataArray live = steps;
+    while (live.size() > steps.size() - kept)
+        UndoRules::undo(*board, live);
+    EXPECT_EQ(nowClassic(*replayed), nowClassic(*board));
+}
+
 TEST_F(SavedGamePair, APairIsWrittenWholeAndAnInterruptedOneIsFinishedOrDropped)
 {
     FakeTable table;
@@ -175,6 +218,42 @@ TEST_F(SavedGamePair, APairIsWrittenWholeAndAnInterruptedOneIsFinishedOrDropped)
             EXPECT_FALSE(exists(staged)) << staged;
         ASSERT_TRUE(control().m_CNowClassicPosInfo);
         EXPECT_EQ(control().loadNowClassicUndo()->size(), committed ? 1u : 0u);
+    }
+}
+
+// A folder where the pair's staged or placed files go is cleared away by the next save, which then lands;
+// only that save says so.
+TEST_F(SavedGamePair, AFolderInTheWayOfThePairIsClearedOnce)
+{
+    FakeTable table;
+    auto board = fullClassicBoard(1);
+    StackGameDataArray steps;
+    for (auto* name : { hGameControl::kUndoNextFile, hGameControl::kNowClassicNextFile, hGameControl::kNowClassicCommitFile,
+             hGameControl::kUndoFile, hGameControl::kNowClassicFile }) {
+        for (bool holdsAFile : { false, true }) {
+            SCOPED_TRACE(std::string(name) + (holdsAFile ? " (a folder holding a file)" : " (an empty folder)"));
+            restart();
+            std::filesystem::remove_all(m_dir);
+            std::filesystem::create_directories(m_dir);
+            control().setGameTable(&table);
+            std::filesystem::create_directory(path(name));
+            if (holdsAFile)
+                writeText(std::string(name) + "/left.txt", "kept");
+            m_log.clear();
+            for (int save = 1; save <= 2; ++save) {
+                table.seconds = 10 * save;
+                control().saveNowClassicGame(&steps, board.get());
+                EXPECT_EQ(plist(hGameControl::kNowClassicFile), savedAs(*board, 1, table.points, table.seconds, table.moves))
+                    << "save " << save;
+                EXPECT_TRUE(plist(hGameControl::kUndoFile).empty()) << "save " << save;
+                EXPECT_FALSE(std::filesystem::exists(path(hGameControl::kUndoNextFile)));
+                EXPECT_FALSE(std::filesystem::exists(path(hGameControl::kNowClassicCommitFile)));
+            }
+            EXPECT_EQ(std::count_if(m_log.begin(), m_log.end(), [&](const std::string& line) { return line.find(name) != std::string::npos; }), 1);
+            if (holdsAFile) {
+                EXPECT_EQ(readText(std::string(name) + ".corrupt/left.txt"), "kept");
+            }
+        }
     }
 }
 

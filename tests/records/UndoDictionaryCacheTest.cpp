@@ -5,19 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 
-engine::Dictionary fresh(const StackGameDataArray& steps)
+// The file as a whole encode writes it.
+std::string fresh(const StackGameDataArray& steps)
 {
     engine::Dictionary d;
     SavedBoardCodec::writeUndo(steps, d);
-    return d;
+    return engine::PropertyList::serialize(d);
 }
 
 } // namespace
 
-// The cache must give exactly what a full encode gives, through the ways a history changes in play.
+// The cache must give exactly the text a full encode gives, through the ways a history changes in play.
 TEST(UndoDictionaryCache, MatchesAFullEncodeThroughEdits)
 {
     UndoDictionaryCache cache;
@@ -46,19 +49,97 @@ TEST(UndoDictionaryCache, MatchesAFullEncodeThroughEdits)
     }
 }
 
-// A history long enough to be fingerprinted in slices on helper threads: an edit in a late slice is caught.
-TEST(UndoDictionaryCache, LongHistoryCatchesAnEditInAnySlice)
+// An old step changed in place (the game never does it) is still caught within a few saves, and the save
+// that catches it hands over private copies.
+TEST(UndoDictionaryCache, LongHistoryCatchesAnOldStepChangedInPlace)
 {
-    UndoDictionaryCache cache;
+    UndoDictionaryCache game;   // the table thread's half
+    UndoDictionaryCache writer; // the writer thread's half
     StackGameDataArray steps;
     for (int s = 0; s < 9000; ++s)
         steps.push_back(moveStep(s, s % 10, (s + 3) % 10, 1 + s % 2));
-    cache.update(steps);
+    writer.apply(game.diff(steps));
     steps[7777]->m_aBCardPostionInfo[0]->m_CPosData->m_nPosY = 44;
-    auto change = cache.diff(steps);
-    EXPECT_EQ(change.firstChanged, 7777u);
+    UndoDictionaryCache::Change change;
+    for (int saves = 0; saves < 10 && change.firstChanged != 7777u; ++saves) {
+        change = game.diff(steps);
+        writer.apply(change);
+    }
+    ASSERT_EQ(change.firstChanged, 7777u);
     ASSERT_EQ(change.steps.size(), steps.size() - 7777);
     EXPECT_NE(change.steps[0].get(), steps[7777].get()); // a private copy
     EXPECT_EQ(change.steps[0]->m_aBCardPostionInfo[0]->m_CPosData->m_nPosY, 44);
-    EXPECT_EQ(cache.apply(change), fresh(steps));
+    EXPECT_EQ(writer.text(), fresh(steps));
+}
+
+namespace {
+
+// A step of 1..15 records (past ten, the records' keys sort "10" before "2"), now and then with a B array
+// shorter than its A array, whose missing B keys are not written.
+engine::RefPtr<StackGameData> randomStep(std::mt19937& random)
+{
+    const int count = 1 + static_cast<int>(random() % 15);
+    const int card = static_cast<int>(random() % 104);
+    auto step = moveStep(card, static_cast<int>(random() % 10), static_cast<int>(random() % 10), count);
+    if (count > 2 && random() % 8 == 0)
+        step->m_aBCardPostionInfo.resize(static_cast<size_t>(count - 1));
+    return step;
+}
+
+} // namespace
+
+// Random histories through random edits, past the step numbers where the keys' order turns (9/10, 99/100,
+// 999/1000) and back below them by undos that shorten the history.
+TEST(UndoDictionaryCache, RandomHistoriesGiveTheWholeEncodesText)
+{
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        std::mt19937 random(seed);
+        UndoDictionaryCache cache;
+        StackGameDataArray steps;
+        for (int save = 0; save < 60; ++save) {
+            const int roll = static_cast<int>(random() % 10);
+            if (roll < 5) {
+                const int more = 1 + static_cast<int>(random() % (save % 7 == 0 ? 400 : 12));
+                for (int i = 0; i < more; ++i)
+                    steps.push_back(randomStep(random));
+            } else if (roll < 8 && !steps.empty()) {
+                steps.resize(steps.size() - 1 - random() % std::min<size_t>(steps.size(), roll == 7 ? 500 : 5));
+            } else if (!steps.empty() && steps.back()) {
+                // In place, as the game changes its newest step.
+                auto& step = *steps.back();
+                step.m_aACardPostionInfo[0]->m_CPosData->m_nPosY = static_cast<int>(random() % 20);
+            }
+            if (save == 30)
+                steps.push_back(nullptr); // writes no key, yet takes its number
+            ASSERT_EQ(cache.update(steps), fresh(steps)) << "seed " << seed << ", save " << save << ", "
+                                                          << steps.size() << " steps";
+        }
+    }
+}
+
+// Past the byte cap the oldest steps are left out: the newest steps that fit, renumbered from 0, as a whole
+// encode of them writes them; shorter again, the whole history comes back.
+TEST(UndoDictionaryCache, AHistoryPastTheCapKeepsItsNewestStepsThatFit)
+{
+    StackGameDataArray steps;
+    for (int s = 0; s < 1200; ++s)
+        steps.push_back(moveStep(s, s % 10, (s + 3) % 10, 1 + s % 3));
+    UndoDictionaryCache cache;
+    const size_t cap = fresh(steps).size() / 3;
+    cache.setByteCap(cap);
+    for (size_t length : { 1200u, 1203u, 1500u, 1490u, 300u }) {
+        while (steps.size() < length)
+            steps.push_back(moveStep(static_cast<int>(steps.size()), 2, 5, 2));
+        steps.resize(length);
+        const std::string& text = cache.update(steps);
+        const size_t kept = steps.size() - cache.stepsLeftOut();
+        const StackGameDataArray newest(steps.end() - static_cast<std::ptrdiff_t>(kept), steps.end());
+        EXPECT_EQ(text, fresh(newest)) << length;
+        EXPECT_LE(text.size(), cap) << length;
+        if (kept < steps.size()) {
+            const StackGameDataArray oneMore(steps.end() - static_cast<std::ptrdiff_t>(kept + 1), steps.end());
+            EXPECT_GT(fresh(oneMore).size(), cap) << length;
+        }
+    }
+    EXPECT_EQ(cache.stepsLeftOut(), 0u);
 }

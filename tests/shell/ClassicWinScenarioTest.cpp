@@ -2,6 +2,8 @@
 // the result counts up and stores the records, and its menu button returns to the main menu.
 #include "ShellFixture.h"
 
+#include "app/desktop/DesktopStatistics.h"
+#include "engine/FileUtils.h"
 #include "engine/PropertyList.h"
 #include "screens/ResultLayer.h"
 
@@ -92,6 +94,43 @@ TEST_F(ClassicWinScenario, ASavedGameIsWonByADragAndTheResultLeadsBackToTheMenu)
               nullptr);
     run({"press result/result_btn_menu.png", "wait 1"});
     EXPECT_EQ(sceneName(), "MainMenuScene");
+}
+
+// The desktop's statistics: a win counts with its score, time and moves; a retry of the deal is a new game,
+// and one that is played and then replaced unfinished ends the streak.
+TEST_F(ClassicWinScenario, TheStatisticsCountTheWinAndTheStreakEndsWithAGameLeftUnfinished)
+{
+    using Stats = app::DesktopStatistics;
+    installNearWonGame();
+    launchToMainMenu();
+    winTheSavedGame();
+    ASSERT_FALSE(HasFatalFailure());
+    SpiderGameScene* table = SpiderGameScene::existingInstance();
+    Stats::Record oneSuit = Stats::shared().data().rows[Stats::OneSuit];
+    EXPECT_EQ(oneSuit.played, 1) << "the saved game had its moves: it was played";
+    EXPECT_EQ(oneSuit.won, 1);
+    EXPECT_EQ(oneSuit.streak, 1);
+    EXPECT_EQ(oneSuit.longestStreak, 1);
+    EXPECT_EQ(oneSuit.bestScore, table->score());
+    EXPECT_EQ(oneSuit.bestTime, table->playSeconds());
+    EXPECT_EQ(oneSuit.fewestMoves, 51);
+    // What is on disk is what is counted.
+    auto text = engine::FileUtils::getInstance().getStringFromFile(dataFile(Stats::kFileName));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(Stats::parse(*text), Stats::shared().data());
+
+    run({"press global/global_btn_cancle.png", "press result/result_btn_retry.png", "wait 6"});
+    ASSERT_EQ(table->m_tGameOrder, eGameOrder_Play);
+    EXPECT_EQ(Stats::shared().data().rows[Stats::OneSuit].played, 1) << "not played before its first move";
+    run({"tapcard " + std::to_string(table->m_CPosInfo->m_CFieldCell[0]->lastCardInfo()->m_nIdxNumber), "wait 1"});
+    ASSERT_GT(table->m_nPlayMove, 0) << "a move of the retried game";
+    EXPECT_EQ(Stats::shared().data().rows[Stats::OneSuit].played, 2);
+    table->resetGameInfo(); // a new game in its place
+    oneSuit = Stats::shared().data().rows[Stats::OneSuit];
+    EXPECT_EQ(oneSuit.played, 2);
+    EXPECT_EQ(oneSuit.won, 1);
+    EXPECT_EQ(oneSuit.streak, 0) << "the retried game was lost";
+    EXPECT_EQ(oneSuit.longestStreak, 1);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "DesktopWindowFixture.h"
 
 #include "app/desktop/DesktopHelpLayer.h"
 #include "app/desktop/DesktopShortcuts.h"
@@ -16,72 +16,7 @@ namespace {
 
 using Action = app::DesktopShortcuts::Action;
 
-// A Classic game in a real window (SDL's dummy video driver): keys and clicks arrive as SDL events.
-class DesktopKeysTest : public ShellFixture {
-protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        m_window = std::make_unique<engine::SdlWindow>();
-        ASSERT_TRUE(m_window->open("test", 480, 800)) << SDL_GetError();
-        m_window->onShortcut = [](int key, int modifiers) { return app::DesktopShortcuts::handleKey(key, modifiers); };
-    }
-    void TearDown() override
-    {
-        m_window.reset();
-        ShellFixture::TearDown();
-    }
-
-    void startClassicGame()
-    {
-        launchToMainMenu();
-        run({"press menu/mainmenu_btn_classic.png", "frames 2", "press game/game_btn_lv1.png", "wait 6"});
-        ASSERT_EQ(table()->m_tGameOrder, eGameOrder_Play);
-    }
-    static SpiderGameScene* table() { return SpiderGameScene::existingInstance(); }
-    static Json::Value tableDump() { return app::StateDump::build()["table"]; }
-    static int stockCards()
-    {
-        int count = 0;
-        const Json::Value dump = tableDump();
-        for (const auto& row : dump["deck"])
-            count += int(row.size());
-        return count;
-    }
-    static bool pauseOpen() { return table()->getChildByTag(GameUI::kTagPausePopup) != nullptr; }
-
-    // Pressed and released in the window, then two frames of the game's clock.
-    void key(SDL_Keycode sym, Uint16 modifiers = KMOD_NONE)
-    {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = sym;
-        event.key.keysym.mod = modifiers;
-        SDL_PushEvent(&event);
-        event.type = SDL_KEYUP;
-        SDL_PushEvent(&event);
-        pump();
-    }
-    void click(int x, int y)
-    {
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event event{};
-            event.type = type;
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.x = x;
-            event.button.y = y;
-            SDL_PushEvent(&event);
-            pump();
-        }
-    }
-    void pump()
-    {
-        m_window->runOnce(0);
-        run({"frames 2"});
-    }
-
-    std::unique_ptr<engine::SdlWindow> m_window;
-};
+class DesktopKeysTest : public DesktopWindowFixture {};
 
 TEST(DesktopShortcuts, KeysMapToTheButtonsTheyPress)
 {
@@ -92,7 +27,9 @@ TEST(DesktopShortcuts, KeysMapToTheButtonsTheyPress)
     };
     const Case cases[] = {
         {SDLK_z, KMOD_LCTRL, Action::Undo},  {SDLK_z, KMOD_RCTRL, Action::Undo}, {SDLK_z, KMOD_NONE, Action::None},
-        {SDLK_z, KMOD_LCTRL | KMOD_LSHIFT, Action::None}, {SDLK_h, KMOD_NONE, Action::Hint},
+        {SDLK_z, KMOD_LCTRL | KMOD_LSHIFT, Action::Redo}, {SDLK_y, KMOD_LCTRL, Action::Redo},
+        {SDLK_y, KMOD_NONE, Action::None}, {SDLK_g, KMOD_LCTRL, Action::DealNumber}, {SDLK_s, KMOD_NONE, Action::Statistics},
+        {SDLK_s, KMOD_LCTRL, Action::None}, {SDLK_h, KMOD_NONE, Action::Hint},
         {SDLK_h, KMOD_LCTRL, Action::None},  {SDLK_d, KMOD_NONE, Action::Deal},  {SDLK_d, KMOD_LALT, Action::None},
         {SDLK_n, KMOD_LCTRL, Action::NewGame}, {SDLK_n, KMOD_NONE, Action::None}, {SDLK_F1, KMOD_NONE, Action::Help},
         {SDLK_RIGHT, KMOD_NONE, Action::NextPage}, {SDLK_PAGEDOWN, KMOD_NONE, Action::NextPage},

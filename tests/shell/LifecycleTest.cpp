@@ -1,7 +1,7 @@
 #include "ShellFixture.h"
 
-#include "engine/actions/DelayTime.h"
 #include "host/hNetworkMessage.h"
+#include "records/SavedBoardCodec.h"
 
 #include <filesystem>
 
@@ -48,15 +48,67 @@ TEST_F(LifecycleTest, BackgroundDuringClassicPlaySavesTheGameAndForegroundPauses
     EXPECT_EQ(table->m_tGameOrder, eGameOrder_Pause);
 }
 
-TEST_F(LifecycleTest, BackgroundWhileACardIsInFlightKeepsTheOldSnapshot)
+// The model is ahead of the sprites: a card still flying when the program stops is saved where it lands.
+class InFlightSaveTest : public LifecycleTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    uint32_t seed() const override { return 1; }
+};
+
+TEST_P(InFlightSaveTest, TheMoveOfACardInFlightIsSaved)
+{
+    startClassicGame();
+    run({ "wait 6", "tapcard 82", "frames 2" });
+    SpiderGameScene* table = SpiderGameScene::existingInstance();
+    ASSERT_TRUE(table->isAnyCardSpriteMoving());
+    ASSERT_EQ(table->m_nPlayMove, 1);
+    engine::Dictionary live;
+    SavedBoardCodec::writeBoard(*table->getLivePosInfo(), false, live);
+    if (std::string(GetParam()) == "background")
+        m_delegate->applicationDidEnterBackground();
+    else
+        m_delegate->applicationWillTerminate(); // window close, SIGTERM and the program's end come here
+
+    // Killed there: the next start offers the game with the move made, and its history to undo it.
+    hGameControl::destroyInstance();
+    hGameControl* control = hGameControl::shareInstance();
+    ASSERT_TRUE(control->m_CNowClassicPosInfo);
+    EXPECT_EQ(control->m_nSaveMove, 1);
+    engine::Dictionary saved;
+    SavedBoardCodec::writeBoard(*control->m_CNowClassicPosInfo, false, saved);
+    EXPECT_EQ(saved, live);
+    auto steps = control->loadNowClassicUndo();
+    ASSERT_TRUE(steps);
+    EXPECT_EQ(steps->size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, InFlightSaveTest, ::testing::Values("background", "end"));
+
+// Back within the pause that a return from the background brings 0.1 s later, then New game: the question
+// stays the only popup, and answering it with back lets play go on with no popup left behind.
+TEST_F(LifecycleTest, TheDelayedPauseAfterAReturnAddsNoPopupOverAQuestion)
 {
     startClassicGame();
     SpiderGameScene* table = SpiderGameScene::existingInstance();
-    ASSERT_NE(table, nullptr);
-    table->m_CImgInfo[0][0]->m_CCardImg->runAction(engine::DelayTime::create(1.0f));
+    auto popups = [table] {
+        std::vector<int> tags;
+        for (const auto& child : table->getChildren())
+            if (child->getTag() == GameUI::kTagPausePopup || child->getTag() == GameUI::kTagQuestionNotice)
+                tags.push_back(child->getTag());
+        return tags;
+    };
     m_delegate->applicationDidEnterBackground();
-    EXPECT_FALSE(saved());
-    EXPECT_FALSE(std::filesystem::exists(dataFile(hGameControl::kUndoFile)));
+    m_delegate->applicationWillEnterForeground();
+    run({ "frames 1", "key back", "frames 1", "press game/gamepause_btn_newgame.png", "wait 0.5" });
+    EXPECT_EQ(popups(), std::vector<int>{ GameUI::kTagQuestionNotice });
+    EXPECT_EQ(table->m_tGameOrder, eGameOrder_Pause);
+
+    run({ "key back", "wait 0.5" });
+    EXPECT_EQ(popups(), std::vector<int>{});
+    EXPECT_EQ(table->m_tGameOrder, eGameOrder_Play);
+    // Play goes on, and so does the clock.
+    const int seconds = table->m_nPlayTime;
+    run({ "wait 3" });
+    EXPECT_GT(table->m_nPlayTime, seconds);
 }
 
 TEST_F(LifecycleTest, ForegroundOnTheMenuOnlyRestartsTheLoop)

@@ -25,6 +25,9 @@
 
 class ShellFixture : public ::testing::Test {
 protected:
+    // The shared generator's seed for the test's deals.
+    virtual uint32_t seed() const { return 7; }
+
     void SetUp() override
     {
         m_dir = std::filesystem::temp_directory_path() /
@@ -36,7 +39,7 @@ protected:
         app::AppOptions options;
         options.headless = true;
         options.dataDirectory = (m_dir / "data").string();
-        options.seed = 7;
+        options.seed = seed();
         m_app = std::make_unique<app::Application>(options, &app::DesktopFrontEnd::shared());
         ASSERT_TRUE(m_app->setUp());
         host::RecordingHost::shared().clearCalls();

@@ -25,10 +25,12 @@ struct ToolRun {
     std::vector<std::string> lines; // standard output
 };
 
-ToolRun solve(const std::string& arguments)
+// Run from `directory` when one is given.
+ToolRun solve(const std::string& arguments, const std::string& directory = "")
 {
     ToolRun run;
-    const std::string command = std::string(SPIDER_SOLVE_PATH) + " " + arguments + " 2>/dev/null";
+    const std::string command = (directory.empty() ? "" : "cd '" + directory + "' && ") +
+                                std::string(SPIDER_SOLVE_PATH) + " " + arguments + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return run;
@@ -146,6 +148,25 @@ TEST_F(CommandLineTest, ASavedGameIsDecidedWithTheOptionGiven)
         EXPECT_TRUE(answer["seed"].isNull());
         EXPECT_EQ(answer["suits"].asInt(), 1);
         EXPECT_EQ(answer["result"].asString(), c.result);
+    }
+}
+
+TEST_F(CommandLineTest, ARelativeBoardPathIsReadFromTheWorkingDirectory)
+{
+    tablerules::BoardText t(1);
+    for (int j = 0; j < 7; ++j)
+        t.home(j, 0);
+    t.column(0, "A0").column(1, "20").column(2, "30").pile(0, "-K0 -Q0 -J0 -T0 -90 -80 -70 -60 -50 -40");
+    savedGame(t.board(), 1);
+    std::filesystem::create_directories(m_dir / "saves");
+    std::filesystem::copy_file(m_dir / "SaveKind_NowClassicMode.plist", m_dir / "saves" / "board.plist");
+    for (const char* path : {"SaveKind_NowClassicMode.plist", "./SaveKind_NowClassicMode.plist", "saves/board.plist",
+                             "saves/../SaveKind_NowClassicMode.plist"}) {
+        SCOPED_TRACE(path);
+        ToolRun run = solve(std::string("--board ") + path + " --json", m_dir.string());
+        ASSERT_EQ(run.status, 0);
+        ASSERT_EQ(run.lines.size(), 1u);
+        EXPECT_EQ(parse(run.lines[0])["result"].asString(), "won");
     }
 }
 

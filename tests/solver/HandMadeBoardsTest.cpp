@@ -2,6 +2,7 @@
 // empty-column deal rule with the option on (a win) and off (a loss proved by trying every line).
 #include "SolverTestSupport.h"
 
+#include "solver/ClassicDeal.h"
 #include "solver/Solver.h"
 #include "tests/tablerules/BoardText.h"
 
@@ -123,6 +124,18 @@ TEST(HandMadeBoardsTest, LockedColumnsAreAProvedLoss)
     solver::Result r = solve(t.board());
     EXPECT_EQ(r.outcome, Outcome::Lost);
     EXPECT_GT(r.nodes, 3u) << "the Aces' moves were tried";
+}
+
+TEST(HandMadeBoardsTest, AFullTableIsEmptiedAndTheSearchGoesOnToTheSameAnswer)
+{
+    // A deal whose search enters about a thousand boards, with a table of 300.
+    auto deal = solver::ClassicDeal::board(2, 1);
+    solver::Budget budget;
+    budget.nodes = 1000000;
+    budget.boards = 300;
+    solver::Result r = solver::Solver::solve(positionOf(*deal), budget);
+    EXPECT_GT(r.tableResets, 0u);
+    expectReplaysToAWin(*deal, r);
 }
 
 } // namespace

@@ -9,8 +9,12 @@
 #include "solver/Position.h"
 #include "solver/Replay.h"
 #include "solver/SearchBoard.h"
+#include "table/SolverLink.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,6 +22,34 @@
 #include <vector>
 
 namespace solvertest {
+
+// Hooks that search until told to stop (ten seconds at most) and say whether they were.
+struct EndlessHooks {
+    static inline std::atomic<int> cancelled{0};
+
+    static bool waitForCancel(const std::atomic<bool>& cancel)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!cancel.load() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (cancel.load())
+            ++cancelled;
+        return cancel.load();
+    }
+    static void link()
+    {
+        SolverLink::link({[](const std::vector<int>&) { return 2; },
+                          [](std::vector<DealLayout> layouts, int, bool, const std::atomic<bool>& cancel) {
+                              waitForCancel(cancel);
+                              return std::move(layouts.back());
+                          },
+                          [](const PosInfo&, bool, const std::atomic<bool>& cancel) {
+                              return !waitForCancel(cancel);
+                          }});
+        SolverLink::setForced(true);
+    }
+};
+
 
 inline engine::RefPtr<PosInfo> copyOf(const PosInfo& board)
 {

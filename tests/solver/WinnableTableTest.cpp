@@ -16,6 +16,7 @@
 #include "solver/ClassicDeal.h"
 #include "solver/Solver.h"
 #include "table/LostLineNotice.h"
+#include "solver/WinnableDeal.h"
 #include "table/SolverLink.h"
 #include "table/SpiderGameScene.h"
 #include "tests/support/SceneWorldTest.h"
@@ -25,7 +26,9 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace solvertest;
 
@@ -69,8 +72,25 @@ protected:
     {
         const int level = solver::ClassicDeal::levelForSuits(suits);
         run({"wait 4", "press menu/mainmenu_btn_classic.png", "frames 2",
-             "press game/game_btn_lv" + std::to_string(level - 1) + ".png", "wait 3"});
+             "press game/game_btn_lv" + std::to_string(level - 1) + ".png", "frames 1"});
+        awaitSolver();
+        run({"wait 3"});
         return table() ? columnsOf(*table()->m_CPosInfo) : "";
+    }
+    // Frames go by until the table's solver search (on its worker thread) has ended: ten seconds at most.
+    void awaitSolver()
+    {
+        for (int i = 0; i < 2000 && table() && table()->solverSearching(); ++i) {
+            run({"frames 1"});
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_FALSE(table() && table()->solverSearching());
+    }
+    void pressHint()
+    {
+        run({"press game/game_btn_hint.png", "frames 1"});
+        awaitSolver();
+        run({"frames 2"});
     }
     static SpiderGameScene* table() { return SpiderGameScene::existingInstance(); }
     bool logged(const std::string& text) const
@@ -94,26 +114,19 @@ TEST_P(WinnableDealTest, TheDealIsTheFirstLayoutProvedWinnableFromTheSeed)
     ASSERT_FALSE(HasFatalFailure());
     auto expected = solver::ClassicDeal::winnableBoard(level, seed, true);
     EXPECT_EQ(dealt, columnsOf(*expected));
-    if (suits == 4) {
-        // At four suits the budget seldom reaches a proof: this seed's deal is a best effort, and says so.
-        EXPECT_TRUE(logged("dealing the last one (best effort)"));
-        EXPECT_NE(dealt, columnsOf(*solver::ClassicDeal::board(level, seed)));
-    } else {
-        EXPECT_TRUE(logged("winnable deal: proved"));
-        solver::Budget budget;
-        budget.nodes = 100000;
-        EXPECT_EQ(solver::Solver::solve(positionOf(*table()->m_CPosInfo), budget).outcome, solver::Outcome::Won);
-    }
+    EXPECT_TRUE(logged("winnable deal: proved"));
+    solver::Budget budget;
+    budget.nodes = solver::WinnableDeal::limitsFor(level).nodesPerLayout;
+    EXPECT_EQ(solver::Solver::solve(positionOf(*table()->m_CPosInfo), budget).outcome, solver::Outcome::Won);
 }
 
 INSTANTIATE_TEST_SUITE_P(Suits, WinnableDealTest, ::testing::Values(1, 2, 4));
 
 TEST_F(RunningGame, TheSettingsKeyDealsWinnableGamesToo)
 {
-    // Seed 6 at four suits: the first layout is not proved, so a winnable deal is another one.
     start(6, false, true);
     EXPECT_EQ(newClassicGame(4), columnsOf(*solver::ClassicDeal::winnableBoard(3, 6, true)));
-    EXPECT_NE(columnsOf(*table()->m_CPosInfo), columnsOf(*solver::ClassicDeal::board(3, 6)));
+    EXPECT_TRUE(logged("winnable deal: proved"));
 }
 
 TEST_F(RunningGame, OffByDefaultTheDealIsTheGamesOwn)
@@ -165,7 +178,7 @@ TEST_F(KnowingHintTest, AProvedLossIsSaidOnceAndYesTakesTheLastStepBack)
     continueSavedGame();
     ASSERT_FALSE(HasFatalFailure());
 
-    run({"press game/game_btn_hint.png", "frames 2"});
+    pressHint();
     ASSERT_TRUE(noticeShown());
     const Json::Value popups = app::StateDump::build()["table"]["popups"];
     EXPECT_NE(std::find(popups.begin(), popups.end(), Json::Value(SpiderGameScene::kTagLostLineNotice)), popups.end());
@@ -174,14 +187,15 @@ TEST_F(KnowingHintTest, AProvedLossIsSaidOnceAndYesTakesTheLastStepBack)
     EXPECT_EQ(table()->m_aUndoData.size(), 1u) << "No keeps the position";
 
     // Once: the same lost position is not announced again.
-    run({"wait 2", "press game/game_btn_hint.png", "frames 2"});
+    run({"wait 2"});
+    pressHint();
     EXPECT_FALSE(noticeShown());
 
     // After an undo the position is new (and lost still): the next hint says so again, and Yes undoes.
     run({"wait 2", "press game/game_btn_undo.png", "wait 1"});
     EXPECT_TRUE(table()->m_aUndoData.empty());
     const int moves = table()->moveCount();
-    run({"press game/game_btn_hint.png", "frames 2"});
+    pressHint();
     ASSERT_TRUE(noticeShown());
     run({"press global/global_btn_smallyes.png", "frames 2"});
     EXPECT_FALSE(noticeShown());
@@ -195,10 +209,45 @@ TEST_F(KnowingHintTest, YesUndoesTheStepThatLedHere)
     continueSavedGame();
     ASSERT_FALSE(HasFatalFailure());
     const int moves = table()->moveCount();
-    run({"press game/game_btn_hint.png", "frames 2", "press global/global_btn_smallyes.png", "wait 1"});
+    pressHint();
+    run({"press global/global_btn_smallyes.png", "wait 1"});
     EXPECT_TRUE(table()->m_aUndoData.empty());
     EXPECT_EQ(table()->moveCount(), moves + 1);
     EXPECT_EQ(tablerules::columnText(*table()->m_CPosInfo, 8), "-J1 A1 A0");
+}
+
+TEST_F(KnowingHintTest, AnUndoDropsTheSearchThatNoLongerCounts)
+{
+    saveLostGame();
+    start(1, true);
+    EndlessHooks::cancelled = 0;
+    EndlessHooks::link();
+    continueSavedGame();
+    ASSERT_FALSE(HasFatalFailure());
+    run({"press game/game_btn_hint.png", "frames 2"});
+    EXPECT_TRUE(table()->solverSearching()) << "the proof runs while frames go on";
+    run({"press game/game_btn_undo.png", "frames 2"});
+    EXPECT_FALSE(table()->solverSearching());
+    EXPECT_EQ(EndlessHooks::cancelled.load(), 1);
+    run({"wait 1"});
+    EXPECT_FALSE(noticeShown());
+}
+
+TEST_F(RunningGame, ANewGameDropsTheDealSearchBeforeIt)
+{
+    start(3, true);
+    EndlessHooks::cancelled = 0;
+    EndlessHooks::link();
+    run({"wait 4", "press menu/mainmenu_btn_classic.png", "frames 2", "press game/game_btn_lv2.png", "frames 2"});
+    ASSERT_NE(table(), nullptr);
+    EXPECT_TRUE(table()->solverSearching()) << "the table waits for the deal, a frame at a time";
+    EXPECT_EQ(columnsOf(*table()->m_CPosInfo), "||||||||||");
+    table()->resetGameInfo();
+    EXPECT_EQ(EndlessHooks::cancelled.load(), 1);
+    EXPECT_TRUE(table()->solverSearching()) << "the new game's own search";
+    m_runner.reset();
+    m_app.reset();
+    EXPECT_EQ(EndlessHooks::cancelled.load(), 2) << "closing the table drops it too";
 }
 
 TEST_F(KnowingHintTest, WithoutTheOptionTheHintIsAsAlways)
@@ -207,7 +256,7 @@ TEST_F(KnowingHintTest, WithoutTheOptionTheHintIsAsAlways)
     start(1, false);
     continueSavedGame();
     ASSERT_FALSE(HasFatalFailure());
-    run({"press game/game_btn_hint.png", "frames 2"});
+    pressHint();
     EXPECT_FALSE(noticeShown());
 }
 

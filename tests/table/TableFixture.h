@@ -1,6 +1,7 @@
 #pragma once
 // Opens the game table headless in a given mode and level, with seeded deals, and steps frames. Card touches
 // go through the engine's real touch queue. Any "missing picture" line in the log fails the test.
+#include "app/MenuItemFinder.h"
 #include "app/TableCommands.h"
 #include "engine/AudioPlayer.h"
 #include "engine/Director.h"
@@ -95,6 +96,14 @@ protected:
     }
 
     static void touch(engine::TouchPhase phase, engine::Vec2 at) { app::tableTouch(static_cast<int>(phase), at); }
+    // A tap on the first pressable button showing the picture.
+    static void pressButton(const std::string& picture)
+    {
+        auto centre = app::MenuItemFinder::centreOfItemShowing(picture, 1);
+        ASSERT_TRUE(centre) << picture;
+        touch(engine::TouchPhase::Began, *centre);
+        touch(engine::TouchPhase::Ended, *centre);
+    }
     static bool tapCard(int idx) { return app::tapTableCard(idx); }
     static bool dragCard(int idx, int col) { return app::dragTableCard(idx, col); }
 

@@ -7,18 +7,6 @@
 #include "records/SavedBoardCodec.h"
 #include "tests/support/FullBoard.h"
 
-namespace {
-
-void pressButton(const std::string& picture)
-{
-    auto centre = app::MenuItemFinder::centreOfItemShowing(picture, 1);
-    ASSERT_TRUE(centre) << picture;
-    app::tableTouch(static_cast<int>(engine::TouchPhase::Began), *centre);
-    app::tableTouch(static_cast<int>(engine::TouchPhase::Ended), *centre);
-}
-
-} // namespace
-
 TEST_F(TableFixture, ASavedClassicGameIsOfferedAndContinuesWithItsBoardHistoryAndCounts)
 {
     SpiderGameScene* t = openTable(eGameKind_Classic, 2, 11);

@@ -217,3 +217,37 @@ TEST_F(TableFixture, TheEighthRunWinsOnceAndDropsTheSavedGame)
     EXPECT_EQ(t->m_nPlayScore, 599);
     EXPECT_FALSE(control()->isPosInfo(eSaveKind_NowClassicMode));
 }
+
+// Whichever button of the result leads to the next game, that game's clock, moves and score start afresh.
+TEST_F(TableFixture, EveryWayFromTheResultToTheNextGameStartsItsCountersAfresh)
+{
+    const struct {
+        const char* button;
+        bool choosesLevel;
+    } ways[] = { { "result/result_btn_newgame.png", true }, { "result/result_btn_retry.png", false } };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.button);
+        SpiderGameScene* t = openTable(eGameKind_Classic, 1, 1);
+        control()->m_nReview = 4; // asked before: no review question over the result
+        Columns cols;
+        cols[0] = kingToTwo(91);
+        cols[1] = {up(91)};
+        dealBoard(cols, {}, {0, 13, 26, 39, 52, 65, 78});
+        waitSeconds(20.0f);
+        ASSERT_TRUE(tapCard(91));
+        settle();
+        ASSERT_EQ(t->m_tGameOrder, eGameOrder_End);
+        ASSERT_GE(t->m_nPlayTime, 20);
+        waitSeconds(10.0f); // the result counts up and shows its buttons
+        pressButton(way.button);
+        frames(2);
+        if (way.choosesLevel)
+            pressButton("game/game_btn_lv1.png");
+        waitSeconds(2.0f);
+        EXPECT_EQ(t->m_tGameOrder, eGameOrder_Play);
+        EXPECT_LE(t->m_nPlayTime, 2);
+        EXPECT_EQ(t->m_nPlayMove, 0);
+        EXPECT_EQ(t->m_nPlayScore, 500);
+        closeTable();
+    }
+}

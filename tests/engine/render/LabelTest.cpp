@@ -2,6 +2,7 @@
 
 #include "engine/FontCache.h"
 #include "engine/Label.h"
+#include "engine/headless/Screenshot.h"
 
 using namespace engine;
 using render_test::RenderTest;
@@ -73,6 +74,33 @@ TEST_F(LabelTest, PicksOneFontThatCoversTheWholeText)
         EXPECT_GT(label->getContentSize().width, 30) << c.text;
         EXPECT_EQ(label->getFontFile(), file);
     }
+}
+
+// Complex scripts are shaped with the script the text is in: a Thai tone mark sits over its consonant, and
+// Devanagari letters join into conjuncts.
+TEST_F(LabelTest, ComplexScriptsAreShapedAsTheirScriptWants)
+{
+    auto inkOf = [](const char* text) {
+        RefPtr<Node> root = Node::create();
+        auto label = Label::createWithSystemFont(text, "Helvetica", 40);
+        label->setPosition(240, 400);
+        root->addChild(label);
+        Screenshot shot(480, 800);
+        shot.draw(*root);
+        return render_test::inkBox(shot, 480, 800);
+    };
+    // ต with and without its tone mark: the same columns, and ink higher up.
+    const Rect bare = inkOf("\u0e15"), marked = inkOf("\u0e15\u0e49");
+    ASSERT_GT(bare.size.width, 5);
+    EXPECT_NEAR(marked.size.width, bare.size.width, 2);
+    EXPECT_LT(marked.minY(), bare.minY() - 5);
+
+    auto font = FontCache::getInstance().fontFor("Helvetica", 40, "\u0915");
+    ASSERT_TRUE(font);
+    ASSERT_NE(font->getPath().find("Lohit"), std::string::npos);
+    // क्ष is one conjunct, narrower than its three characters side by side.
+    const int apart = font->lineWidth("\u0915") + font->lineWidth("\u094d") + font->lineWidth("\u0937");
+    EXPECT_LT(font->lineWidth("\u0915\u094d\u0937"), apart * 3 / 4);
 }
 
 } // namespace

@@ -3,12 +3,16 @@
 #include "engine/FileUtils.h"
 #include "engine/Geometry.h"
 #include "engine/Log.h"
+#include "engine/Image.h"
+#include "engine/ImageDecoder.h"
 #include "engine/TextureCache.h"
+#include "engine/headless/Screenshot.h"
+#include "engine/sdl/FontconfigLookup.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -25,6 +29,7 @@ protected:
         m_folder = pattern;
         m_savedPaths = engine::FileUtils::getInstance().getSearchPaths();
         engine::FileUtils::getInstance().addSearchPathFront(m_folder);
+        engine::FontconfigLookup::install();
         engine::TextureCache::getInstance().removeAllTextures();
         engine::Log::setQuiet(true);
         m_observer = engine::Log::addObserver([this](const std::string& line) { m_log.push_back(line); });
@@ -44,20 +49,36 @@ protected:
                              int splitX = -1, engine::Color4B second = {}, int splitY = -1,
                              engine::Color4B third = {})
     {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-        EXPECT_NE(surface, nullptr);
+        engine::Image image(width, height);
         for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
+            uint8_t* pixel = image.row(y);
+            for (int x = 0; x < width; ++x, pixel += 4) {
                 engine::Color4B c = splitY >= 0 && y >= splitY ? third : splitX >= 0 && x >= splitX ? second : colour;
-                auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
-                reinterpret_cast<uint32_t*>(row)[x] = SDL_MapRGBA(surface->format, c.r, c.g, c.b, c.a);
+                pixel[0] = c.r;
+                pixel[1] = c.g;
+                pixel[2] = c.b;
+                pixel[3] = c.a;
             }
         }
         std::string path = m_folder + "/" + name;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0);
-        SDL_FreeSurface(surface);
+        writeBytes(path, engine::Screenshot::encodePng(image));
         return path;
+    }
+
+    static void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes)
+    {
+        FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr) << path;
+        EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+        std::fclose(file);
+    }
+
+    // A PNG or WebP file decoded by the engine (empty when it does not decode).
+    static engine::Image load(const std::string& path)
+    {
+        auto bytes = engine::FileUtils::getInstance().getStringFromFile(path);
+        return bytes ? engine::ImageDecoder::decode(*bytes, path.c_str()) : engine::Image();
     }
 
     void writeText(const std::string& name, const std::string& text)
@@ -95,6 +116,25 @@ inline ::testing::AssertionResult near(engine::Color4B actual, engine::Color4B e
     return ::testing::AssertionFailure() << "got (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b)
                                          << ") wanted (" << int(expected.r) << "," << int(expected.g) << ","
                                          << int(expected.b) << ")";
+}
+
+// The box around every lit pixel (summed channels over 200) of a shot drawn on black.
+inline engine::Rect inkBox(const engine::Screenshot& shot, int width, int height)
+{
+    int minX = width, minY = height, maxX = -1, maxY = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const engine::Color4B c = shot.pixel(x, y);
+            if (c.r + c.g + c.b > 200) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        }
+    }
+    return maxX < 0 ? engine::Rect()
+                    : engine::Rect(float(minX), float(minY), float(maxX - minX + 1), float(maxY - minY + 1));
 }
 
 } // namespace render_test

@@ -49,11 +49,9 @@ TEST_F(ScreenshotTest, ShowsColourLayerAndSpriteWhereTheyAre)
 
     std::string path = m_folder + "/shot.png";
     ASSERT_TRUE(shot.savePng(path));
-    SDL_Surface* saved = IMG_Load(path.c_str());
-    ASSERT_NE(saved, nullptr);
-    EXPECT_EQ(saved->w, 480);
-    EXPECT_EQ(saved->h, 800);
-    SDL_FreeSurface(saved);
+    const Image saved = load(path);
+    EXPECT_EQ(saved.width(), 480);
+    EXPECT_EQ(saved.height(), 800);
 }
 
 TEST_F(ScreenshotTest, TransformTintOpacityAndFlipAreDrawn)
@@ -203,13 +201,10 @@ TEST_F(ScreenshotTest, SavesTheRunningSceneAndSharesTexturesBetweenRenderers)
     }
     std::string path = m_folder + "/scene.png";
     ASSERT_TRUE(Screenshot::save(path));
-    SDL_Surface* saved = IMG_Load(path.c_str());
-    ASSERT_NE(saved, nullptr);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(saved, SDL_PIXELFORMAT_RGBA32, 0);
-    uint8_t* p = static_cast<uint8_t*>(rgba->pixels) + (800 - 50) * rgba->pitch + 50 * 4;
+    const Image saved = load(path);
+    ASSERT_EQ(saved.height(), 800);
+    const uint8_t* p = saved.row(800 - 50) + 50 * 4;
     EXPECT_TRUE(near(Color4B(p[0], p[1], p[2], p[3]), kGreen));
-    SDL_FreeSurface(rgba);
-    SDL_FreeSurface(saved);
     EXPECT_FALSE(Screenshot::save(m_folder + "/no/such/folder/x.png"));
     Director::getInstance().reset();
 }

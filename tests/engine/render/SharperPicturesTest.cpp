@@ -9,6 +9,7 @@
 #include "engine/headless/Screenshot.h"
 
 using namespace engine;
+using render_test::inkBox;
 
 namespace {
 
@@ -89,24 +90,6 @@ TEST_F(SharperPicturesTest, AScaledNineSliceFrameHasNoSeams)
 } // namespace
 
 namespace {
-
-// Columns and rows of the picture that hold anything brighter than the clear colour.
-Rect inkBox(const Screenshot& shot, int width, int height)
-{
-    int minX = width, minY = height, maxX = -1, maxY = -1;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const Color4B c = shot.pixel(x, y);
-            if (c.r + c.g + c.b > 200) {
-                minX = std::min(minX, x);
-                maxX = std::max(maxX, x);
-                minY = std::min(minY, y);
-                maxY = std::max(maxY, y);
-            }
-        }
-    }
-    return maxX < 0 ? Rect() : Rect(float(minX), float(minY), float(maxX - minX + 1), float(maxY - minY + 1));
-}
 
 TEST_F(SharperPicturesTest, TextRasterisedAtTheWindowsSizeKeepsItsLayout)
 {

@@ -182,7 +182,8 @@ TEST(JniGame, AJavaHostStartsTheWholeGameAndPlaysItThroughTheEntryPoints)
     start[1].l = text(dir.string());
     start[2].l = text(script.string());
     start[3].l = text(zip.string());
-    start[4].l = text("/usr/share/fonts");
+    // A flat folder of font files, as a phone's system font folder is.
+    start[4].l = text("/usr/share/fonts/truetype/liberation2");
     ASSERT_TRUE(call(kActivity, "start",
                      "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Z",
                      {start[0], start[1], start[2], start[3], start[4]}).z);

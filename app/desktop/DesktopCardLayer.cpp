@@ -1,0 +1,100 @@
+#include "app/desktop/DesktopCardLayer.h"
+
+#include "engine/Director.h"
+#include "engine/Event.h"
+#include "engine/EventDispatcher.h"
+#include "engine/LayerColor.h"
+#include "engine/Menu.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/Scene.h"
+#include "widgets/ButtonMaker.h"
+
+using engine::RefPtr;
+
+namespace app {
+
+namespace {
+// Ahead of every screen's own key listener, so the back key closes the card and nothing else.
+constexpr int kKeyPriority = -100;
+constexpr int kFirstTag = 4300;
+constexpr int kLastTag = 4309;
+} // namespace
+
+const engine::Color3B DesktopCardLayer::kTitleColour(60, 40, 20);
+const engine::Color3B DesktopCardLayer::kKeyColour(150, 70, 0);
+const engine::Color3B DesktopCardLayer::kTextColour(50, 50, 50);
+
+engine::Node* DesktopCardLayer::cardWithTag(int tag)
+{
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    return scene ? scene->getChildByTag(tag) : nullptr;
+}
+
+bool DesktopCardLayer::anyOpen()
+{
+    for (int tag = kFirstTag; tag <= kLastTag; ++tag)
+        if (dynamic_cast<DesktopCardLayer*>(cardWithTag(tag)))
+            return true;
+    return false;
+}
+
+bool DesktopCardLayer::show(RefPtr<DesktopCardLayer> card, int tag)
+{
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (!scene || !card)
+        return false;
+    scene->addChild(card, kZOrder, tag);
+    return true;
+}
+
+RefPtr<engine::Label> DesktopCardLayer::makeLabel(const std::string& text, float size, engine::Color3B colour,
+                                                  engine::Vec2 anchor)
+{
+    RefPtr<engine::Label> label = engine::Label::createWithSystemFont(text, "Helvetica", size);
+    label->setAnchorPoint(anchor);
+    label->setColor(colour);
+    return label;
+}
+
+DesktopCardLayer::~DesktopCardLayer()
+{
+    if (m_keys)
+        engine::Director::getInstance().getEventDispatcher().removeEventListener(m_keys.get());
+}
+
+bool DesktopCardLayer::initCard(engine::Size size)
+{
+    if (!engine::Layer::init())
+        return false;
+    // A window-sized item under the card: any click closes it and reaches nothing below.
+    RefPtr<engine::LayerColor> shade = engine::LayerColor::create(engine::Color4B(0, 0, 0, 150), W, H);
+    RefPtr<engine::MenuItemSprite> veil =
+        engine::MenuItemSprite::create(shade, nullptr, nullptr, [this](engine::MenuItem*) { close(); });
+    RefPtr<engine::Menu> menu = engine::Menu::create({veil});
+    menu->setPosition(W / 2, H / 2);
+    addChild(menu);
+    ButtonMaker::addPopupFrame(this, size, engine::Vec2(W / 2, H / 2));
+
+    m_keys = engine::EventListenerKeyboard::create();
+    m_keys->onKeyReleased = [this](int code, engine::Event* event) {
+        event->stopPropagation();
+        if (code == engine::KEY_BACK)
+            close();
+    };
+    m_keys->onKeyPressed = [](int, engine::Event* event) { event->stopPropagation(); };
+    engine::Director::getInstance().getEventDispatcher().addListenerWithFixedPriority(m_keys, kKeyPriority);
+    return true;
+}
+
+void DesktopCardLayer::close()
+{
+    RefPtr<DesktopCardLayer> keep(this);
+    if (m_keys) {
+        m_keys->setEnabled(false);
+        engine::Director::getInstance().getEventDispatcher().removeEventListener(m_keys.get());
+        m_keys = nullptr;
+    }
+    removeFromParent();
+}
+
+} // namespace app

@@ -1,0 +1,86 @@
+// The game thread while the solver works: new 4-suit Classic deals with winnable deals on, and the knowing
+// hint, on the real table. Each frame is timed from its start (the new game, the hint press or a frame step)
+// to its end; the search itself runs on its worker thread, so only the start and the per-frame look at it
+// fall in a frame. Counters: the longest frame and the 99th percentile, and the median wait for the deal's search.
+//   build/bench/bench_solver_frames
+#include "app/AppOptions.h"
+#include "app/SolverSetup.h"
+#include "bench/BenchTable.h"
+#include "table/SolverLink.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Frames of 1/60 s at the display's pace until the table's search and its cards have come to rest, and a
+// few more.
+// `searched`: called once the search has ended.
+void framesUntilSettled(SpiderGameScene* table, std::vector<double>& frames, const std::function<void()>& searched = {})
+{
+    bool searching = true;
+    for (int i = 0; i < 3000 && (table->solverSearching() || table->isAnyCardSpriteMoving()); ++i) {
+        if (searching && !table->solverSearching() && searched)
+            searched();
+        searching = table->solverSearching();
+        const auto start = Clock::now();
+        engine::Director::getInstance().stepFrame(1.0f / 60);
+        frames.push_back(msSince(start));
+        std::this_thread::sleep_for(std::chrono::microseconds(16000));
+    }
+    for (int i = 0; i < 5; ++i) {
+        const auto start = Clock::now();
+        engine::Director::getInstance().stepFrame(1.0f / 60);
+        frames.push_back(msSince(start));
+    }
+}
+
+// Arg: deals.
+void BM_FramesWhileTheSolverSearches(benchmark::State& state)
+{
+    app::AppOptions options;
+    options.winnable = true;
+    app::SolverSetup::install(options);
+    for (auto _ : state) {
+        SpiderGameScene* table = openBenchTable(eGameKind_Classic);
+        table->setGameLv(3);
+        std::vector<double> frames;
+        std::vector<double> waits;
+        for (int deal = 0; deal < state.range(0); ++deal) {
+            const auto start = Clock::now();
+            table->resetGameInfo();
+            frames.push_back(msSince(start));
+            framesUntilSettled(table, frames, [&] { waits.push_back(msSince(start)); });
+            const auto hint = Clock::now();
+            table->HintButtonCallback();
+            frames.push_back(msSince(hint));
+            framesUntilSettled(table, frames);
+        }
+        closeBenchTable();
+        std::sort(frames.begin(), frames.end());
+        std::sort(waits.begin(), waits.end());
+        if (waits.empty())
+            waits.push_back(0);
+        state.counters["frame_ms_max"] = frames.back();
+        state.counters["frame_ms_p99"] = frames[frames.size() * 99 / 100];
+        state.counters["frames"] = static_cast<double>(frames.size());
+        state.counters["deal_wait_ms_median"] = waits[waits.size() / 2];
+    }
+    SolverLink::link({});
+    SolverLink::setForced(false);
+}
+BENCHMARK(BM_FramesWhileTheSolverSearches)->Arg(30)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace

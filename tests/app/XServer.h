@@ -1,0 +1,56 @@
+#pragma once
+// A private X server for a test: Xvfb (1280 x 720) on a display no server holds.
+#include <csignal>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+class XServer {
+public:
+    // Starts Xvfb on a display no server holds (numbers from the process id, so parallel runs differ); false
+    // when there is no Xvfb to start.
+    bool start()
+    {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const int number = 200 + int((::getpid() * 7 + attempt * 13) % 700);
+            if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+                continue;
+            const std::string display = ":" + std::to_string(number);
+            const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                                  "-noreset", nullptr}; // no reset when the last window closes
+            if (::posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+                m_pid = 0;
+                return false;
+            }
+            // Ready once its socket is there; gone when another server took the number first.
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+            for (int wait = 0; wait < 100 && ::waitpid(m_pid, nullptr, WNOHANG) == 0; ++wait) {
+                if (std::filesystem::exists(socket)) {
+                    m_display = display;
+                    return true;
+                }
+                ::usleep(50 * 1000);
+            }
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+            m_pid = 0;
+        }
+        return false;
+    }
+    ~XServer()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return m_display; }
+
+private:
+    pid_t m_pid = 0;
+    std::string m_display;
+};

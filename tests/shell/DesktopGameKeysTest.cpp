@@ -1,0 +1,165 @@
+// Redo, the statistics card and numbered deals from the window's keys, and the title that names the deal.
+#include "DesktopWindowFixture.h"
+
+#include "app/desktop/DesktopDealLayer.h"
+#include "app/desktop/DesktopDealNumbers.h"
+#include "app/desktop/DesktopHelpLayer.h"
+#include "app/desktop/DesktopRedo.h"
+#include "app/desktop/DesktopStatistics.h"
+#include "app/desktop/DesktopStatisticsLayer.h"
+#include "app/desktop/DesktopTitle.h"
+#include "solver/ClassicDeal.h"
+
+namespace {
+
+using Action = app::DesktopShortcuts::Action;
+
+class DesktopGameKeysTest : public DesktopWindowFixture {
+protected:
+    static size_t redoSteps() { return app::DesktopRedo::shared().steps().size(); }
+    static int topCardOf(int column)
+    {
+        const Json::Value col = tableDump()["field"][column];
+        return col.empty() ? -1 : col[col.size() - 1][0].asInt();
+    }
+    std::string title()
+    {
+        app::DesktopTitle::update(m_window->sdlWindow());
+        return SDL_GetWindowTitle(m_window->sdlWindow());
+    }
+    static int playedAtTwoSuits() { return app::DesktopStatistics::shared().data().rows[1].played; }
+};
+
+// Deal 7 at two suits (the second level button): the ace on column 0 goes onto the two on column 2.
+constexpr const char* kFirstMove = "dragcard 39 2";
+
+TEST_F(DesktopGameKeysTest, RedoPlaysTheUndoneStepsAgainAsMovesAndANewMoveForgetsThem)
+{
+    startClassicGame();
+    run({kFirstMove, "wait 1"});
+    key(SDLK_d);
+    run({"wait 3"});
+    const int stock = stockCards();
+    ASSERT_EQ(tableDump()["undo"].asInt(), 2);
+    const Json::Value played = tableDump()["field"];
+
+    key(SDLK_z, KMOD_LCTRL);
+    EXPECT_FALSE(app::DesktopShortcuts::perform(Action::Redo)) << "refused while the cards move back";
+    run({"wait 3"});
+    key(SDLK_z, KMOD_LCTRL);
+    run({"wait 3"});
+    ASSERT_EQ(redoSteps(), 2u);
+    ASSERT_EQ(topCardOf(0), 39);
+    const int moves = table()->m_nPlayMove;
+    const int score = table()->m_nPlayScore;
+
+    // Under the pause popup the undo button cannot be pressed: neither can redo.
+    key(SDLK_ESCAPE);
+    ASSERT_TRUE(pauseOpen());
+    key(SDLK_y, KMOD_LCTRL);
+    run({"wait 1"});
+    EXPECT_EQ(redoSteps(), 2u);
+    key(SDLK_ESCAPE);
+
+    key(SDLK_y, KMOD_LCTRL);
+    run({"wait 3"});
+    EXPECT_EQ(topCardOf(2), 39) << "the same card to the same place";
+    EXPECT_EQ(table()->m_nPlayMove, moves + 1) << "counted as a move";
+    EXPECT_EQ(table()->m_nPlayScore, score - 1);
+    key(SDLK_z, KMOD_LCTRL | KMOD_LSHIFT);
+    run({"wait 3"});
+    EXPECT_EQ(stockCards(), stock) << "the stock deal again";
+    EXPECT_EQ(tableDump()["field"], played) << "the table as it was before both undos";
+    EXPECT_EQ(redoSteps(), 0u);
+    EXPECT_FALSE(app::DesktopShortcuts::perform(Action::Redo));
+
+    // A new move after an undo forgets what could be redone.
+    key(SDLK_z, KMOD_LCTRL);
+    run({"wait 3"});
+    ASSERT_EQ(redoSteps(), 1u);
+    key(SDLK_d);
+    run({"wait 3"});
+    EXPECT_EQ(redoSteps(), 0u);
+    key(SDLK_y, KMOD_LCTRL);
+    run({"wait 3"});
+    EXPECT_EQ(stockCards(), stock) << "the new deal stands; nothing is redone over it";
+}
+
+TEST_F(DesktopGameKeysTest, SShowsTheStatisticsCardWhichCountsTheGameAtItsFirstMove)
+{
+    startClassicGame();
+    const int before = playedAtTwoSuits();
+    run({kFirstMove, "wait 1"});
+    EXPECT_EQ(playedAtTwoSuits(), before + 1);
+    run({"dragcard 57 4", "wait 1"});
+    EXPECT_EQ(playedAtTwoSuits(), before + 1) << "one game, however many moves";
+
+    key(SDLK_s);
+    ASSERT_TRUE(app::DesktopStatisticsLayer::isOpen());
+    key(SDLK_z, KMOD_LCTRL); // nothing below the card hears a key
+    run({"wait 1"});
+    EXPECT_EQ(tableDump()["undo"].asInt(), 2);
+    key(SDLK_F1);
+    EXPECT_FALSE(app::DesktopHelpLayer::isOpen()) << "one card at a time";
+    key(SDLK_s);
+    EXPECT_FALSE(app::DesktopStatisticsLayer::isOpen());
+    key(SDLK_s);
+    key(SDLK_ESCAPE);
+    EXPECT_FALSE(app::DesktopStatisticsLayer::isOpen());
+    EXPECT_FALSE(pauseOpen());
+    key(SDLK_s);
+    click(240, 700);
+    EXPECT_FALSE(app::DesktopStatisticsLayer::isOpen());
+    EXPECT_FALSE(pauseOpen());
+
+    // The F1 card lists the new keys.
+    const std::vector<std::string> keys = app::DesktopHelpLayer::listedKeys();
+    for (const char* listed : {"Ctrl+Y, Ctrl+Shift+Z", "S", "Ctrl+G"})
+        EXPECT_NE(std::find(keys.begin(), keys.end(), listed), keys.end()) << listed;
+}
+
+TEST_F(DesktopGameKeysTest, CtrlGDealsTheNumberTypedAndTheTitleNamesIt)
+{
+    launchToMainMenu();
+    EXPECT_EQ(title(), "Spider");
+    run({"press menu/mainmenu_btn_classic.png", "frames 2"});
+    EXPECT_EQ(title(), "Spider - Classic");
+    key(SDLK_g, KMOD_LCTRL);
+    EXPECT_FALSE(app::DesktopDealLayer::isOpen()) << "no level yet: no deal to replace";
+    run({"press game/game_btn_lv1.png", "wait 6"});
+    EXPECT_EQ(title(), "Spider - Classic, 2 suits - deal 7") << "--seed 7 deals deal 7";
+    run({kFirstMove, "wait 1"});
+
+    key(SDLK_g, KMOD_LCTRL);
+    ASSERT_TRUE(app::DesktopDealLayer::isOpen());
+    for (SDL_Keycode digit : {SDLK_4, SDLK_KP_2, SDLK_a})
+        key(digit);
+    EXPECT_EQ(app::DesktopDealLayer::typed(), "42");
+    key(SDLK_ESCAPE);
+    EXPECT_FALSE(app::DesktopDealLayer::isOpen());
+    EXPECT_FALSE(pauseOpen());
+    EXPECT_EQ(topCardOf(2), 39) << "Esc deals nothing";
+
+    key(SDLK_g, KMOD_LCTRL);
+    for (SDL_Keycode digit : {SDLK_4, SDLK_2, SDLK_9, SDLK_4, SDLK_9, SDLK_6, SDLK_7, SDLK_2, SDLK_9, SDLK_5, SDLK_1})
+        key(digit);
+    EXPECT_EQ(app::DesktopDealLayer::typed(), "4294967295") << "no number past the largest deal";
+    key(SDLK_ESCAPE);
+    key(SDLK_g, KMOD_LCTRL);
+    for (SDL_Keycode digit : {SDLK_1, SDLK_2, SDLK_3})
+        key(digit);
+    key(SDLK_RETURN);
+    EXPECT_FALSE(app::DesktopDealLayer::isOpen());
+    run({"wait 6"});
+    EXPECT_EQ(table()->m_tGameLv, 2) << "at the level on the table";
+    EXPECT_EQ(table()->m_nPlayMove, 0) << "a new game";
+    EXPECT_EQ(app::DesktopDealNumbers::fingerprint(*table()->m_CPosInfo),
+              app::DesktopDealNumbers::fingerprint(*solver::ClassicDeal::board(2, 123)))
+        << "the deal spider-solve --seed 123 decides";
+    EXPECT_EQ(title(), "Spider - Classic, 2 suits - deal 123");
+    const Json::Value stats = app::DesktopFrontEnd::statisticsDump()["2 suits"];
+    EXPECT_EQ(stats["played"].asInt(), 1);
+    EXPECT_EQ(stats["streak"].asInt(), 0);
+}
+
+} // namespace
