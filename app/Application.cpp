@@ -2,6 +2,7 @@
 
 #include "app/FrontEnd.h"
 #include "app/SolverSetup.h"
+#include "engine/DesignSize.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
@@ -76,7 +77,7 @@ void Application::launch()
     if (m_delegate)
         return;
     m_delegate = std::make_unique<AppDelegate>();
-    m_delegate->setFrameSize(480, 800);
+    m_delegate->setFrameSize(static_cast<int>(engine::kDesignWidth), static_cast<int>(engine::kDesignHeight));
     m_delegate->applicationDidFinishLaunching();
 }
 

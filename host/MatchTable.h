@@ -1,6 +1,6 @@
 #pragma once
 // What the bridge reads from and asks of the live game table. The table implements it and registers itself
-// with hNetworkMessage::setMatchTable while it exists.
+// in LiveTable while it exists; hNetworkMessage::matchTable reaches it there.
 class MatchTable {
 public:
     virtual ~MatchTable() = default;

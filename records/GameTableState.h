@@ -1,6 +1,6 @@
 #pragma once
 // What the game control object reads from the live game table. The table implements it and registers itself
-// with hGameControl::setGameTable while it exists.
+// in LiveTable while it exists; hGameControl::gameTable reaches it there.
 class GameTableState {
 public:
     virtual ~GameTableState() = default;
