@@ -4,6 +4,7 @@
 //
 // The game table derives from this class. The display never names the table's class: it reaches the table
 // through the pure virtual hooks below, which the table implements (and a test can fake).
+#include "engine/DesignSize.h"
 #include "engine/EventListenerKeyboard.h"
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
@@ -58,7 +59,7 @@ public:
     enum ButtonId { eButton_Lv1 = 1, eButton_Lv2 = 2, eButton_Lv3 = 3, eButton_Pause = 4, eButton_Hint = 5,
                     eButton_Undo = 6 };
 
-    static constexpr float kBarY = 800.0f - 102.0f; // the bar line y0 = H - 102
+    static constexpr float kBarY = engine::kDesignHeight - 102.0f; // the bar line y0 = H - 102
 
     // The table's own questions, each with what its buttons do.
     static engine::RefPtr<NoticeLayer> createContinueNotice();  // Yes: the level choice; No: the saved game

@@ -2,6 +2,7 @@
 // What the desktop's cards share (help, statistics, the deal number): a veil over the running screen that
 // closes the card at a click and lets nothing through, a framed card in the middle, and a key listener ahead
 // of every screen's own that closes it at the back key (Esc, Backspace) and lets no key reach the screen.
+#include "engine/DesignSize.h"
 #include "engine/EventListenerKeyboard.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
@@ -30,8 +31,6 @@ protected:
     static engine::RefPtr<engine::Label> makeLabel(const std::string& text, float size, engine::Color3B colour,
                                                    engine::Vec2 anchor);
 
-    static constexpr float W = 480.0f;
-    static constexpr float H = 800.0f;
     static const engine::Color3B kTitleColour;
     static const engine::Color3B kKeyColour;
     static const engine::Color3B kTextColour;
