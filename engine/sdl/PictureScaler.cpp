@@ -59,34 +59,30 @@ Image PictureScaler::scaled(const Image& from, int x, int y, int width, int heig
         y + height > from.height())
         return Image();
     const Taps across = tapsFor(width, toWidth), down = tapsFor(height, toHeight);
-    // Rows resampled across first, premultiplied, then columns down into the result.
-    std::vector<float> rows(size_t(height) * size_t(toWidth) * 4);
-    for (int r = 0; r < height; ++r) {
-        const uint8_t* source = from.row(y + r) + size_t(x) * 4;
-        float* out = rows.data() + size_t(r) * size_t(toWidth) * 4;
-        for (int i = 0; i < toWidth; ++i, out += 4) {
-            float sum[4] = {0, 0, 0, 0};
-            for (int k = across.first[size_t(i)]; k < across.first[size_t(i) + 1]; ++k) {
-                const Tap& tap = across.taps[size_t(k)];
-                const uint8_t* p = source + size_t(tap.index) * 4;
+    // Each output row: its source rows summed down into one premultiplied row, then resampled across. One row
+    // of floats at a time, not a whole picture's.
+    std::vector<float> column(size_t(width) * 4);
+    Image result(toWidth, toHeight);
+    for (int j = 0; j < toHeight; ++j) {
+        std::fill(column.begin(), column.end(), 0.0f);
+        for (int k = down.first[size_t(j)]; k < down.first[size_t(j) + 1]; ++k) {
+            const Tap& tap = down.taps[size_t(k)];
+            const uint8_t* p = from.row(y + tap.index) + size_t(x) * 4;
+            float* sum = column.data();
+            for (int i = 0; i < width; ++i, p += 4, sum += 4) {
                 const float a = float(p[3]) * tap.weight;
                 sum[0] += float(p[0]) * a;
                 sum[1] += float(p[1]) * a;
                 sum[2] += float(p[2]) * a;
                 sum[3] += a;
             }
-            std::copy(sum, sum + 4, out);
         }
-    }
-    Image result(toWidth, toHeight);
-    const size_t rowFloats = size_t(toWidth) * 4;
-    for (int j = 0; j < toHeight; ++j) {
         uint8_t* out = result.row(j);
         for (int i = 0; i < toWidth; ++i, out += 4) {
             float sum[4] = {0, 0, 0, 0};
-            for (int k = down.first[size_t(j)]; k < down.first[size_t(j) + 1]; ++k) {
-                const Tap& tap = down.taps[size_t(k)];
-                const float* p = rows.data() + size_t(tap.index) * rowFloats + size_t(i) * 4;
+            for (int k = across.first[size_t(i)]; k < across.first[size_t(i) + 1]; ++k) {
+                const Tap& tap = across.taps[size_t(k)];
+                const float* p = column.data() + size_t(tap.index) * 4;
                 for (int c = 0; c < 4; ++c)
                     sum[c] += p[c] * tap.weight;
             }
