@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace engine {
@@ -54,8 +55,7 @@ SDL_Texture* ScaledPictureCache::copyFor(Texture& texture, int x, int y, int w, 
         logf("scaled pictures passed %zu MiB: made again as drawn", kMaxBytes >> 20);
         clear();
     }
-    // A file's pixels may have gone once its texture was made; they are read again for this and let go again.
-    const bool wasDecoded = texture.isDecoded();
+    // A file's pixels may have gone once its texture was made: they are read again for this.
     const Image* image = texture.getImage();
     SDL_Texture* copy = nullptr;
     if (image) {
@@ -63,10 +63,11 @@ SDL_Texture* ScaledPictureCache::copyFor(Texture& texture, int x, int y, int w, 
         if (!scaled.empty())
             copy = SdlTextureCache::upload(m_renderer, scaled, m_scratch);
     }
-    if (!wasDecoded)
-        texture.pixelsUploaded();
-    if (copy)
+    if (copy) {
         m_bytes += bytes;
+        if (std::find(m_made.begin(), m_made.end(), &texture) == m_made.end())
+            m_made.push_back(&texture);
+    }
     m_copies.emplace(key, copy);
     std::vector<uint32_t>().swap(m_scratch);
     return copy;
@@ -74,6 +75,7 @@ SDL_Texture* ScaledPictureCache::copyFor(Texture& texture, int x, int y, int w, 
 
 void ScaledPictureCache::textureGone(Texture* texture)
 {
+    m_made.erase(std::remove(m_made.begin(), m_made.end(), texture), m_made.end());
     for (auto it = m_copies.begin(); it != m_copies.end();) {
         if (it->first.texture != texture) {
             ++it;

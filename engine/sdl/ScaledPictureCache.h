@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct SDL_Renderer;
@@ -28,6 +29,8 @@ public:
     // be made (the caller then stretches the picture as it draws).
     SDL_Texture* copyFor(Texture& texture, int x, int y, int w, int h, int width, int height);
     size_t size() const { return m_copies.size(); }
+    // The textures copies were made for since the last call (their own pixels are the caller's to let go).
+    std::vector<Texture*> takeMadeThisFrame() { return std::move(m_made); }
     // Pixel memory the copies take.
     size_t bytes() const { return m_bytes; }
     void clear();
@@ -51,6 +54,7 @@ private:
     size_t m_bytes = 0;
     std::unordered_map<Key, SDL_Texture*, KeyHash> m_copies; // null: could not be made
     std::vector<uint32_t> m_scratch;
+    std::vector<Texture*> m_made;
 };
 
 } // namespace engine

@@ -90,6 +90,22 @@ void SdlRenderer::present()
 {
     clearIfPending();
     SDL_RenderPresent(m_renderer);
+    // A picture now drawn only from its resampled copies needs no copy at its own size (nor its pixels): made
+    // again should it be drawn turned or stretched.
+    for (Texture* texture : m_scaled.takeMadeThisFrame()) {
+        if (m_drawnDirectly.count(texture))
+            continue;
+        m_textures.textureGone(texture);
+        texture->pixelsUploaded();
+    }
+    m_drawnDirectly.clear();
+}
+
+SDL_Texture* SdlRenderer::directTexture(Texture& texture)
+{
+    if (m_scaled.size() > 0)
+        m_drawnDirectly.insert(&texture);
+    return m_textures.textureFor(texture);
 }
 
 bool SdlRenderer::drawnAtFixedDensity(const Rect& sourcePixels, const Vec2 corners[4]) const
@@ -153,10 +169,6 @@ void SdlRenderer::drawTexture(Texture& texture, const Rect& sourcePixels, const 
 
 void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const Vec2 corners[4], Color4B color)
 {
-    SDL_Texture* sdlTexture = m_textures.textureFor(texture);
-    if (!sdlTexture)
-        return;
-    SDL_SetTextureBlendMode(sdlTexture, toSdl(m_blend));
     float w = float(texture.getPixelsWide()), h = float(texture.getPixelsHigh());
     float u0 = sourcePixels.minX() / w, u1 = sourcePixels.maxX() / w;
     float v0 = sourcePixels.minY() / h, v1 = sourcePixels.maxY() / h;
@@ -181,17 +193,17 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
                          color.b == 255 && color.a == 255;
             // A picture the window scales is drawn from a copy resampled once to the size it shows at: a copy
             // without stretching costs what drawing the design at its own size does.
-            SDL_Texture* drawn = sdlTexture;
+            SDL_Texture* copy = nullptr;
             const bool stretched = whole.w != source.w || whole.h != source.h;
             const bool settled = m_scaleChangedAt == 0 || SDL_GetTicks64() - m_scaleChangedAt >= kResizeSettles;
             if (stretched && flip == 0 && whole.w > 0 && whole.h > 0 && settled &&
-                drawnAtFixedDensity(sourcePixels, corners)) {
-                if (SDL_Texture* copy = m_scaled.copyFor(texture, source.x, source.y, source.w, source.h, whole.w,
-                                                         whole.h)) {
-                    drawn = copy;
-                    source = SDL_Rect{0, 0, whole.w, whole.h};
-                }
-            }
+                drawnAtFixedDensity(sourcePixels, corners))
+                copy = m_scaled.copyFor(texture, source.x, source.y, source.w, source.h, whole.w, whole.h);
+            SDL_Texture* drawn = copy ? copy : directTexture(texture);
+            if (!drawn)
+                return;
+            if (copy)
+                source = SDL_Rect{0, 0, whole.w, whole.h};
             // An opaque picture over the whole output (a table's background) leaves nothing of a clear to see.
             const bool bars = m_viewport.width < m_outputWidth || m_viewport.height < m_outputHeight;
             if (m_clearPending && plain && !bars && m_clips.empty() && whole.x <= 0 && whole.y <= 0 &&
@@ -201,7 +213,7 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
             SDL_SetTextureBlendMode(drawn, plain ? SDL_BLENDMODE_NONE : toSdl(m_blend));
             SDL_SetTextureColorMod(drawn, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(drawn, color.a);
-            if (drawn != sdlTexture)
+            if (copy)
                 SDL_RenderCopy(m_renderer, drawn, &source, &whole);
             else
                 SDL_RenderCopyExF(m_renderer, drawn, &source, &destination, 0, nullptr, SDL_RendererFlip(flip));
@@ -210,6 +222,10 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
             return;
         }
     }
+    SDL_Texture* sdlTexture = directTexture(texture);
+    if (!sdlTexture)
+        return;
+    SDL_SetTextureBlendMode(sdlTexture, toSdl(m_blend));
     clearIfPending();
     // SDL's software renderer turns two-triangle rectangles into plain copies and gets quarter turns wrong
     // (it mirrors instead); four triangles around the centre are drawn as triangles.
@@ -254,7 +270,7 @@ void SdlRenderer::drawTriangles(Texture* texture, const std::vector<Vertex>& ver
     clearIfPending();
     SDL_Texture* sdlTexture = nullptr;
     if (texture) {
-        sdlTexture = m_textures.textureFor(*texture);
+        sdlTexture = directTexture(*texture);
         if (!sdlTexture)
             return;
         SDL_SetTextureBlendMode(sdlTexture, toSdl(m_blend));

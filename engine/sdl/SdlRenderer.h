@@ -7,6 +7,7 @@
 #include "engine/sdl/ScaledPictureCache.h"
 #include "engine/sdl/SdlTextureCache.h"
 
+#include <unordered_set>
 #include <vector>
 
 struct SDL_Renderer;
@@ -46,12 +47,16 @@ public:
 
     // The pictures kept resampled to the output's scale (software rendering only).
     const ScaledPictureCache& scaledPictures() const { return m_scaled; }
+    // The textures' copies at their own size.
+    const SdlTextureCache& textures() const { return m_textures; }
 
 private:
     void toPixels(Vec2 world, float& x, float& y) const;
     void drawPicture(Texture& texture, const Rect& sourcePixels, const Vec2 corners[4], Color4B color);
     void applyClip();
     void clearIfPending();
+    // The texture's copy at its own size, noted as needed by this frame.
+    SDL_Texture* directTexture(Texture& texture);
     // Whether a picture drawn over these corners from that many of its pixels shows them at a fixed density (one
     // or two pixels a unit, or the output's own), not stretched by the scene: worth a copy made at its size.
     bool drawnAtFixedDensity(const Rect& sourcePixels, const Vec2 corners[4]) const;
@@ -76,6 +81,7 @@ private:
     std::vector<SDL_Vertex> m_scratch;
     SdlTextureCache m_textures;
     ScaledPictureCache m_scaled;
+    std::unordered_set<const Texture*> m_drawnDirectly; // this frame, while there are resampled copies
 };
 
 } // namespace engine

@@ -105,6 +105,7 @@ TEST_F(ScaledPicturesTest, AScaledWindowDrawsUprightPicturesFromCopiesMadeAtItsS
         shot.draw(*root);
         shot.draw(*root); // the second frame draws the copy made in the first
         EXPECT_EQ(shot.renderer()->scaledPictures().size(), c.copies) << c.width << " " << c.rotation;
+        EXPECT_EQ(shot.renderer()->textures().size(), 1 - c.copies) << "a picture drawn from its copy alone";
         // One copy holds the sprite's pixels at the window's size.
         const float scale = float(c.width) / 480;
         const size_t side = size_t(20 * scale + 1);
@@ -118,6 +119,29 @@ TEST_F(ScaledPicturesTest, AScaledWindowDrawsUprightPicturesFromCopiesMadeAtItsS
         EXPECT_TRUE(same(shot.pixel(c.width / 2 + half - 1, c.height / 2 - half + 1), kRed)) << c.width;
         EXPECT_TRUE(same(shot.pixel(c.width / 2 + half + 2, c.height / 2), kBlack)) << c.width;
     }
+}
+
+TEST_F(ScaledPicturesTest, APictureDrawnFromItsCopyCanStillBeTurned)
+{
+    writePicture("p.png", 20, 20, kRed);
+    RefPtr<Node> root = Node::create();
+    RefPtr<Sprite> sprite = Sprite::create("p.png");
+    ASSERT_TRUE(sprite);
+    sprite->setPosition(240, 400);
+    root->addChild(sprite);
+    Screenshot shot(547, 912);
+    ASSERT_TRUE(shot.isValid());
+    shot.draw(*root);
+    ASSERT_EQ(shot.renderer()->textures().size(), 0u);
+    sprite->setRotation(45);
+    shot.draw(*root);
+    EXPECT_TRUE(same(shot.pixel(273, 456), kRed)) << "made again at its own size to be turned";
+    EXPECT_TRUE(same(shot.pixel(273, 456 - 14), kRed)) << "a corner of the turned square";
+    sprite->setRotation(0);
+    shot.draw(*root);
+    shot.draw(*root);
+    EXPECT_TRUE(same(shot.pixel(273, 456), kRed));
+    EXPECT_EQ(shot.renderer()->scaledPictures().size(), 1u);
 }
 
 TEST_F(ScaledPicturesTest, TheClearIsSkippedOnlyUnderAPictureOverTheWholeFrame)
