@@ -107,7 +107,7 @@ void frameUpdateAndWindowDraw(benchmark::State& state, RendererChoice::Kind kind
         director.stepFrame(1.0f / 60);
         window.renderer()->beginFrame();
         director.drawScene(*window.renderer());
-        SDL_RenderPresent(window.renderer()->sdlRenderer());
+        window.renderer()->present();
     }
     director.reset();
 }

@@ -46,7 +46,7 @@ void Screenshot::draw(Node& root, Color4B clearColor)
         return;
     m_renderer->beginFrame(clearColor);
     root.visit(*m_renderer, AffineTransform::identity(), 255, Color3B::WHITE);
-    SDL_RenderPresent(m_sdlRenderer);
+    m_renderer->present();
 }
 
 Color4B Screenshot::pixel(int x, int y) const

@@ -23,6 +23,8 @@ public:
     Screenshot& operator=(const Screenshot&) = delete;
 
     bool isValid() const { return m_renderer != nullptr; }
+    // The renderer it draws with (null when not valid).
+    const SdlRenderer* renderer() const { return m_renderer.get(); }
     // Clears and draws root (design space 480 x 800, fitted to the picture at its shape and centred).
     void draw(Node& root, Color4B clearColor = Color4B(0, 0, 0, 255));
     // Pixel at (x, y) counted from the top-left of the picture.

@@ -16,6 +16,8 @@ SDL_BlendMode toSdl(BlendMode mode) { return mode == BlendMode::Additive ? SDL_B
 const int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 // From this many pixels per design unit on, pictures come from the double-resolution set when it has them.
 constexpr float kSharperFrom = 1.25f;
+// Milliseconds the output keeps its size before pictures are resampled for it: not at every step of a resize.
+constexpr uint64_t kResizeSettles = 300;
 
 bool same(float a, float b) { return std::fabs(a - b) < 1e-3f; }
 
@@ -37,7 +39,7 @@ bool uprightRectangle(const SDL_Vertex v[4], SDL_FRect& destination, int& flip)
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size designSize)
-    : m_renderer(renderer), m_designSize(designSize), m_textures(renderer)
+    : m_renderer(renderer), m_designSize(designSize), m_textures(renderer), m_scaled(renderer)
 {
     SDL_RendererInfo info;
     m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -55,14 +57,67 @@ void SdlRenderer::beginFrame(Color4B clearColor)
     m_viewport = WindowGeometry(m_designSize).viewport(m_outputWidth, m_outputHeight);
     m_scaleX = float(m_viewport.width) / m_designSize.width;
     m_scaleY = float(m_viewport.height) / m_designSize.height;
+    if (m_scaleX != m_lastScale) {
+        if (m_lastScale != 0)
+            m_scaleChangedAt = SDL_GetTicks64();
+        m_lastScale = m_scaleX;
+        m_scaled.setScale(m_scaleX);
+    }
     m_clips.clear();
     SDL_RenderSetClipRect(m_renderer, nullptr);
     m_blend = BlendMode::Alpha;
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-    SDL_RenderClear(m_renderer);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    m_clearColor = clearColor;
+    m_clearPending = true;
+    if (!m_software)
+        clearIfPending(); // free on a GPU, and what it expects
     applyClip();
+}
+
+void SdlRenderer::clearIfPending()
+{
+    if (!m_clearPending)
+        return;
+    m_clearPending = false;
+    // A clear ignores the clip rectangle, so it may come after the clip is set.
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
+    SDL_RenderClear(m_renderer);
+    SDL_SetRenderDrawBlendMode(m_renderer, toSdl(m_blend));
+}
+
+void SdlRenderer::present()
+{
+    clearIfPending();
+    SDL_RenderPresent(m_renderer);
+    // A picture now drawn only from its resampled copies needs no copy at its own size (nor its pixels): made
+    // again should it be drawn turned or stretched.
+    for (Texture* texture : m_scaled.takeMadeThisFrame()) {
+        if (m_drawnDirectly.count(texture))
+            continue;
+        m_textures.textureGone(texture);
+        texture->pixelsUploaded();
+    }
+    m_drawnDirectly.clear();
+}
+
+SDL_Texture* SdlRenderer::directTexture(Texture& texture)
+{
+    if (m_scaled.size() > 0)
+        m_drawnDirectly.insert(&texture);
+    return m_textures.textureFor(texture);
+}
+
+bool SdlRenderer::drawnAtFixedDensity(const Rect& sourcePixels, const Vec2 corners[4]) const
+{
+    const float designW = std::fabs(corners[1].x - corners[0].x), designH = std::fabs(corners[3].y - corners[0].y);
+    if (designW <= 0 || designH <= 0)
+        return false;
+    const float across = sourcePixels.size.width / designW, down = sourcePixels.size.height / designH;
+    for (float density : {1.0f, 2.0f, m_scaleX})
+        if (std::fabs(across - density) <= density * 0.01f && std::fabs(down - density) <= density * 0.01f)
+            return true;
+    return false;
 }
 
 void SdlRenderer::toPixels(Vec2 world, float& x, float& y) const
@@ -114,10 +169,6 @@ void SdlRenderer::drawTexture(Texture& texture, const Rect& sourcePixels, const 
 
 void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const Vec2 corners[4], Color4B color)
 {
-    SDL_Texture* sdlTexture = m_textures.textureFor(texture);
-    if (!sdlTexture)
-        return;
-    SDL_SetTextureBlendMode(sdlTexture, toSdl(m_blend));
     float w = float(texture.getPixelsWide()), h = float(texture.getPixelsHigh());
     float u0 = sourcePixels.minX() / w, u1 = sourcePixels.maxX() / w;
     float v0 = sourcePixels.minY() / h, v1 = sourcePixels.maxY() / h;
@@ -136,19 +187,46 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
         if (uprightRectangle(vertices, destination, flip)) {
             SDL_Rect source{int(std::lround(sourcePixels.minX())), int(std::lround(sourcePixels.minY())),
                             int(std::lround(sourcePixels.size.width)), int(std::lround(sourcePixels.size.height))};
+            const SDL_Rect whole{int(destination.x), int(destination.y), int(destination.w), int(destination.h)};
             // An opaque picture drawn as it is: a plain copy, several times faster than blending.
             bool plain = texture.isOpaque() && m_blend == BlendMode::Alpha && color.r == 255 && color.g == 255 &&
                          color.b == 255 && color.a == 255;
-            if (plain)
-                SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_NONE);
-            SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
-            SDL_SetTextureAlphaMod(sdlTexture, color.a);
-            SDL_RenderCopyExF(m_renderer, sdlTexture, &source, &destination, 0, nullptr, SDL_RendererFlip(flip));
-            SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(sdlTexture, 255);
+            // A picture the window scales is drawn from a copy resampled once to the size it shows at: a copy
+            // without stretching costs what drawing the design at its own size does.
+            SDL_Texture* copy = nullptr;
+            const bool stretched = whole.w != source.w || whole.h != source.h;
+            const bool settled = m_scaleChangedAt == 0 || SDL_GetTicks64() - m_scaleChangedAt >= kResizeSettles;
+            if (stretched && flip == 0 && whole.w > 0 && whole.h > 0 && settled &&
+                drawnAtFixedDensity(sourcePixels, corners))
+                copy = m_scaled.copyFor(texture, source.x, source.y, source.w, source.h, whole.w, whole.h);
+            SDL_Texture* drawn = copy ? copy : directTexture(texture);
+            if (!drawn)
+                return;
+            if (copy)
+                source = SDL_Rect{0, 0, whole.w, whole.h};
+            // An opaque picture over the whole output (a table's background) leaves nothing of a clear to see.
+            const bool bars = m_viewport.width < m_outputWidth || m_viewport.height < m_outputHeight;
+            if (m_clearPending && plain && !bars && m_clips.empty() && whole.x <= 0 && whole.y <= 0 &&
+                whole.x + whole.w >= m_outputWidth && whole.y + whole.h >= m_outputHeight)
+                m_clearPending = false;
+            clearIfPending();
+            SDL_SetTextureBlendMode(drawn, plain ? SDL_BLENDMODE_NONE : toSdl(m_blend));
+            SDL_SetTextureColorMod(drawn, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(drawn, color.a);
+            if (copy)
+                SDL_RenderCopy(m_renderer, drawn, &source, &whole);
+            else
+                SDL_RenderCopyExF(m_renderer, drawn, &source, &destination, 0, nullptr, SDL_RendererFlip(flip));
+            SDL_SetTextureColorMod(drawn, 255, 255, 255);
+            SDL_SetTextureAlphaMod(drawn, 255);
             return;
         }
     }
+    SDL_Texture* sdlTexture = directTexture(texture);
+    if (!sdlTexture)
+        return;
+    SDL_SetTextureBlendMode(sdlTexture, toSdl(m_blend));
+    clearIfPending();
     // SDL's software renderer turns two-triangle rectangles into plain copies and gets quarter turns wrong
     // (it mirrors instead); four triangles around the centre are drawn as triangles.
     float dx = vertices[1].position.x - vertices[0].position.x, dy = vertices[1].position.y - vertices[0].position.y;
@@ -168,6 +246,7 @@ void SdlRenderer::drawSolid(const Vec2 corners[4], Color4B color)
 {
     if (color.a == 0)
         return;
+    clearIfPending();
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
         toPixels(corners[i], vertices[i].position.x, vertices[i].position.y);
@@ -188,9 +267,10 @@ void SdlRenderer::drawTriangles(Texture* texture, const std::vector<Vertex>& ver
 {
     if (vertices.size() < 3)
         return;
+    clearIfPending();
     SDL_Texture* sdlTexture = nullptr;
     if (texture) {
-        sdlTexture = m_textures.textureFor(*texture);
+        sdlTexture = directTexture(*texture);
         if (!sdlTexture)
             return;
         SDL_SetTextureBlendMode(sdlTexture, toSdl(m_blend));

@@ -4,8 +4,10 @@
 // shape in the output; what lies outside it (the bars) is left to drawBars.
 #include "engine/Renderer.h"
 #include "engine/WindowGeometry.h"
+#include "engine/sdl/ScaledPictureCache.h"
 #include "engine/sdl/SdlTextureCache.h"
 
+#include <unordered_set>
 #include <vector>
 
 struct SDL_Renderer;
@@ -21,8 +23,11 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Reads the output size (call after a resize) and clears the frame.
+    // Reads the output size (call after a resize) and starts a frame in the colour. The clear itself waits for
+    // the first drawing, which makes it needless when that is an opaque picture over the whole output.
     void beginFrame(Color4B clearColor = Color4B(0, 0, 0, 255));
+    // Ends the frame (clearing it if nothing did) and shows it.
+    void present();
     SDL_Renderer* sdlRenderer() const { return m_renderer; }
     Size getDesignSize() const { return m_designSize; }
     // Output pixels per design unit, and where the design space lies in the output (after beginFrame).
@@ -40,10 +45,21 @@ public:
     void popClip() override;
     void setBlendMode(BlendMode mode) override;
 
+    // The pictures kept resampled to the output's scale (software rendering only).
+    const ScaledPictureCache& scaledPictures() const { return m_scaled; }
+    // The textures' copies at their own size.
+    const SdlTextureCache& textures() const { return m_textures; }
+
 private:
     void toPixels(Vec2 world, float& x, float& y) const;
     void drawPicture(Texture& texture, const Rect& sourcePixels, const Vec2 corners[4], Color4B color);
     void applyClip();
+    void clearIfPending();
+    // The texture's copy at its own size, noted as needed by this frame.
+    SDL_Texture* directTexture(Texture& texture);
+    // Whether a picture drawn over these corners from that many of its pixels shows them at a fixed density (one
+    // or two pixels a unit, or the output's own), not stretched by the scene: worth a copy made at its size.
+    bool drawnAtFixedDensity(const Rect& sourcePixels, const Vec2 corners[4]) const;
 
     SDL_Renderer* m_renderer;
     Size m_designSize;
@@ -52,6 +68,11 @@ private:
     WindowRect m_viewport;
     BlendMode m_blend = BlendMode::Alpha;
     bool m_software = false;
+    bool m_clearPending = false;
+    Color4B m_clearColor;
+    // When the output's scale last changed: resampled copies wait until a resize has settled.
+    uint64_t m_scaleChangedAt = 0;
+    float m_lastScale = 0;
     struct PixelRect {
         int x, y, w, h;
     };
@@ -59,6 +80,8 @@ private:
     std::vector<PixelRect> m_clips;
     std::vector<SDL_Vertex> m_scratch;
     SdlTextureCache m_textures;
+    ScaledPictureCache m_scaled;
+    std::unordered_set<const Texture*> m_drawnDirectly; // this frame, while there are resampled copies
 };
 
 } // namespace engine

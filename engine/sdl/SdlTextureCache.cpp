@@ -8,9 +8,8 @@
 
 namespace engine {
 
-namespace {
 // ARGB in native order is what SDL's renderers keep their textures in, so nothing converts them again.
-SDL_Texture* upload(SDL_Renderer* renderer, const Image& image, std::vector<uint32_t>& argb)
+SDL_Texture* SdlTextureCache::upload(SDL_Renderer* renderer, const Image& image, std::vector<uint32_t>& argb)
 {
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                              image.width(), image.height());
@@ -32,7 +31,6 @@ SDL_Texture* upload(SDL_Renderer* renderer, const Image& image, std::vector<uint
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return texture;
 }
-} // namespace
 
 SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer) : m_renderer(renderer) { Texture::addListener(this); }
 

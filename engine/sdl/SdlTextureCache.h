@@ -27,6 +27,10 @@ public:
 
     void textureGone(Texture* texture) override;
 
+    // A texture of this renderer holding the image's pixels (null when the renderer refuses it); scratch holds
+    // them on their way.
+    static SDL_Texture* upload(SDL_Renderer* renderer, const Image& image, std::vector<uint32_t>& scratch);
+
 private:
     SDL_Renderer* m_renderer;
     std::unordered_map<const Texture*, SDL_Texture*> m_copies; // null: refused

@@ -298,7 +298,7 @@ void SdlWindow::drawIfNeeded()
             m_renderer->drawBars(*bars);
     }
     director.drawScene(*m_renderer);
-    SDL_RenderPresent(m_sdlRenderer);
+    m_renderer->present();
 }
 
 void SdlWindow::runOnce(double maxWaitSeconds)

@@ -1,0 +1,92 @@
+#include "engine/sdl/ScaledPictureCache.h"
+
+#include "engine/Log.h"
+#include "engine/sdl/PictureScaler.h"
+#include "engine/sdl/SdlTextureCache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace engine {
+
+size_t ScaledPictureCache::KeyHash::operator()(const Key& k) const
+{
+    size_t h = std::hash<const void*>()(k.texture);
+    for (int v : {k.x, k.y, k.w, k.h, k.width, k.height})
+        h = h * 1000003u ^ std::hash<int>()(v);
+    return h;
+}
+
+ScaledPictureCache::ScaledPictureCache(SDL_Renderer* renderer) : m_renderer(renderer) { Texture::addListener(this); }
+
+ScaledPictureCache::~ScaledPictureCache()
+{
+    Texture::removeListener(this);
+    clear();
+}
+
+void ScaledPictureCache::clear()
+{
+    for (auto& [key, copy] : m_copies)
+        if (copy)
+            SDL_DestroyTexture(copy);
+    m_copies.clear();
+    m_bytes = 0;
+}
+
+void ScaledPictureCache::setScale(float pixelsPerUnit)
+{
+    if (pixelsPerUnit == m_scale)
+        return;
+    clear();
+    m_scale = pixelsPerUnit;
+}
+
+SDL_Texture* ScaledPictureCache::copyFor(Texture& texture, int x, int y, int w, int h, int width, int height)
+{
+    const Key key{&texture, x, y, w, h, width, height};
+    auto found = m_copies.find(key);
+    if (found != m_copies.end())
+        return found->second;
+    const size_t bytes = size_t(width) * size_t(height) * 4;
+    if (m_bytes + bytes > kMaxBytes) {
+        logf("scaled pictures passed %zu MiB: made again as drawn", kMaxBytes >> 20);
+        clear();
+    }
+    // A file's pixels may have gone once its texture was made: they are read again for this.
+    const Image* image = texture.getImage();
+    SDL_Texture* copy = nullptr;
+    if (image) {
+        const Image scaled = PictureScaler::scaled(*image, x, y, w, h, width, height);
+        if (!scaled.empty())
+            copy = SdlTextureCache::upload(m_renderer, scaled, m_scratch);
+    }
+    if (copy) {
+        m_bytes += bytes;
+        if (std::find(m_made.begin(), m_made.end(), &texture) == m_made.end())
+            m_made.push_back(&texture);
+    }
+    m_copies.emplace(key, copy);
+    std::vector<uint32_t>().swap(m_scratch);
+    return copy;
+}
+
+void ScaledPictureCache::textureGone(Texture* texture)
+{
+    m_made.erase(std::remove(m_made.begin(), m_made.end(), texture), m_made.end());
+    for (auto it = m_copies.begin(); it != m_copies.end();) {
+        if (it->first.texture != texture) {
+            ++it;
+            continue;
+        }
+        if (it->second) {
+            SDL_DestroyTexture(it->second);
+            m_bytes -= size_t(it->first.width) * size_t(it->first.height) * 4;
+        }
+        it = m_copies.erase(it);
+    }
+}
+
+} // namespace engine

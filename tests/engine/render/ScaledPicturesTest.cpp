@@ -1,0 +1,177 @@
+#include "RenderFixture.h"
+
+#include <functional>
+
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+#include "engine/headless/Screenshot.h"
+#include "engine/sdl/PictureScaler.h"
+#include "engine/sdl/SdlRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+class ScaledPicturesTest : public render_test::RenderTest {};
+
+const Color4B kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlack(0, 0, 0, 255);
+
+bool same(Color4B a, Color4B b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+Image filled(int width, int height, const std::function<Color4B(int x, int y)>& colour)
+{
+    Image image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Color4B c = colour(x, y);
+            uint8_t* p = image.row(y) + x * 4;
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    return image;
+}
+
+Color4B at(const Image& image, int x, int y)
+{
+    const uint8_t* p = image.row(y) + x * 4;
+    return Color4B(p[0], p[1], p[2], p[3]);
+}
+
+TEST(PictureScalerTest, ResamplesARegionWithoutBleedingOrFringes)
+{
+    // Left half opaque red, right half opaque blue.
+    const Image halves = filled(4, 2, [](int x, int) { return x < 2 ? kRed : Color4B(0, 0, 255, 255); });
+    const Image same1 = PictureScaler::scaled(halves, 0, 0, 4, 2, 4, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_TRUE(same(at(same1, x, y), at(halves, x, y))) << "the same size is the same picture";
+    const Image left = PictureScaler::scaled(halves, 0, 0, 2, 2, 5, 7);
+    ASSERT_EQ(left.width(), 5);
+    ASSERT_EQ(left.height(), 7);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_TRUE(same(at(left, x, y), kRed)) << "nothing of the neighbouring region at " << x << "," << y;
+
+    // A transparent pixel's colour never tints its opaque neighbour (premultiplied filtering).
+    const Image edge = filled(2, 1, [](int x, int) { return x == 0 ? kRed : Color4B(0, 255, 0, 0); });
+    const Image wide = PictureScaler::scaled(edge, 0, 0, 2, 1, 7, 3);
+    for (int x = 0; x < 7; ++x) {
+        const Color4B c = at(wide, x, 1);
+        EXPECT_EQ(c.g, 0) << x;
+        if (c.a > 0) {
+            EXPECT_EQ(c.r, 255) << x;
+        }
+    }
+    EXPECT_EQ(at(wide, 0, 1).a, 255);
+    EXPECT_EQ(at(wide, 6, 1).a, 0);
+
+    // Made smaller, a one-pixel checker turns a grey: every source pixel counts, none skipped.
+    const Image checker = filled(8, 8, [](int x, int y) {
+        return (x + y) % 2 ? Color4B(255, 255, 255, 255) : kBlack;
+    });
+    const Image small = PictureScaler::scaled(checker, 0, 0, 8, 8, 3, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_NEAR(at(small, x, y).r, 128, 40) << x << "," << y;
+            EXPECT_EQ(at(small, x, y).a, 255);
+        }
+
+    EXPECT_TRUE(PictureScaler::scaled(halves, 1, 0, 4, 2, 8, 4).empty()) << "a region past the edge";
+    EXPECT_TRUE(PictureScaler::scaled(halves, 0, 0, 4, 2, 0, 4).empty());
+}
+
+TEST_F(ScaledPicturesTest, AScaledWindowDrawsUprightPicturesFromCopiesMadeAtItsSize)
+{
+    writePicture("p.png", 20, 20, kRed);
+    struct Case {
+        int width, height;
+        float rotation;
+        size_t copies;
+    };
+    const Case cases[] = {
+        {480, 800, 0, 0},  // the design size: drawn as it is, no copy
+        {547, 912, 0, 1},  // the window a 1280 x 1024 screen opens
+        {379, 632, 0, 1},
+        {547, 912, 30, 0}, // turned: stretched as drawn
+    };
+    for (const Case& c : cases) {
+        RefPtr<Node> root = Node::create();
+        RefPtr<Sprite> sprite = Sprite::create("p.png");
+        ASSERT_TRUE(sprite);
+        sprite->setPosition(240, 400);
+        sprite->setRotation(c.rotation);
+        root->addChild(sprite);
+        Screenshot shot(c.width, c.height);
+        ASSERT_TRUE(shot.isValid());
+        shot.draw(*root);
+        shot.draw(*root); // the second frame draws the copy made in the first
+        EXPECT_EQ(shot.renderer()->scaledPictures().size(), c.copies) << c.width << " " << c.rotation;
+        EXPECT_EQ(shot.renderer()->textures().size(), 1 - c.copies) << "a picture drawn from its copy alone";
+        // One copy holds the sprite's pixels at the window's size.
+        const float scale = float(c.width) / 480;
+        const size_t side = size_t(20 * scale + 1);
+        EXPECT_EQ(shot.renderer()->scaledPictures().bytes() > 0, c.copies > 0);
+        EXPECT_LE(shot.renderer()->scaledPictures().bytes(), 4 * side * side);
+        if (c.rotation != 0)
+            continue;
+        // The sprite covers its 20 units, as the stretched drawing did.
+        const int half = int(10 * scale);
+        EXPECT_TRUE(same(shot.pixel(c.width / 2, c.height / 2), kRed));
+        EXPECT_TRUE(same(shot.pixel(c.width / 2 + half - 1, c.height / 2 - half + 1), kRed)) << c.width;
+        EXPECT_TRUE(same(shot.pixel(c.width / 2 + half + 2, c.height / 2), kBlack)) << c.width;
+    }
+}
+
+TEST_F(ScaledPicturesTest, APictureDrawnFromItsCopyCanStillBeTurned)
+{
+    writePicture("p.png", 20, 20, kRed);
+    RefPtr<Node> root = Node::create();
+    RefPtr<Sprite> sprite = Sprite::create("p.png");
+    ASSERT_TRUE(sprite);
+    sprite->setPosition(240, 400);
+    root->addChild(sprite);
+    Screenshot shot(547, 912);
+    ASSERT_TRUE(shot.isValid());
+    shot.draw(*root);
+    ASSERT_EQ(shot.renderer()->textures().size(), 0u);
+    sprite->setRotation(45);
+    shot.draw(*root);
+    EXPECT_TRUE(same(shot.pixel(273, 456), kRed)) << "made again at its own size to be turned";
+    EXPECT_TRUE(same(shot.pixel(273, 456 - 14), kRed)) << "a corner of the turned square";
+    sprite->setRotation(0);
+    shot.draw(*root);
+    shot.draw(*root);
+    EXPECT_TRUE(same(shot.pixel(273, 456), kRed));
+    EXPECT_EQ(shot.renderer()->scaledPictures().size(), 1u);
+}
+
+TEST_F(ScaledPicturesTest, TheClearIsSkippedOnlyUnderAPictureOverTheWholeFrame)
+{
+    writePicture("full.png", 480, 800, kRed);
+    writePicture("half.png", 240, 800, kRed);
+    Screenshot shot(480, 800);
+    ASSERT_TRUE(shot.isValid());
+    RefPtr<Node> full = Node::create();
+    RefPtr<Sprite> cover = Sprite::create("full.png");
+    ASSERT_TRUE(cover);
+    cover->setPosition(240, 400);
+    full->addChild(cover);
+    shot.draw(*full, kGreen);
+    EXPECT_TRUE(same(shot.pixel(0, 0), kRed));
+    EXPECT_TRUE(same(shot.pixel(479, 799), kRed));
+
+    // The next frames start from the clear colour again, not from what the last one left.
+    RefPtr<Node> empty = Node::create();
+    shot.draw(*empty, kGreen);
+    EXPECT_TRUE(same(shot.pixel(240, 400), kGreen)) << "a frame with nothing drawn is still cleared";
+    shot.draw(*full, kGreen);
+    RefPtr<Node> half = Node::create();
+    RefPtr<Sprite> left = Sprite::create("half.png");
+    ASSERT_TRUE(left);
+    left->setPosition(120, 400);
+    half->addChild(left);
+    shot.draw(*half, kGreen);
+    EXPECT_TRUE(same(shot.pixel(100, 400), kRed));
+    EXPECT_TRUE(same(shot.pixel(400, 400), kGreen)) << "a picture over part of the frame leaves the clear";
+}
+
+} // namespace
