@@ -82,7 +82,8 @@ std::vector<unsigned char> deflateInParallel(const std::vector<unsigned char>& r
 {
     constexpr size_t kSlices = 4;
     std::vector<std::vector<unsigned char>> slices(kSlices);
-    std::vector<bool> ok(kSlices, false);
+    // One byte a slice: a vector<bool> packs the threads' answers into one shared byte.
+    std::vector<unsigned char> ok(kSlices, 0);
     size_t sliceSize = (raw.size() + kSlices - 1) / kSlices;
     auto pack = [&](size_t i) {
         size_t begin = std::min(raw.size(), i * sliceSize), end = std::min(raw.size(), begin + sliceSize);
