@@ -19,6 +19,19 @@ constexpr float kSharperFrom = 1.25f;
 // Milliseconds the output keeps its size before pictures are resampled for it: not at every step of a resize.
 constexpr uint64_t kResizeSettles = 300;
 
+// FNV-1a over a draw call's arguments: equal calls hash the same from one frame to the next.
+struct Hasher {
+    uint64_t value = 14695981039346656037ull;
+    template <typename T>
+    Hasher& add(const T& item)
+    {
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&item);
+        for (size_t i = 0; i < sizeof(T); ++i)
+            value = (value ^ bytes[i]) * 1099511628211ull;
+        return *this;
+    }
+};
+
 bool same(float a, float b) { return std::fabs(a - b) < 1e-3f; }
 
 // Corners in pixels (bottom-left, bottom-right, top-right, top-left) forming an upright rectangle whose
@@ -37,6 +50,13 @@ bool uprightRectangle(const SDL_Vertex v[4], SDL_FRect& destination, int& flip)
     return true;
 }
 } // namespace
+
+SdlRenderer::PixelRect SdlRenderer::intersect(const PixelRect& a, const PixelRect& b)
+{
+    const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size designSize)
     : m_renderer(renderer), m_designSize(designSize), m_textures(renderer), m_scaled(renderer)
@@ -64,6 +84,8 @@ void SdlRenderer::beginFrame(Color4B clearColor)
         m_scaled.setScale(m_scaleX);
     }
     m_clips.clear();
+    m_partial = false;
+    m_noting = false;
     SDL_RenderSetClipRect(m_renderer, nullptr);
     m_blend = BlendMode::Alpha;
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
@@ -82,14 +104,27 @@ void SdlRenderer::clearIfPending()
     // A clear ignores the clip rectangle, so it may come after the clip is set.
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
-    SDL_RenderClear(m_renderer);
+    if (m_partial) {
+        const SDL_Rect dirty{m_dirty.x, m_dirty.y, m_dirty.w, m_dirty.h};
+        SDL_RenderFillRect(m_renderer, &dirty);
+    } else {
+        SDL_RenderClear(m_renderer);
+    }
     SDL_SetRenderDrawBlendMode(m_renderer, toSdl(m_blend));
 }
 
 void SdlRenderer::present()
 {
     clearIfPending();
-    SDL_RenderPresent(m_renderer);
+    SDL_Window* window = m_partial ? SDL_RenderGetWindow(m_renderer) : nullptr;
+    if (window) {
+        // The software renderer draws into the window's surface, which keeps the rest of the last frame.
+        SDL_RenderFlush(m_renderer);
+        const SDL_Rect dirty{m_dirty.x, m_dirty.y, m_dirty.w, m_dirty.h};
+        SDL_UpdateWindowSurfaceRects(window, &dirty, 1);
+    } else {
+        SDL_RenderPresent(m_renderer);
+    }
     // A picture now drawn only from its resampled copies needs no copy at its own size (nor its pixels): made
     // again should it be drawn turned or stretched.
     for (Texture* texture : m_scaled.takeMadeThisFrame()) {
@@ -99,6 +134,92 @@ void SdlRenderer::present()
         texture->pixelsUploaded();
     }
     m_drawnDirectly.clear();
+}
+
+bool SdlRenderer::settled() const
+{
+    return m_scaleChangedAt == 0 || SDL_GetTicks64() - m_scaleChangedAt >= kResizeSettles;
+}
+
+void SdlRenderer::beginNoting()
+{
+    m_notes.clear();
+    m_noting = true;
+}
+
+bool SdlRenderer::note(uint64_t hash, const Vec2* corners, size_t count)
+{
+    if (!m_noting)
+        return false;
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (size_t i = 0; i < count; ++i) {
+        float x, y;
+        toPixels(corners[i], x, y);
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+    // A pixel's margin each side: rounding and filtering reach that far at most.
+    const float limit = 1e6f;
+    minX = std::clamp(minX, -limit, limit), maxX = std::clamp(maxX, -limit, limit);
+    minY = std::clamp(minY, -limit, limit), maxY = std::clamp(maxY, -limit, limit);
+    PixelRect bounds{int(std::floor(minX)) - 1, int(std::floor(minY)) - 1, 0, 0};
+    bounds.w = std::max(0, int(std::ceil(maxX)) + 1 - bounds.x);
+    bounds.h = std::max(0, int(std::ceil(maxY)) + 1 - bounds.y);
+    const PixelRect clip = m_clips.empty() ? PixelRect{0, 0, m_outputWidth, m_outputHeight} : m_clips.back();
+    bounds = intersect(bounds, clip);
+    m_notes.push_back(Note{Hasher().add(hash).add(clip.x).add(clip.y).add(clip.w).add(clip.h).add(m_blend).value,
+                           bounds});
+    return true;
+}
+
+bool SdlRenderer::drawChangedOnly(Color4B clearColor)
+{
+    m_noting = false;
+    const bool comparable = settled() && !m_lastNotes.empty() && m_lastNotes.size() == m_notes.size() &&
+                            m_lastNotesWidth == m_outputWidth && m_lastNotesHeight == m_outputHeight;
+    PixelRect changed{0, 0, 0, 0};
+    bool any = false;
+    auto grow = [&](const PixelRect& r) {
+        if (r.w <= 0 || r.h <= 0)
+            return;
+        if (!any) {
+            changed = r;
+            any = true;
+            return;
+        }
+        const int left = std::min(changed.x, r.x), top = std::min(changed.y, r.y);
+        const int right = std::max(changed.x + changed.w, r.x + r.w);
+        const int bottom = std::max(changed.y + changed.h, r.y + r.h);
+        changed = {left, top, right - left, bottom - top};
+    };
+    if (comparable) {
+        for (size_t i = 0; i < m_notes.size(); ++i) {
+            const Note &was = m_lastNotes[i], &now = m_notes[i];
+            if (was.hash == now.hash && was.bounds.x == now.bounds.x && was.bounds.y == now.bounds.y &&
+                was.bounds.w == now.bounds.w && was.bounds.h == now.bounds.h)
+                continue;
+            grow(was.bounds);
+            grow(now.bounds);
+        }
+    }
+    m_lastNotes.swap(m_notes);
+    m_lastNotesWidth = m_outputWidth;
+    m_lastNotesHeight = m_outputHeight;
+    // Pictures still drawn unresampled after a resize will be drawn otherwise once it settles.
+    if (!settled())
+        m_lastNotes.clear();
+    if (comparable && !any)
+        return false;
+    beginFrame(clearColor);
+    changed = intersect(changed, PixelRect{0, 0, m_outputWidth, m_outputHeight});
+    // Past half the output a whole frame costs hardly more, and is surely right.
+    if (comparable && changed.w > 0 && changed.h > 0 &&
+        int64_t(changed.w) * changed.h * 2 <= int64_t(m_outputWidth) * m_outputHeight) {
+        m_partial = true;
+        m_dirty = changed;
+        applyClip();
+    }
+    return true;
 }
 
 SDL_Texture* SdlRenderer::directTexture(Texture& texture)
@@ -132,7 +253,8 @@ void SdlRenderer::drawBars(Texture& picture)
         return;
     const float w = m_designSize.width, h = m_designSize.height;
     const Rect source(0, 0, float(picture.getPixelsWide()), float(picture.getPixelsHigh()));
-    SDL_RenderSetClipRect(m_renderer, nullptr);
+    const SDL_Rect dirty{m_dirty.x, m_dirty.y, m_dirty.w, m_dirty.h};
+    SDL_RenderSetClipRect(m_renderer, m_partial ? &dirty : nullptr);
     // Tiles in design units around the design space (tile 0, 0), enough to reach every edge of the output.
     const int across = int(std::ceil(float(m_viewport.x) / std::max(1.0f, float(m_viewport.width)))) + 1;
     const int down = int(std::ceil(float(m_viewport.y) / std::max(1.0f, float(m_viewport.height)))) + 1;
@@ -155,6 +277,15 @@ void SdlRenderer::drawTexture(Texture& texture, const Rect& sourcePixels, const 
 {
     if (color.a == 0 || texture.getPixelsWide() == 0 || texture.getPixelsHigh() == 0)
         return;
+    if (m_noting) {
+        Hasher h;
+        h.add(1).add(texture.getId()).add(sourcePixels.minX()).add(sourcePixels.minY());
+        h.add(sourcePixels.size.width).add(sourcePixels.size.height).add(color.r).add(color.g).add(color.b).add(color.a);
+        for (int i = 0; i < 4; ++i)
+            h.add(corners[i].x).add(corners[i].y);
+        note(h.value, corners, 4);
+        return;
+    }
     if (m_scaleX >= kSharperFrom) {
         // The same picture at twice the pixels, drawn over the same corners.
         if (RefPtr<Texture> sharper = TextureCache::getInstance().sharperImage(texture)) {
@@ -195,8 +326,7 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
             // without stretching costs what drawing the design at its own size does.
             SDL_Texture* copy = nullptr;
             const bool stretched = whole.w != source.w || whole.h != source.h;
-            const bool settled = m_scaleChangedAt == 0 || SDL_GetTicks64() - m_scaleChangedAt >= kResizeSettles;
-            if (stretched && flip == 0 && whole.w > 0 && whole.h > 0 && settled &&
+            if (stretched && flip == 0 && whole.w > 0 && whole.h > 0 && settled() &&
                 drawnAtFixedDensity(sourcePixels, corners))
                 copy = m_scaled.copyFor(texture, source.x, source.y, source.w, source.h, whole.w, whole.h);
             SDL_Texture* drawn = copy ? copy : directTexture(texture);
@@ -246,6 +376,14 @@ void SdlRenderer::drawSolid(const Vec2 corners[4], Color4B color)
 {
     if (color.a == 0)
         return;
+    if (m_noting) {
+        Hasher h;
+        h.add(2).add(color.r).add(color.g).add(color.b).add(color.a);
+        for (int i = 0; i < 4; ++i)
+            h.add(corners[i].x).add(corners[i].y);
+        note(h.value, corners, 4);
+        return;
+    }
     clearIfPending();
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
@@ -267,6 +405,18 @@ void SdlRenderer::drawTriangles(Texture* texture, const std::vector<Vertex>& ver
 {
     if (vertices.size() < 3)
         return;
+    if (m_noting) {
+        Hasher h;
+        h.add(3).add(texture ? texture->getId() : uint64_t(0));
+        m_notePoints.clear();
+        for (const Vertex& v : vertices) {
+            h.add(v.position.x).add(v.position.y).add(v.texCoord.x).add(v.texCoord.y);
+            h.add(v.color.r).add(v.color.g).add(v.color.b).add(v.color.a);
+            m_notePoints.push_back(v.position);
+        }
+        note(h.value, m_notePoints.data(), m_notePoints.size());
+        return;
+    }
     clearIfPending();
     SDL_Texture* sdlTexture = nullptr;
     if (texture) {
@@ -292,13 +442,7 @@ void SdlRenderer::pushClip(const Rect& worldRect)
     PixelRect rect{int(std::floor(x0)), int(std::floor(y0)), 0, 0};
     rect.w = std::max(0, int(std::ceil(x1)) - rect.x);
     rect.h = std::max(0, int(std::ceil(y1)) - rect.y);
-    {
-        const PixelRect outer = m_clips.empty() ? viewportClip() : m_clips.back();
-        int left = std::max(rect.x, outer.x), top = std::max(rect.y, outer.y);
-        int right = std::min(rect.x + rect.w, outer.x + outer.w), bottom = std::min(rect.y + rect.h, outer.y + outer.h);
-        rect = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
-    }
-    m_clips.push_back(rect);
+    m_clips.push_back(intersect(rect, m_clips.empty() ? viewportClip() : m_clips.back()));
     applyClip();
 }
 
@@ -312,12 +456,14 @@ void SdlRenderer::popClip()
 void SdlRenderer::applyClip()
 {
     const bool bars = m_viewport.width < m_outputWidth || m_viewport.height < m_outputHeight;
-    if (m_clips.empty() && !bars) {
+    if (m_clips.empty() && !bars && !m_partial) {
         SDL_RenderSetClipRect(m_renderer, nullptr);
         return;
     }
     // Nothing of the scene spills into the bars (cards flying in from off the table, say).
-    const PixelRect r = m_clips.empty() ? viewportClip() : m_clips.back();
+    PixelRect r = m_clips.empty() ? viewportClip() : m_clips.back();
+    if (m_partial)
+        r = intersect(r, m_dirty);
     // An empty SDL clip rectangle means "no clip": keep one pixel off-screen instead.
     SDL_Rect rect = r.w > 0 && r.h > 0 ? SDL_Rect{r.x, r.y, r.w, r.h} : SDL_Rect{-2, -2, 1, 1};
     SDL_RenderSetClipRect(m_renderer, &rect);

@@ -28,6 +28,20 @@ public:
     void beginFrame(Color4B clearColor = Color4B(0, 0, 0, 255));
     // Ends the frame (clearing it if nothing did) and shows it.
     void present();
+
+    // Redrawing only what changed (software rendering into a window whose surface keeps the last frame): the
+    // scene is first drawn in a pass that only notes its drawing, then once for real with
+    // drawChangedOnly's answer. A pass that noted the same drawing as the last frame, but for a few pieces,
+    // draws and shows only the rectangle around them; anything else draws everything.
+    bool canDrawPartially() const { return m_software && m_partialAllowed; }
+    void setPartialAllowed(bool allowed) { m_partialAllowed = allowed; }
+    void beginNoting();
+    // Ends the noting pass and starts the real frame: false when there is nothing to draw at all.
+    bool drawChangedOnly(Color4B clearColor);
+    // The next frame draws and shows everything (the window was uncovered, say).
+    void forgetLastFrame() { m_lastNotes.clear(); }
+    // Whether the frame last drawn was drawn and shown only in part.
+    bool drewPartially() const { return m_partial; }
     SDL_Renderer* sdlRenderer() const { return m_renderer; }
     Size getDesignSize() const { return m_designSize; }
     // Output pixels per design unit, and where the design space lies in the output (after beginFrame).
@@ -61,8 +75,27 @@ private:
     // or two pixels a unit, or the output's own), not stretched by the scene: worth a copy made at its size.
     bool drawnAtFixedDensity(const Rect& sourcePixels, const Vec2 corners[4]) const;
 
+    struct PixelRect {
+        int x, y, w, h;
+    };
+    struct Note {
+        uint64_t hash;
+        PixelRect bounds;
+    };
+    // In the noting pass: what a draw call hashes to and the pixels it may touch; true when it must not draw.
+    bool note(uint64_t hash, const Vec2* corners, size_t count);
+    bool settled() const;
+    static PixelRect intersect(const PixelRect& a, const PixelRect& b);
+
     SDL_Renderer* m_renderer;
     Size m_designSize;
+    bool m_partialAllowed = false;
+    bool m_noting = false;
+    bool m_partial = false; // this frame draws and shows only m_dirty
+    PixelRect m_dirty{0, 0, 0, 0};
+    std::vector<Note> m_notes, m_lastNotes;
+    int m_lastNotesWidth = 0, m_lastNotesHeight = 0;
+    std::vector<Vec2> m_notePoints;
     float m_scaleX = 1, m_scaleY = 1;
     int m_outputWidth = 0, m_outputHeight = 0;
     WindowRect m_viewport;
@@ -73,9 +106,6 @@ private:
     // When the output's scale last changed: resampled copies wait until a resize has settled.
     uint64_t m_scaleChangedAt = 0;
     float m_lastScale = 0;
-    struct PixelRect {
-        int x, y, w, h;
-    };
     PixelRect viewportClip() const;
     std::vector<PixelRect> m_clips;
     std::vector<SDL_Vertex> m_scratch;

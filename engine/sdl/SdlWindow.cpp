@@ -74,6 +74,7 @@ bool SdlWindow::open(const std::string& title, const WindowRect& placement, bool
     // One renderer draws everything here: a decoded picture need not stay beside its copy.
     Texture::setReleasePixelsAfterUpload(true);
     m_renderer = std::make_unique<SdlRenderer>(m_sdlRenderer, Director::getInstance().getWinSize());
+    m_renderer->setPartialAllowed(true);
     // A host message from another thread wakes the sleeping loop.
     Director::setWakeHandler([] {
         SDL_Event wake{};
@@ -226,6 +227,9 @@ void SdlWindow::handle(const SDL_Event& event)
         }
         break;
     case SDL_WINDOWEVENT:
+        // Uncovered, resized, shown again: what the window shows may not be the last frame any more.
+        if (m_renderer && event.window.event != SDL_WINDOWEVENT_MOVED)
+            m_renderer->forgetLastFrame();
         switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_MOVED:
@@ -292,12 +296,29 @@ void SdlWindow::drawIfNeeded()
     Director& director = Director::getInstance();
     if (!m_renderer || m_minimised || !director.needsRedraw())
         return;
-    m_renderer->beginFrame(Color4B(0, 0, 0, 255));
-    if (!m_barPicture.empty()) {
-        if (RefPtr<Texture> bars = TextureCache::getInstance().addImage(m_barPicture))
-            m_renderer->drawBars(*bars);
+    const Color4B black(0, 0, 0, 255);
+    auto drawWhole = [&] {
+        if (!m_barPicture.empty()) {
+            if (RefPtr<Texture> bars = TextureCache::getInstance().addImage(m_barPicture))
+                m_renderer->drawBars(*bars);
+        }
+        director.drawScene(*m_renderer);
+    };
+    m_renderer->beginFrame(black);
+    if (m_renderer->canDrawPartially()) {
+        m_renderer->beginNoting();
+        drawWhole();
+        // What the noting pass asked for (another frame) must outlive the drawing pass.
+        const bool again = Node::isRedrawNeeded();
+        const bool draw = m_renderer->drawChangedOnly(black);
+        if (draw)
+            drawWhole();
+        Node::setRedrawNeeded(again || Node::isRedrawNeeded());
+        if (!draw)
+            return;
+    } else {
+        drawWhole();
     }
-    director.drawScene(*m_renderer);
     m_renderer->present();
 }
 

@@ -1,12 +1,19 @@
 #include "engine/Director.h"
 #include "engine/EventListenerKeyboard.h"
 #include "engine/EventListenerTouchOneByOne.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
 #include "engine/Scene.h"
 #include "engine/Touch.h"
+#include "engine/sdl/FontconfigLookup.h"
+#include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 using namespace engine;
 
@@ -90,6 +97,66 @@ TEST(SdlWindow, MouseBecomesTouchesAndEscTheBackKey)
     push(quit);
     window.run(); // returns once the quit event is handled
     director.reset();
+}
+
+} // namespace
+
+namespace {
+
+std::vector<unsigned char> windowPixels(SdlWindow& window)
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(window.sdlWindow());
+    if (!surface)
+        return {};
+    std::vector<unsigned char> pixels(size_t(surface->pitch) * size_t(surface->h));
+    std::memcpy(pixels.data(), surface->pixels, pixels.size());
+    return pixels;
+}
+
+TEST(SdlWindow, AFrameWithOneChangedLabelLooksLikeAWholeRedraw)
+{
+    FontconfigLookup::install();
+    Director& director = Director::getInstance();
+    director.reset();
+    SdlWindow window;
+    ASSERT_TRUE(window.open("test", 240, 400)) << SDL_GetError();
+    SdlRenderer* renderer = window.renderer();
+    ASSERT_NE(renderer, nullptr);
+    if (!renderer->canDrawPartially())
+        GTEST_SKIP() << "not drawn by the software renderer";
+    auto scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(20, 90, 40, 255)));
+    auto box = LayerColor::create(Color4B(200, 30, 30, 255), 100, 60);
+    box->setPosition(300, 500);
+    scene->addChild(box);
+    auto clock = Label::createWithSystemFont("00:59", "Helvetica", 24);
+    clock->setPosition(60, 700);
+    scene->addChild(clock);
+    director.runWithScene(scene);
+    for (int i = 0; i < 3; ++i)
+        window.runOnce(0);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"label text", [&] { clock->setString("01:00"); }},
+        {"label moved", [&] { clock->setPosition(80, 650); }},
+        {"box recoloured", [&] { box->setColor(Color3B(30, 30, 200)); }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        window.runOnce(0);
+        EXPECT_TRUE(renderer->drewPartially()) << change.what;
+        const std::vector<unsigned char> partial = windowPixels(window);
+        renderer->forgetLastFrame();
+        Node::setRedrawNeeded(true);
+        window.runOnce(0);
+        EXPECT_FALSE(renderer->drewPartially()) << change.what;
+        ASSERT_FALSE(partial.empty());
+        EXPECT_TRUE(partial == windowPixels(window)) << change.what;
+    }
 }
 
 } // namespace
