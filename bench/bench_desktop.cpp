@@ -14,14 +14,20 @@
 
 namespace {
 
-void BM_DesktopTableFrame(benchmark::State& state)
+// A dealt Classic table, settled.
+void openDealtTable()
 {
-    auto& director = engine::Director::getInstance();
     SpiderGameScene* table = openBenchTable(eGameKind_Classic);
     table->m_tGameLv = 3;
     table->resetGameInfo();
     for (int i = 0; i < 300; ++i)
-        director.stepFrame(1.0f / 60);
+        engine::Director::getInstance().stepFrame(1.0f / 60);
+}
+
+void BM_DesktopTableFrame(benchmark::State& state)
+{
+    auto& director = engine::Director::getInstance();
+    openDealtTable();
 
     engine::Screenshot shot(int(state.range(0)), int(state.range(1)));
     shot.draw(*director.getRunningScene()); // the first drawing makes the textures and the sharp text
@@ -45,11 +51,7 @@ void BM_DesktopWindowLabelTick(benchmark::State& state)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     auto& director = engine::Director::getInstance();
-    SpiderGameScene* table = openBenchTable(eGameKind_Classic);
-    table->m_tGameLv = 3;
-    table->resetGameInfo();
-    for (int i = 0; i < 300; ++i)
-        director.stepFrame(1.0f / 60);
+    openDealtTable();
     {
         engine::SdlWindow window;
         window.setRendererKind(engine::RendererChoice::Kind::Software);
