@@ -32,6 +32,16 @@ RefPtr<Texture> TextureCache::addImage(const std::string& name)
     return texture;
 }
 
+RefPtr<Texture> TextureCache::sharperSource(const Texture& texture, float pixelScale, Rect& source)
+{
+    if (pixelScale < kSharperFrom)
+        return nullptr;
+    RefPtr<Texture> sharper = sharperImage(texture);
+    if (sharper)
+        source = Rect(source.minX() * 2, source.minY() * 2, source.size.width * 2, source.size.height * 2);
+    return sharper;
+}
+
 RefPtr<Texture> TextureCache::sharperImage(const Texture& texture)
 {
     const std::string& name = texture.getName();

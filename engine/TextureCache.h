@@ -1,6 +1,7 @@
 #pragma once
 // Pictures by asset name, decoded once and shared.
 #include "engine/Ref.h"
+#include "engine/Geometry.h"
 #include "engine/Texture.h"
 
 #include <set>
@@ -21,6 +22,11 @@ public:
     // exactly twice the picture's or it is refused (logged once).
     RefPtr<Texture> sharperImage(const Texture& texture);
     static constexpr const char* kSharperFolder = "2x/";
+    // Output pixels a design unit from which the double set is drawn.
+    static constexpr float kSharperFrom = 1.25f;
+    // What a renderer at pixelScale draws for a piece of texture: the double set's picture with source doubled
+    // where it shows sharper there, else null (draw the texture itself).
+    RefPtr<Texture> sharperSource(const Texture& texture, float pixelScale, Rect& source);
     // Registers a texture under a name (e.g. a downloaded picture).
     void addTexture(const std::string& name, RefPtr<Texture> texture);
     void removeTextureForKey(const std::string& name);

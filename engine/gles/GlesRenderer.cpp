@@ -11,7 +11,6 @@ namespace engine {
 
 namespace {
 // From this many pixels per design unit on, pictures come from the double-resolution set when it has them.
-constexpr float kSharperFrom = 1.25f;
 constexpr int kAtlasGutter = 2;
 constexpr int kWhiteSide = 4;
 
@@ -430,14 +429,11 @@ void GlesRenderer::drawTexture(Texture& texture, const Rect& sourcePixels, const
 {
     if (!m_inFrame || color.a == 0 || texture.getPixelsWide() == 0 || texture.getPixelsHigh() == 0)
         return;
-    if (m_scale >= kSharperFrom) {
-        // The same picture at twice the pixels, drawn over the same corners.
-        if (RefPtr<Texture> sharper = TextureCache::getInstance().sharperImage(texture)) {
-            const Rect doubled(sourcePixels.minX() * 2, sourcePixels.minY() * 2, sourcePixels.size.width * 2,
-                               sourcePixels.size.height * 2);
-            drawPicture(*sharper, doubled, corners, color);
-            return;
-        }
+    // The same picture at twice the pixels, drawn over the same corners.
+    Rect doubled = sourcePixels;
+    if (RefPtr<Texture> sharper = TextureCache::getInstance().sharperSource(texture, m_scale, doubled)) {
+        drawPicture(*sharper, doubled, corners, color);
+        return;
     }
     drawPicture(texture, sourcePixels, corners, color);
 }

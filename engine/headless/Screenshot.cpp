@@ -184,11 +184,9 @@ std::vector<unsigned char> Screenshot::encodePng(const Image& image)
     return png;
 }
 
-bool Screenshot::savePng(const std::string& path) const
+namespace {
+bool writePng(const std::vector<unsigned char>& png, const std::string& path)
 {
-    if (!m_surface)
-        return false;
-    std::vector<unsigned char> png = encodePng(m_surface);
     FILE* file = png.empty() ? nullptr : std::fopen(path.c_str(), "wb");
     bool written = file && std::fwrite(png.data(), 1, png.size(), file) == png.size();
     if (file && std::fclose(file) != 0)
@@ -197,10 +195,14 @@ bool Screenshot::savePng(const std::string& path) const
         logf("screenshot %s not written", path.c_str());
         if (file)
             std::remove(path.c_str());
-        return false;
     }
-    return true;
+    return written;
 }
+} // namespace
+
+bool Screenshot::savePng(const std::string& path) const { return m_surface && writePng(encodePng(m_surface), path); }
+
+bool Screenshot::savePng(const Image& image, const std::string& path) { return writePng(encodePng(image), path); }
 
 bool Screenshot::saveNode(Node& root, const std::string& path)
 {

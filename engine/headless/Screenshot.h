@@ -30,6 +30,8 @@ public:
     // Pixel at (x, y) counted from the top-left of the picture.
     Color4B pixel(int x, int y) const;
     bool savePng(const std::string& path) const;
+    // Any picture as a PNG file; false (logged, nothing left behind) when it cannot be written.
+    static bool savePng(const Image& image, const std::string& path);
     // The surface as a PNG file's bytes (quickly deflated); empty when it cannot be read.
     static std::vector<unsigned char> encodePng(SDL_Surface* surface);
     static std::vector<unsigned char> encodePng(const Image& image);

@@ -15,7 +15,6 @@ SDL_Color toSdl(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 SDL_BlendMode toSdl(BlendMode mode) { return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
 const int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 // From this many pixels per design unit on, pictures come from the double-resolution set when it has them.
-constexpr float kSharperFrom = 1.25f;
 // Milliseconds the output keeps its size before pictures are resampled for it: not at every step of a resize.
 constexpr uint64_t kResizeSettles = 300;
 
@@ -286,14 +285,11 @@ void SdlRenderer::drawTexture(Texture& texture, const Rect& sourcePixels, const 
         note(h.value, corners, 4);
         return;
     }
-    if (m_scaleX >= kSharperFrom) {
-        // The same picture at twice the pixels, drawn over the same corners.
-        if (RefPtr<Texture> sharper = TextureCache::getInstance().sharperImage(texture)) {
-            const Rect doubled(sourcePixels.minX() * 2, sourcePixels.minY() * 2, sourcePixels.size.width * 2,
-                               sourcePixels.size.height * 2);
-            drawPicture(*sharper, doubled, corners, color);
-            return;
-        }
+    // The same picture at twice the pixels, drawn over the same corners.
+    Rect doubled = sourcePixels;
+    if (RefPtr<Texture> sharper = TextureCache::getInstance().sharperSource(texture, m_scaleX, doubled)) {
+        drawPicture(*sharper, doubled, corners, color);
+        return;
     }
     drawPicture(texture, sourcePixels, corners, color);
 }

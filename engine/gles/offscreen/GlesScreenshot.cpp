@@ -6,7 +6,6 @@
 #include "engine/Scene.h"
 #include "engine/headless/Screenshot.h"
 
-#include <SDL.h>
 
 #include <cstdio>
 
@@ -44,24 +43,7 @@ Color4B GlesScreenshot::pixel(int x, int y) const
 
 bool GlesScreenshot::savePng(const std::string& path) const
 {
-    if (m_image.empty())
-        return false;
-    // The PNG writer of the software screenshots reads an SDL surface: lend it the image's rows.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(m_image.pixels()), m_image.width(),
-                                                              m_image.height(), 32, int(m_image.stride()),
-                                                              SDL_PIXELFORMAT_RGBA32);
-    std::vector<unsigned char> png = Screenshot::encodePng(surface);
-    SDL_FreeSurface(surface);
-    FILE* file = png.empty() ? nullptr : std::fopen(path.c_str(), "wb");
-    bool written = file && std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    if (file && std::fclose(file) != 0)
-        written = false;
-    if (!written) {
-        logf("screenshot %s not written", path.c_str());
-        if (file)
-            std::remove(path.c_str());
-    }
-    return written;
+    return !m_image.empty() && Screenshot::savePng(m_image, path);
 }
 
 bool GlesScreenshot::loseContext()
