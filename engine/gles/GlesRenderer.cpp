@@ -242,15 +242,23 @@ const GlesRenderer::Slot* GlesRenderer::slotFor(Texture& texture)
     return &slot;
 }
 
-bool GlesRenderer::uploadOwn(const Image& image, Slot& slot)
+// A new texture, bound, filtered linearly and clamped at its edges.
+GLuint GlesRenderer::newTexture()
 {
-    glGenTextures(1, &slot.name);
-    glBindTexture(GL_TEXTURE_2D, slot.name);
-    m_boundTexture = slot.name;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    m_boundTexture = name;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return name;
+}
+
+bool GlesRenderer::uploadOwn(const Image& image, Slot& slot)
+{
+    slot.name = newTexture();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.pixels());
     if (glGetError() == GL_OUT_OF_MEMORY) {
@@ -268,13 +276,7 @@ bool GlesRenderer::uploadOwn(const Image& image, Slot& slot)
 int GlesRenderer::newPage()
 {
     Page page;
-    glGenTextures(1, &page.name);
-    glBindTexture(GL_TEXTURE_2D, page.name);
-    m_boundTexture = page.name;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    page.name = newTexture();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kAtlasPageSide, kAtlasPageSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     page.packer = std::make_unique<AtlasPacker>(kAtlasPageSide, kAtlasGutter);
     placeWhite(page);

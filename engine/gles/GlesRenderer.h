@@ -89,6 +89,7 @@ private:
 
     bool ensureProgram();
     const Slot* slotFor(Texture& texture);
+    GLuint newTexture();
     bool uploadOwn(const Image& image, Slot& slot);
     bool uploadToAtlas(const Image& image, Slot& slot);
     int newPage();
