@@ -274,7 +274,8 @@ void RaceLink::shutdown(int timeoutMs)
         enet_peer_disconnect_later(m_peer, 0);
         const double until = nowSeconds() + timeoutMs / 1000.0;
         ENetEvent event;
-        while (nowSeconds() < until) {
+        bool acknowledged = false;
+        while (!acknowledged && nowSeconds() < until) {
             const int got = enet_host_service(m_host, &event, 10);
             if (got < 0)
                 break;
@@ -283,8 +284,12 @@ void RaceLink::shutdown(int timeoutMs)
             if (event.type == ENET_EVENT_TYPE_RECEIVE)
                 enet_packet_destroy(event.packet);
             if (event.type == ENET_EVENT_TYPE_DISCONNECT && event.peer == m_peer)
-                break;
+                acknowledged = true;
         }
+        // A rival that did not answer in time (busy, or one of our pings still unacknowledged held the polite
+        // goodbye back) still gets one: otherwise it waits out the link's timeout for a player who has gone.
+        if (!acknowledged)
+            enet_peer_disconnect_now(m_peer, 0);
         m_peer = nullptr;
         m_connected = false;
     }

@@ -92,6 +92,26 @@ TEST_F(RaceLinkTest, TwoLinksConnectTradeMessagesAndSeeALeave)
         [&] { return m_listener.connected == 2 && next.connected == 1; }));
 }
 
+// The program closes while its last message still waits for the rival's acknowledgement (the rival was busy):
+// the goodbye still goes out, so the rival sees the leave at its next poll instead of after the link's timeout.
+TEST_F(RaceLinkTest, ClosingWithAMessageUnacknowledgedStillSaysGoodbye)
+{
+    Side joiner;
+    ASSERT_TRUE(joiner.link.join("127.0.0.1", m_listener.link.boundPort()));
+    auto both = [&] {
+        m_listener.link.poll();
+        joiner.link.poll();
+    };
+    ASSERT_TRUE(pollUntil(both, [&] { return m_listener.connected == 1 && joiner.connected == 1; }));
+    ASSERT_TRUE(joiner.link.send(RaceMessage::score(5)));
+    joiner.link.shutdown(50);
+    // Well inside the link's three-second timeout: only a goodbye can end it this soon.
+    for (int i = 0; i < 20 && m_listener.lost == 0; ++i)
+        m_listener.link.poll();
+    EXPECT_EQ(m_listener.lost, 1);
+    EXPECT_FALSE(m_listener.link.isConnected());
+}
+
 TEST_F(RaceLinkTest, ARivalThatSendsGarbageIsDroppedNeverTrusted)
 {
     const std::vector<std::vector<uint8_t>> garbage = {
