@@ -24,6 +24,16 @@ public:
     // Every alpha value 255.
     bool isOpaque() const;
 
+    // A rectangle of pixels.
+    struct Region {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool empty() const { return width <= 0 || height <= 0; }
+    };
+    // A large opaque rectangle inside the picture (a card without its rounded corners, a panel without its
+    // shadow), so a software renderer copies it and blends only the rest; empty when none covers half the
+    // picture.
+    Region opaqueInterior() const;
+
 private:
     int m_width = 0, m_height = 0;
     std::vector<uint8_t> m_pixels;

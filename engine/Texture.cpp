@@ -65,6 +65,7 @@ RefPtr<Texture> Texture::createWithImage(Image image)
         return nullptr;
     RefPtr<Texture> texture(new Texture(image.width(), image.height()));
     texture->m_opaque = image.isOpaque();
+    texture->m_opaqueInterior = image.opaqueInterior();
     texture->m_image = std::move(image);
     return texture;
 }
@@ -95,6 +96,7 @@ bool Texture::decode()
              m_width, m_height);
     }
     m_opaque = image.isOpaque();
+    m_opaqueInterior = image.opaqueInterior();
     m_image = std::move(image);
     return true;
 }

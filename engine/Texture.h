@@ -45,6 +45,8 @@ public:
     static void removeListener(TextureListener* listener);
     // Every pixel fully opaque (known once decoded): a plain copy draws it the same as blending.
     bool isOpaque() const { return m_opaque; }
+    // The opaque rectangle inside it (Image::opaqueInterior), known once decoded.
+    const Image::Region& opaqueInterior() const { return m_opaqueInterior; }
     const std::string& getPath() const { return m_path; }
     // The asset name it was loaded by (set by the cache), else the path.
     const std::string& getName() const { return m_name.empty() ? m_path : m_name; }
@@ -67,6 +69,7 @@ private:
     int m_width = 0, m_height = 0;
     bool m_decodeFailed = false;
     bool m_opaque = false;
+    Image::Region m_opaqueInterior;
     std::string m_path;
     std::string m_name;
 };

@@ -30,8 +30,8 @@ ScaledPictureCache::~ScaledPictureCache()
 void ScaledPictureCache::clear()
 {
     for (auto& [key, copy] : m_copies)
-        if (copy)
-            SDL_DestroyTexture(copy);
+        if (copy.texture)
+            SDL_DestroyTexture(copy.texture);
     m_copies.clear();
     m_bytes = 0;
 }
@@ -44,12 +44,16 @@ void ScaledPictureCache::setScale(float pixelsPerUnit)
     m_scale = pixelsPerUnit;
 }
 
-SDL_Texture* ScaledPictureCache::copyFor(Texture& texture, int x, int y, int w, int h, int width, int height)
+SDL_Texture* ScaledPictureCache::copyFor(Texture& texture, int x, int y, int w, int h, int width, int height,
+                                         Image::Region* interior)
 {
     const Key key{&texture, x, y, w, h, width, height};
     auto found = m_copies.find(key);
-    if (found != m_copies.end())
-        return found->second;
+    if (found != m_copies.end()) {
+        if (interior)
+            *interior = found->second.interior;
+        return found->second.texture;
+    }
     const size_t bytes = size_t(width) * size_t(height) * 4;
     if (m_bytes + bytes > kMaxBytes) {
         logf("scaled pictures passed %zu MiB: made again as drawn", kMaxBytes >> 20);
@@ -58,17 +62,22 @@ SDL_Texture* ScaledPictureCache::copyFor(Texture& texture, int x, int y, int w, 
     // A file's pixels may have gone once its texture was made: they are read again for this.
     const Image* image = texture.getImage();
     SDL_Texture* copy = nullptr;
+    Image::Region opaque;
     if (image) {
         const Image scaled = PictureScaler::scaled(*image, x, y, w, h, width, height);
-        if (!scaled.empty())
+        if (!scaled.empty()) {
             copy = SdlTextureCache::upload(m_renderer, scaled, m_scratch);
+            opaque = scaled.opaqueInterior();
+        }
     }
     if (copy) {
         m_bytes += bytes;
         if (std::find(m_made.begin(), m_made.end(), &texture) == m_made.end())
             m_made.push_back(&texture);
     }
-    m_copies.emplace(key, copy);
+    m_copies.emplace(key, Copy{copy, opaque});
+    if (interior)
+        *interior = opaque;
     std::vector<uint32_t>().swap(m_scratch);
     return copy;
 }
@@ -81,8 +90,8 @@ void ScaledPictureCache::textureGone(Texture* texture)
             ++it;
             continue;
         }
-        if (it->second) {
-            SDL_DestroyTexture(it->second);
+        if (it->second.texture) {
+            SDL_DestroyTexture(it->second.texture);
             m_bytes -= size_t(it->first.width) * size_t(it->first.height) * 4;
         }
         it = m_copies.erase(it);

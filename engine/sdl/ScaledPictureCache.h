@@ -26,8 +26,10 @@ public:
     // Drops every copy when the scale is not the one they were made for.
     void setScale(float pixelsPerUnit);
     // The texture's region (in its pixels) at width x height, made now if there is none; null when it cannot
-    // be made (the caller then stretches the picture as it draws).
-    SDL_Texture* copyFor(Texture& texture, int x, int y, int w, int h, int width, int height);
+    // be made (the caller then stretches the picture as it draws). `interior`, when given, gets the copy's own
+    // opaque rectangle (Image::opaqueInterior).
+    SDL_Texture* copyFor(Texture& texture, int x, int y, int w, int h, int width, int height,
+                         Image::Region* interior = nullptr);
     size_t size() const { return m_copies.size(); }
     // The textures copies were made for since the last call (their own pixels are the caller's to let go).
     std::vector<Texture*> takeMadeThisFrame() { return std::move(m_made); }
@@ -52,7 +54,11 @@ private:
     SDL_Renderer* m_renderer;
     float m_scale = 0;
     size_t m_bytes = 0;
-    std::unordered_map<Key, SDL_Texture*, KeyHash> m_copies; // null: could not be made
+    struct Copy {
+        SDL_Texture* texture = nullptr; // null: could not be made
+        Image::Region interior;
+    };
+    std::unordered_map<Key, Copy, KeyHash> m_copies;
     std::vector<uint32_t> m_scratch;
     std::vector<Texture*> m_made;
 };

@@ -321,10 +321,11 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
             // A picture the window scales is drawn from a copy resampled once to the size it shows at: a copy
             // without stretching costs what drawing the design at its own size does.
             SDL_Texture* copy = nullptr;
+            Image::Region interior = texture.opaqueInterior();
             const bool stretched = whole.w != source.w || whole.h != source.h;
             if (stretched && flip == 0 && whole.w > 0 && whole.h > 0 && settled() &&
                 drawnAtFixedDensity(sourcePixels, corners))
-                copy = m_scaled.copyFor(texture, source.x, source.y, source.w, source.h, whole.w, whole.h);
+                copy = m_scaled.copyFor(texture, source.x, source.y, source.w, source.h, whole.w, whole.h, &interior);
             SDL_Texture* drawn = copy ? copy : directTexture(texture);
             if (!drawn)
                 return;
@@ -336,6 +337,11 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
                 whole.x + whole.w >= m_outputWidth && whole.y + whole.h >= m_outputHeight)
                 m_clearPending = false;
             clearIfPending();
+            // Most of a card is opaque: only its corners need blending.
+            const bool asItIs = m_blend == BlendMode::Alpha && color.r == 255 && color.g == 255 && color.b == 255 &&
+                                color.a == 255 && flip == 0 && (copy || !stretched);
+            if (!plain && asItIs && drawAroundOpaqueInterior(drawn, source, whole, interior))
+                return;
             SDL_SetTextureBlendMode(drawn, plain ? SDL_BLENDMODE_NONE : toSdl(m_blend));
             SDL_SetTextureColorMod(drawn, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(drawn, color.a);
@@ -366,6 +372,32 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
         return;
     }
     SDL_RenderGeometry(m_renderer, sdlTexture, vertices, 4, kQuadIndices, 6);
+}
+
+bool SdlRenderer::drawAroundOpaqueInterior(SDL_Texture* drawn, const SDL_Rect& source, const SDL_Rect& destination,
+                                           const Image::Region& interior)
+{
+    // The part of the opaque rectangle that this piece of the texture shows.
+    const int x0 = std::max(source.x, interior.x), y0 = std::max(source.y, interior.y);
+    const int x1 = std::min(source.x + source.w, interior.x + interior.width);
+    const int y1 = std::min(source.y + source.h, interior.y + interior.height);
+    if (x1 <= x0 || y1 <= y0 || int64_t(x1 - x0) * (y1 - y0) * 2 < int64_t(source.w) * source.h)
+        return false;
+    auto copy = [&](int x, int y, int w, int h) {
+        if (w <= 0 || h <= 0)
+            return;
+        const SDL_Rect from{x, y, w, h};
+        const SDL_Rect to{destination.x + (x - source.x), destination.y + (y - source.y), w, h};
+        SDL_RenderCopy(m_renderer, drawn, &from, &to);
+    };
+    SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_NONE);
+    copy(x0, y0, x1 - x0, y1 - y0);
+    SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
+    copy(source.x, source.y, source.w, y0 - source.y);                  // above
+    copy(source.x, y1, source.w, source.y + source.h - y1);             // below
+    copy(source.x, y0, x0 - source.x, y1 - y0);                         // left
+    copy(x1, y0, source.x + source.w - x1, y1 - y0);                    // right
+    return true;
 }
 
 void SdlRenderer::drawSolid(const Vec2 corners[4], Color4B color)

@@ -11,6 +11,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Rect;
 struct SDL_Vertex;
 
 namespace engine {
@@ -71,6 +72,10 @@ private:
     void clearIfPending();
     // The texture's copy at its own size, noted as needed by this frame.
     SDL_Texture* directTexture(Texture& texture);
+    // Draws an upright, unscaled piece as a plain copy of its opaque rectangle and blends only the strips
+    // around it; false (nothing drawn) when that rectangle covers less than half the piece.
+    bool drawAroundOpaqueInterior(SDL_Texture* drawn, const SDL_Rect& source, const SDL_Rect& destination,
+                                  const Image::Region& interior);
     // Whether a picture drawn over these corners from that many of its pixels shows them at a fixed density (one
     // or two pixels a unit, or the output's own), not stretched by the scene: worth a copy made at its size.
     bool drawnAtFixedDensity(const Rect& sourcePixels, const Vec2 corners[4]) const;

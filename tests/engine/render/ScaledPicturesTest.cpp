@@ -79,6 +79,96 @@ TEST(PictureScalerTest, ResamplesARegionWithoutBleedingOrFringes)
     EXPECT_TRUE(PictureScaler::scaled(halves, 0, 0, 4, 2, 0, 4).empty());
 }
 
+// A 20 x 30 card: transparent 3 x 3 corners, a half-transparent top edge between them, red elsewhere.
+Color4B cardPixel(int x, int y)
+{
+    const bool cornerX = x < 3 || x >= 17, cornerY = y < 3 || y >= 27;
+    if (cornerX && cornerY)
+        return Color4B(0, 0, 0, 0);
+    return y == 0 ? Color4B(255, 0, 0, 128) : kRed;
+}
+
+TEST(OpaqueInteriorTest, TheLargestOpaqueBandOrNone)
+{
+    struct Case {
+        const char* what;
+        Image image;
+        Image::Region expected;
+    };
+    const Case cases[] = {
+        {"rounded corners: the rows between them", filled(20, 30, cardPixel), {0, 3, 20, 24}},
+        {"a shadow at the sides: the columns between",
+         filled(20, 10, [](int x, int) { return x < 2 || x >= 18 ? Color4B(0, 0, 0, 100) : kRed; }),
+         {2, 0, 16, 10}},
+        {"a shadow all round: what every row shares",
+         filled(10, 10, [](int x, int y) { return x == 0 || y == 0 || x == 9 || y == 9 ? Color4B(0, 0, 0, 100) : kRed; }),
+         {1, 1, 8, 8}},
+        {"a hole: the larger side of it", filled(20, 30, [](int x, int y) {
+             return x == 10 && y == 15 ? Color4B(255, 0, 0, 254) : kRed;
+         }),
+         {0, 0, 20, 15}},
+        {"text: too little to bother", filled(20, 10, [](int x, int) { return x % 3 ? Color4B(0, 0, 0, 0) : kRed; }),
+         {}},
+    };
+    for (const Case& c : cases) {
+        const Image::Region r = c.image.opaqueInterior();
+        EXPECT_EQ(r.x, c.expected.x) << c.what;
+        EXPECT_EQ(r.y, c.expected.y) << c.what;
+        EXPECT_EQ(r.width, c.expected.width) << c.what;
+        EXPECT_EQ(r.height, c.expected.height) << c.what;
+    }
+}
+
+// The opaque band is copied and only the strips around it blended: the card must look exactly as when blended
+// whole, at the design size and from a copy at a window's size.
+TEST_F(ScaledPicturesTest, ACardDrawnAroundItsOpaqueBandLooksBlendedWhole)
+{
+    const Image card = filled(20, 30, cardPixel);
+    ASSERT_TRUE(Screenshot::savePng(card, m_folder + "/card.png"));
+    RefPtr<Node> root = Node::create();
+    RefPtr<Sprite> sprite = Sprite::create("card.png");
+    ASSERT_TRUE(sprite);
+    sprite->setPosition(240, 400);
+    root->addChild(sprite);
+    for (int width : {480, 547}) {
+        Screenshot shot(width, width * 5 / 3);
+        ASSERT_TRUE(shot.isValid());
+        shot.draw(*root, kGreen);
+        shot.draw(*root, kGreen);
+        if (width != 480)
+            continue; // the copy's edges are filtered; its drawing is checked against the whole blend below
+        const int left = 230, top = 385;
+        auto pixelOfCard = [&](int x, int y) { return shot.pixel(left + x, top + y); };
+        EXPECT_TRUE(same(pixelOfCard(0, 0), kGreen)) << "a corner shows the table";
+        EXPECT_TRUE(same(pixelOfCard(19, 29), kGreen));
+        EXPECT_TRUE(same(pixelOfCard(19, 26), kRed)) << "the band's last row";
+        EXPECT_TRUE(same(pixelOfCard(0, 3), kRed)) << "the band's first row";
+        EXPECT_TRUE(same(pixelOfCard(2, 27), kGreen)) << "the strip below";
+        EXPECT_TRUE(same(pixelOfCard(3, 28), kRed));
+        const Color4B edge = pixelOfCard(10, 0);
+        EXPECT_NEAR(edge.r, 128, 2) << "the top edge is blended";
+        EXPECT_NEAR(edge.g, 127, 2);
+        EXPECT_TRUE(same(shot.pixel(left - 1, top + 10), kGreen)) << "nothing drawn beside the card";
+        EXPECT_TRUE(same(shot.pixel(left + 20, top + 10), kGreen));
+    }
+    // At a window's size, the same card blended whole (a tint of 254 keeps it from being split) and split.
+    Screenshot split(547, 912), whole(547, 912);
+    ASSERT_TRUE(split.isValid() && whole.isValid());
+    split.draw(*root, kGreen);
+    split.draw(*root, kGreen);
+    sprite->setColor(Color3B(255, 255, 254));
+    whole.draw(*root, kGreen);
+    whole.draw(*root, kGreen);
+    int differing = 0;
+    for (int y = 430; y < 480; ++y)
+        for (int x = 250; x < 300; ++x) {
+            const Color4B a = split.pixel(x, y), b = whole.pixel(x, y);
+            if (std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1)
+                ++differing;
+        }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(ScaledPicturesTest, AScaledWindowDrawsUprightPicturesFromCopiesMadeAtItsSize)
 {
     writePicture("p.png", 20, 20, kRed);
