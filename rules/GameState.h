@@ -1,8 +1,8 @@
 #pragma once
 // One game as it stands: the live board, its history, the clock, the move count and the score, where the game
-// is between its level choice and its end, and its level. The table holds the one there is; the display, the
-// saves, the bridge and the dumps read it there. Each change that touches the board also books its cost here,
-// so board, history and counters never disagree.
+// is between its level choice and its end, and its level. The table's heads-up display holds the one there is;
+// the table changes it, the saves, the bridge and the dumps read it. A change to the board books its cost in
+// the same call, so board, history and counters never disagree.
 #include "engine/Ref.h"
 #include "rules/BoardLook.h"
 #include "rules/CardStep.h"

@@ -115,7 +115,7 @@ public:
     engine::Vec2 getImgPos(const PosData* pos) const;
     ImgInfo* imgFor(int cardIdx) const;
 
-    // ---- Read by the bridge, the tools and the dumps ----
+    // ---- Read by those that hold the table ----
     int playSeconds() const { return m_nPlayTime; }
     int moveCount() const { return m_nPlayMove; }
     int score() const { return m_nPlayScore; }
