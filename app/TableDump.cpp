@@ -37,16 +37,17 @@ Json::Value tableDump()
     SpiderGameScene* table = SpiderGameScene::existingInstance();
     if (!table)
         return Json::Value();
+    const GameState& game = table->gameState();
     Json::Value out(Json::objectValue);
-    out["gameOrder"] = static_cast<int>(table->m_tGameOrder);
-    out["gameLv"] = table->m_tGameLv;
-    out["playTime"] = table->m_nPlayTime;
-    out["moves"] = table->m_nPlayMove;
-    out["score"] = table->m_nPlayScore;
+    out["gameOrder"] = static_cast<int>(game.order);
+    out["gameLv"] = game.level;
+    out["playTime"] = game.seconds;
+    out["moves"] = game.moves;
+    out["score"] = game.score;
     out["multiMe"] = table->m_nMultiMyPnt;
     out["multiEnemy"] = table->m_nMultiEnemyPnt;
 
-    const PosInfo& board = *table->m_CPosInfo;
+    const PosInfo& board = *game.board;
     Json::Value field(Json::arrayValue);
     Json::Value dimmed(Json::arrayValue);
     Json::Value shortSpacing(Json::arrayValue);
@@ -65,7 +66,7 @@ Json::Value tableDump()
     out["deck"] = rowsDump(board.m_aDeckCell);
     out["dimmed"] = dimmed;
     out["unsortShort"] = shortSpacing;
-    out["undo"] = static_cast<Json::UInt64>(table->m_aUndoData.size());
+    out["undo"] = static_cast<Json::UInt64>(game.history.size());
     out["hints"] = static_cast<Json::UInt64>(table->hintList().size());
     out["moving"] = table->isAnyCardSpriteMoving();
     Json::Value popups(Json::arrayValue);
@@ -76,6 +77,6 @@ Json::Value tableDump()
     const auto* result = dynamic_cast<const ResultLayer*>(table->getChildByTag(GameUI::kTagResultPopup));
     const bool multi = result && hGameControl::shareInstance()->m_tNowPlayGameKind == eGameKind_Multi;
     out["multiResult"] = multi ? Json::Value(static_cast<int>(result->m_tGameResult)) : Json::Value();
-    out["multiClock"] = table->m_nPlayTime;
+    out["multiClock"] = game.seconds;
     return out;
 }

@@ -7,7 +7,6 @@
 #include "engine/RecordingAudioBackend.h"
 #include "engine/Scene.h"
 #include "engine/sdl/FontconfigLookup.h"
-#include "records/GameTableState.h"
 #include "records/hGameControl.h"
 #include "rules/CardMoveInfo.h"
 #include "rules/RandomLayout.h"
@@ -21,18 +20,14 @@
 
 namespace {
 
-class BenchTable : public GameUI, public GameTableState {
+class BenchTable : public GameUI {
 public:
     static engine::RefPtr<BenchTable> create()
     {
         engine::RefPtr<BenchTable> table(new BenchTable());
         return table->init() ? table : nullptr;
     }
-    _gameOrder getGameOrder() const override { return order; }
     void setGameOrder(_gameOrder value) override { order = value; }
-    void storeGameOrder(_gameOrder value) override { order = value; }
-    int getGameLv() const override { return 3; }
-    void setGameLv(int) override {}
     bool isAnyCardSpriteMoving() const override { return false; }
     bool hasTouchSelection() const override { return false; }
     void HintButtonCallback() override {}
@@ -42,19 +37,18 @@ public:
     void retryGameInfo() override {}
     void removeGameInfo() override {}
     void clearHintList() override {}
-    const StackGameDataArray* getUndoData() const override { return &undo; }
-    PosInfo* getLivePosInfo() const override { return board.get(); }
-    int gameLevel() const override { return 3; }
-    int playSeconds() const override { return m_nPlayTime; }
-    int moveCount() const override { return m_nPlayMove; }
-    int score() const override { return m_nPlayScore; }
 
-    _gameOrder order = eGameOrder_Play;
-    StackGameDataArray undo;
-    engine::RefPtr<PosInfo> board = PosInfo::create();
+    _gameOrder& order = gameState().order;
+    StackGameDataArray& undo = gameState().history;
+    engine::RefPtr<PosInfo>& board = gameState().board;
 
 private:
-    BenchTable() = default;
+    BenchTable()
+    {
+        order = eGameOrder_Play;
+        setGameLv(3);
+        board = PosInfo::create();
+    }
 };
 
 CardMoveInfoArray records(int first, int count, _posData kind, int x, int y)

@@ -16,11 +16,14 @@
 namespace {
 
 struct StillTable : GameTableState {
-    int gameLevel() const override { return 3; }
-    int playSeconds() const override { return 3605; }
-    int moveCount() const override { return 2000; }
-    int score() const override { return 0; }
+    StillTable()
+    {
+        game.level = 3;
+        game.restoreCounters(3605, 2000, 0);
+    }
+    const GameState& gameState() const override { return game; }
     bool isAnyCardSpriteMoving() const override { return false; }
+    GameState game;
 };
 
 CardMoveInfoArray records(int first, int count, _posData kind, int x, int y, bool open)

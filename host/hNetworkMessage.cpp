@@ -194,12 +194,12 @@ void hNetworkMessage::setAchievementRecode(_AchieveType type, int value)
 {
     int level = 0;
     if (type == eAchieveType_ClassicTime) {
-        GameTableState* table = hGameControl::shareInstance()->gameTable();
+        const GameTableState* table = hGameControl::shareInstance()->gameTable();
         if (!table) {
             engine::logf("setAchievementRecode: no game table for the level");
             return;
         }
-        level = table->gameLevel();
+        level = table->gameState().level;
     }
     setAchievementRecode(type, value, level);
 }

@@ -179,7 +179,7 @@ void hGameControl::etcGameData_Save(_saveGameDataKind kind, int value)
             engine::logf("etcGameData_Save kind %d: no game table, level unknown", static_cast<int>(kind));
             return;
         }
-        level = table->gameLevel();
+        level = table->gameState().level;
         if (level < 1 || level > 3) {
             engine::logf("etcGameData_Save kind %d: table level %d is not 1..3", static_cast<int>(kind), level);
             return;
@@ -444,7 +444,7 @@ void hGameControl::savePosInfo(_saveGameDataKind kind, PosInfo* board)
         installCopy(kind == eSaveKind_RetryClassicMode ? m_CRetryClassicPosInfo : m_CRetryStagePosInfo, board);
         break;
     default:
-        d = nowClassicDictionary(*board);
+        d = nowClassicDictionary(*board, tableGame());
         break;
     }
     // A pair still queued for the writer must not land over this.
@@ -452,15 +452,22 @@ void hGameControl::savePosInfo(_saveGameDataKind kind, PosInfo* board)
     RecordFiles::write(d, writablePath(file));
 }
 
-engine::Dictionary hGameControl::nowClassicDictionary(PosInfo& board)
+const GameState* hGameControl::tableGame() const
+{
+    const GameTableState* table = gameTable();
+    return table ? &table->gameState() : nullptr;
+}
+
+engine::Dictionary hGameControl::nowClassicDictionary(PosInfo& board, const GameState* game)
 {
     engine::Dictionary d;
     SavedBoardCodec::writeBoard(board, false, d);
-    if (const GameTableState* table = gameTable()) {
-        m_nSaveTime = table->playSeconds();
-        m_nSaveMove = table->moveCount();
-        m_nSaveScore = table->score();
-        m_nSaveLv = table->gameLevel();
+    if (game) {
+        // The file's values from now on: continuing the game in this run starts from them.
+        m_nSaveTime = game->seconds;
+        m_nSaveMove = game->moves;
+        m_nSaveScore = game->score;
+        m_nSaveLv = game->level;
     } else {
         engine::logf("savePosInfo: no game table, keeping the saved clock, moves, score and level");
     }
@@ -582,24 +589,34 @@ void hGameControl::forgetNowClassicGame()
     m_undoCache.clear();
 }
 
+void hGameControl::saveNowClassicGame(const GameState& game)
+{
+    if (game.board)
+        saveNowClassicPair(game.history, *game.board, &game);
+}
+
 void hGameControl::saveNowClassicGame(const StackGameDataArray* steps, PosInfo* board)
 {
-    if (!steps || !board)
-        return;
+    if (steps && board)
+        saveNowClassicPair(*steps, *board, tableGame());
+}
+
+void hGameControl::saveNowClassicPair(const StackGameDataArray& steps, PosInfo& board, const GameState* game)
+{
     // Cards still in flight do not matter: the model is already where they are going.
-    if (!SavedBoardCodec::holdsEveryCard(*board)) {
+    if (!SavedBoardCodec::holdsEveryCard(board)) {
         engine::logf("saveNowClassicGame: the board does not hold all 104 cards; the saved game stays");
         return;
     }
-    if (RunRules::allCellsFilled(*board)) {
+    if (RunRules::allCellsFilled(board)) {
         engine::logf("saveNowClassicGame: the game is won, nothing is left to continue; the saved game stays");
         return;
     }
     const NowClassicPaths paths = nowClassicPaths();
-    engine::Dictionary boardDictionary = nowClassicDictionary(*board);
+    engine::Dictionary boardDictionary = nowClassicDictionary(board, game);
     // Only the fingerprints and the changed steps are handled here; the pair is written on the writer's thread.
     SaveWriter& writer = SaveWriter::shared();
-    writer.writeUndoThen(m_undoCache.diff(*steps, writer.isBackground()),
+    writer.writeUndoThen(m_undoCache.diff(steps, writer.isBackground()),
                          [paths, boardDictionary = std::move(boardDictionary)](const std::string& undoText) {
                              writeNowClassicPair(paths, undoText, boardDictionary);
                          });

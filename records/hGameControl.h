@@ -7,6 +7,7 @@
 #include "records/StageClearInfo.h"
 #include "records/UndoDictionaryCache.h"
 #include "rules/PosInfo.h"
+#include "rules/GameState.h"
 #include "rules/ScoreRules.h"
 #include "rules/StackGameData.h"
 
@@ -95,7 +96,8 @@ public:
     void loadStageResult();
     void saveStageResult(int stageIndex, int stars, int time);
 
-    // Board snapshots (kinds 10, 11, 12) and the undo history of the unfinished Classic game. A board without
+    // Board snapshots (kinds 10, 11, 12; kind 12 with the counters as the two-argument saveNowClassicGame
+    // takes them) and the undo history of the unfinished Classic game. A board without
     // its 104 cards is never saved nor loaded: it could not be played. A file that cannot be read, or that its
     // reader rejects, is kept aside as "<name>.corrupt" before anything overwrites it.
     void savePosInfo(_saveGameDataKind kind, PosInfo* board);
@@ -106,10 +108,14 @@ public:
     static std::optional<StackGameDataArray> loadUndoInfo(); // null when absent, unreadable or invalid
     static void removeUndoInfo();
 
-    // The unfinished Classic game, history and board as one pair. Both are staged as ".next" files, a commit
-    // mark is written, then both are renamed into place and the mark removed; the next start finishes a
-    // committed pair or drops an uncommitted one, so a crash leaves both old or both new. Saves the model as it
-    // stands, cards in flight or not; refused for a board without its 104 cards and for a won one.
+    // The unfinished Classic game, history and board as one pair, with the game's clock, moves, score and
+    // level. Both are staged as ".next" files, a commit mark is written, then both are renamed into place and
+    // the mark removed; the next start finishes a committed pair or drops an uncommitted one, so a crash leaves
+    // both old or both new. Saves the game as it stands, cards in flight or not; refused for a board without
+    // its 104 cards and for a won one.
+    void saveNowClassicGame(const GameState& game);
+    // The same for a history and board held apart (tools and tests): the counters are those of the game table's
+    // game (gameTable), or the saved ones when there is no table.
     void saveNowClassicGame(const StackGameDataArray* steps, PosInfo* board);
     // Forgets the unfinished Classic game, board and history together; the retry deal stays.
     void forgetNowClassicGame();
@@ -126,7 +132,7 @@ public:
     // Links to objects outside records/. The table registers itself while it exists (null when gone); the
     // bridge gives the language index and receives the stage star total (achievement and leaderboard). The two
     // bridge links are process-wide: they outlive a rebuilt control object.
-    // The live table's saved values; a stand-in set here (tools, tests) takes the table's place.
+    // The live table's game and card motion; a stand-in set here (tools, tests) takes the table's place.
     void setGameTable(GameTableState* table) { m_pGameTable = table; }
     GameTableState* gameTable() const;
     static void setLanguageSource(std::function<int()> source);
@@ -143,6 +149,8 @@ public:
     engine::RefPtr<PosInfo> m_CRetryClassicPosInfo;
     engine::RefPtr<PosInfo> m_CRetryStagePosInfo;
     engine::RefPtr<PosInfo> m_CNowClassicPosInfo;
+    // What the unfinished game's file holds, as the last load read it or the last save wrote it: continuing the
+    // game starts from these. Never the live game's counters (those are the table's GameState).
     int m_nSaveTime = 0;
     int m_nSaveMove = 0;
     int m_nSaveScore = 500;
@@ -163,8 +171,12 @@ public:
 private:
     hGameControl() = default;
     void setStartValues();
-    // Copies the table's counters into the saved ones and builds the kind-12 file; the slot gets a copy.
-    engine::Dictionary nowClassicDictionary(PosInfo& board);
+    // The kind-12 file of board with the counters of game (null: the saved ones), which become the saved ones;
+    // the slot gets a copy of the board.
+    engine::Dictionary nowClassicDictionary(PosInfo& board, const GameState* game);
+    // The game of the table (or its stand-in), or null.
+    const GameState* tableGame() const;
+    void saveNowClassicPair(const StackGameDataArray& steps, PosInfo& board, const GameState* game);
     // The unfinished game's pair: both files, their staged copies and the commit mark.
     struct NowClassicPaths {
         std::string undo, undoNext, board, boardNext, commit;

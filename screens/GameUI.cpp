@@ -22,7 +22,6 @@
 #include "host/hNetworkMessage.h"
 #include "records/hGameControl.h"
 #include "records/hSound.h"
-#include "rules/ScoreRules.h"
 #include "screens/MyCommaNumberLayer.h"
 #include "screens/PauseLayer.h"
 #include "screens/ResultLayer.h"
@@ -143,9 +142,7 @@ void GameUI::setClassGameUI()
 {
     const float y0 = kBarY;
     addPicture(this, "game/game_img_topbarbg.png", W / 2, y0);
-    m_nPlayTime = 0;
-    m_nPlayMove = 0;
-    m_nPlayScore = kStartScore;
+    m_gameState.resetCounters();
 
     addPicture(this, "game/game_text_time.png", 0.06f * W, y0);
     RefPtr<engine::Sprite> colon = addPicture(this, "game/game_img_colon.png", 0.18f * W, y0);
@@ -370,10 +367,8 @@ void GameUI::init_InfoPanel_Stage()
 
 void GameUI::loadClassGameUI()
 {
-    hGameControl* control = hGameControl::shareInstance();
-    m_nPlayTime = control->m_nSaveTime;
-    m_nPlayMove = control->m_nSaveMove;
-    m_nPlayScore = control->m_nSaveScore;
+    const hGameControl* control = hGameControl::shareInstance();
+    m_gameState.restoreCounters(control->m_nSaveTime, control->m_nSaveMove, control->m_nSaveScore);
     showClassicValues();
 }
 
@@ -398,12 +393,9 @@ void GameUI::reset_InfoPanel_Classic()
 {
     if (gameKind() != eGameKind_Classic)
         return;
-    m_nPlayTime = 0;
+    m_gameState.resetCounters();
     setTimer_Classic(m_nPlayTime);
-    m_nPlayMove = 0;
-    setMove_Classic(m_nPlayMove);
-    m_nPlayScore = kStartScore;
-    setScore_Classic(m_nPlayScore);
+    showMoveAndScore();
 }
 
 void GameUI::reset_InfoPanel_Stage()
@@ -479,6 +471,12 @@ void GameUI::setMove_Classic(int moves)
     setLabelText(getChildByTag(kTagMoveCount), text);
 }
 
+void GameUI::showMoveAndScore()
+{
+    setMove_Classic(m_nPlayMove);
+    setScore_Classic(m_nPlayScore);
+}
+
 void GameUI::setScore_Classic(int score)
 {
     if (gameKind() != eGameKind_Classic)
@@ -545,11 +543,11 @@ void GameUI::timerSchedule(float)
         break;
     case eGameKind_Stage:
         // No time-out: past the limit only the stars are lost.
-        m_nPlayTime = ScoreRules::countUp(m_nPlayTime);
+        m_gameState.tick();
         setStageTimePanelTime(m_nPlayTime);
         break;
     case eGameKind_Classic:
-        m_nPlayTime = ScoreRules::countUp(m_nPlayTime);
+        m_gameState.tick();
         setTimer_Classic(m_nPlayTime);
         break;
     default:
@@ -559,7 +557,13 @@ void GameUI::timerSchedule(float)
 
 void GameUI::saveNowClassicGame()
 {
-    hGameControl::shareInstance()->saveNowClassicGame(getUndoData(), getLivePosInfo());
+    hGameControl::shareInstance()->saveNowClassicGame(m_gameState);
+}
+
+void GameUI::setGameOrder(_gameOrder order)
+{
+    engine::logf("setGameOrder = %d ", static_cast<int>(order));
+    m_gameState.order = order;
 }
 
 // ---- Input ----

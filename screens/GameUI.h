@@ -2,16 +2,18 @@
 // The heads-up display of a game: background, column markers, the mode's top bar, the hint / undo / pause
 // buttons, the level choice, the game clock with its autosave, and the table screen's back key.
 //
-// The game table derives from this class. The display never names the table's class: it reaches the table
-// through the pure virtual hooks below, which the table implements (and a test can fake).
+// The game table derives from this class, and the game's state lives here, in the one GameState that the
+// display, the table, the saves and the bridge share. The display never names the table's class: it reaches
+// the table through the pure virtual hooks below, which the table implements (and a test can fake).
 #include "engine/DesignSize.h"
 #include "engine/EventListenerKeyboard.h"
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
 #include "engine/MenuItem.h"
 #include "engine/Ref.h"
+#include "records/GameTableState.h"
 #include "rules/GameOrder.h"
-#include "rules/StackGameData.h"
+#include "rules/GameState.h"
 #include "widgets/TableControl.h"
 
 #include <array>
@@ -25,7 +27,7 @@ class Event;
 class Sprite;
 }
 
-class GameUI : public engine::Layer, public TableControl {
+class GameUI : public engine::Layer, public TableControl, public GameTableState {
 public:
     // Child tags of the display (other screens find their popups by these numbers).
     static constexpr int kTagPausePopup = 0;         // z 500
@@ -65,7 +67,7 @@ public:
     static engine::RefPtr<NoticeLayer> createContinueNotice();  // Yes: the level choice; No: the saved game
     static engine::RefPtr<NoticeLayer> createEnemyExitNotice(); // OK: to the main menu
     static constexpr int kClockLimit = 5999;        // the shown clock stops at 99:59
-    static constexpr int kStartScore = 500;
+    static constexpr int kStartScore = ScoreRules::kStartScore;
     static constexpr int kMultiSeconds = 300;
     static constexpr int kGaugeSegments = 8;
     static constexpr float kGaugeStepTime = 0.2f;
@@ -93,7 +95,7 @@ public:
     void reset_InfoPanel_Classic();
     void reset_InfoPanel_Stage();
 
-    // ---- Values (the table changes the member first, then calls these) ----
+    // ---- Values (the table changes the state first, then calls these) ----
     void setTimer_Classic(int seconds);
     void setMove_Classic(int moves);
     void setScore_Classic(int score);
@@ -117,19 +119,24 @@ public:
 
     // Opens the pause popup as the pause button does (tag 0, z 500; Play becomes Pause).
     void openPausePopup();
-    // Saves the undo stack and the live board as the unfinished Classic game.
+    // Saves the game (board, history, counters) as the unfinished Classic game.
     void saveNowClassicGame() override;
 
-    // ---- Hooks the table implements ----
-    _gameOrder getGameOrder() const override = 0;
-    // The table's state setter (it writes the change to the debug log).
-    void setGameOrder(_gameOrder order) override = 0;
+    // ---- The game's state ----
+    GameState& gameState() { return m_gameState; }
+    const GameState& gameState() const override { return m_gameState; }
+    _gameOrder getGameOrder() const override { return m_gameState.order; }
+    // The state setter (it writes the change to the debug log).
+    void setGameOrder(_gameOrder order) override;
     // Stores the state without the setter (the level choice and the clock start do so).
-    virtual void storeGameOrder(_gameOrder order) = 0;
-    virtual int getGameLv() const = 0;
-    virtual void setGameLv(int level) = 0;
+    void storeGameOrder(_gameOrder order) { m_gameState.order = order; }
+    int getGameLv() const { return m_gameState.level; }
+    void setGameLv(int level) { m_gameState.level = level; }
+    PosInfo* getLivePosInfo() const { return m_gameState.board.get(); }
+
+    // ---- Hooks the table implements ----
     // True while any card sprite (8 rows of up to 13, a row ending at its first empty entry) runs an action.
-    virtual bool isAnyCardSpriteMoving() const = 0;
+    bool isAnyCardSpriteMoving() const override = 0;
     // True while the player holds picked-up cards.
     virtual bool hasTouchSelection() const = 0;
     virtual void HintButtonCallback() = 0;
@@ -140,9 +147,6 @@ public:
     void removeGameInfo() override = 0; // drop the cards of the game on the table
     // Forgets the pending hints (their sprites, tag 100, are removed by the caller).
     virtual void clearHintList() = 0;
-    // The undo stack (newest last) and the live board, for the saves.
-    virtual const StackGameDataArray* getUndoData() const = 0;
-    virtual PosInfo* getLivePosInfo() const = 0;
 
     // The stage time panel (tag 205).
     virtual engine::RefPtr<engine::Node> createStageTimePanel();
@@ -153,11 +157,16 @@ public:
     // A display alone owns nothing beyond its scene; the table drops its own reference here.
     void releaseOwnership() override {}
 
+private:
+    GameState m_gameState;
+
+public:
     std::array<engine::RefPtr<engine::Sprite>, 10> m_pEmptyCell;
     std::array<engine::Vec2, 10> m_vFieldBasePos{};
-    int m_nPlayTime = 0;
-    int m_nPlayMove = 0;
-    int m_nPlayScore = kStartScore;
+    // The game's clock, moves and score, by the names the display's code and its readers know.
+    int& m_nPlayTime = m_gameState.seconds;
+    int& m_nPlayMove = m_gameState.moves;
+    int& m_nPlayScore = m_gameState.score;
     int m_nMultiMyPnt = 0;
     int m_nMultiEnemyPnt = 0;
     // A stage's time limit and its three- and two-star times (seconds).
@@ -168,6 +177,8 @@ public:
 
 protected:
     GameUI();
+    // A move, deal, undo or run bonus has changed the counters: show the moves and the (clamped) score.
+    void showMoveAndScore();
     // The layer, the game music and the key listener (fixed priority 1). The table's init calls it first.
     bool init() override;
 

@@ -87,11 +87,12 @@ void AppDelegate::saveClassicGame(bool alsoPaused)
     SpiderGameScene* table = SpiderGameScene::existingInstance();
     if (!control || control->m_tNowPlayGameKind != eGameKind_Classic || !table)
         return;
-    const _gameOrder order = table->m_tGameOrder;
+    const GameState& game = table->gameState();
+    const _gameOrder order = game.order;
     if (order != eGameOrder_Play && !(alsoPaused && order == eGameOrder_Pause))
         return;
     // Cards in flight do not matter: the model is already where they are going.
-    control->saveNowClassicGame(table->getUndoData(), table->getLivePosInfo());
+    control->saveNowClassicGame(game);
 }
 
 void AppDelegate::applicationWillEnterForeground()

@@ -26,7 +26,6 @@
 #include "rules/OpeningDeal.h"
 #include "rules/RandomLayout.h"
 #include "rules/RunRules.h"
-#include "rules/ScoreRules.h"
 #include "rules/SettleRules.h"
 #include "rules/StockRules.h"
 #include "rules/UndoRules.h"
@@ -142,12 +141,6 @@ SpiderGameScene::~SpiderGameScene()
         for (auto& img : row)
             if (img)
                 img->detachBoard();
-}
-
-void SpiderGameScene::setGameOrder(_gameOrder order)
-{
-    engine::logf("setGameOrder = %d ", static_cast<int>(order));
-    m_tGameOrder = order;
 }
 
 bool SpiderGameScene::isAnyCardSpriteMoving() const
@@ -518,10 +511,9 @@ void SpiderGameScene::posCheck_Callback()
 void SpiderGameScene::posCheck(float)
 {
     BoardLook look = currentLook();
-    SettleResult settle = SettleRules::settle(*m_CPosInfo, look, m_aUndoData);
+    SettleResult settle = gameState().settle(look);
     switch (settle.action) {
     case SettleAction::RunRemoved:
-        m_nPlayScore += ScoreRules::kRunBonus;
         setScore_Classic(m_nPlayScore);
         if (currentKind() == eGameKind_Multi)
             reportOwnScore(false);
@@ -721,7 +713,6 @@ void SpiderGameScene::onTouchEnded(engine::Touch* touch)
         }
     }
     if (isFieldCellPaste()) {
-        chargeMove();
         clearSelection();
         TableObserver::current().movePlayed();
         return;
@@ -795,7 +786,8 @@ void SpiderGameScene::setFieldCardAdd(int column)
         return;
     const PosData& src = *m_aSelectImg->front()->m_CPosIdx;
     cancelLostSearch();
-    animateSteps(MoveRules::moveRun(*m_CPosInfo, src.m_nPosX, src.m_nPosY, column, m_aUndoData));
+    animateSteps(gameState().playMove(src.m_nPosX, src.m_nPosY, column));
+    showMoveAndScore();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -809,7 +801,7 @@ void SpiderGameScene::deckCardPaste()
 
 bool SpiderGameScene::playStockDeal()
 {
-    DealResult deal = StockRules::deal(*m_CPosInfo, hGameControl::shareInstance()->m_bEmptyDeal, m_aUndoData);
+    DealResult deal = gameState().dealStock(hGameControl::shareInstance()->m_bEmptyDeal);
     switch (deal.check) {
     case DealCheck::EmptyColumn:
         addWarning(eWarningMsg_SpaceDeck);
@@ -822,25 +814,18 @@ bool SpiderGameScene::playStockDeal()
     }
     cancelLostSearch();
     animateSteps(deal.steps);
-    chargeMove();
+    showMoveAndScore();
     return true;
 }
 
 bool SpiderGameScene::playRun(int column, int index, int target)
 {
-    CardSteps steps = MoveRules::moveRun(*m_CPosInfo, column, index, target, m_aUndoData);
+    CardSteps steps = gameState().playMove(column, index, target);
     if (steps.empty())
         return false;
     animateSteps(steps);
-    chargeMove();
+    showMoveAndScore();
     return true;
-}
-
-void SpiderGameScene::chargeMove()
-{
-    ScoreRules::chargeMove(m_nPlayMove, m_nPlayScore);
-    setMove_Classic(m_nPlayMove);
-    setScore_Classic(m_nPlayScore);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -857,27 +842,26 @@ void SpiderGameScene::UndoButtonCallback()
         return;
     cancelLostSearch();
     m_bLostLineShown = false;
-    chargeMove();
+    gameState().chargeMove();
+    showMoveAndScore();
     TableObserver::current().undoStarting(m_aUndoData);
     UndoCardMove(0);
 }
 
 void SpiderGameScene::UndoCardMove(float)
 {
-    UndoResult undo = UndoRules::undo(*m_CPosInfo, m_aUndoData);
+    UndoResult undo = gameState().undoStep();
     if (!undo.undone)
         return;
     animateSteps(undo.steps);
-    if (undo.lastCardLeftHome) {
-        m_nPlayScore -= ScoreRules::kRunBonus;
+    if (undo.lastCardLeftHome)
         setScore_Classic(m_nPlayScore);
-    }
     if (!undo.runRemoval)
         return;
     scheduleOnce("UndoCardMove", [this](float dt) { UndoCardMove(dt); }, undo.chainDelay);
     switch (currentKind()) {
     case eGameKind_Classic:
-        m_nPlayScore -= ScoreRules::kRunBonus;
+        gameState().takeBackRunBonus();
         setScore_Classic(m_nPlayScore);
         break;
     case eGameKind_Multi:

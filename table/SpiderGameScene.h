@@ -6,7 +6,6 @@
 #include "engine/Ref.h"
 #include "host/GameResult.h"
 #include "host/MatchTable.h"
-#include "records/GameTableState.h"
 #include "rules/BoardLook.h"
 #include "rules/CardStep.h"
 #include "rules/PosInfo.h"
@@ -27,7 +26,7 @@ class Scene;
 class Touch;
 }
 
-class SpiderGameScene : public GameUI, public GameTableState, public MatchTable {
+class SpiderGameScene : public GameUI, public MatchTable {
 public:
     static constexpr int kTagHint = 100;
     static constexpr int kTouchPriority = 200;
@@ -51,11 +50,6 @@ public:
     const char* typeName() const override { return "SpiderGameScene"; }
 
     // ---- State ----
-    _gameOrder getGameOrder() const override { return m_tGameOrder; }
-    void setGameOrder(_gameOrder order) override;
-    void storeGameOrder(_gameOrder order) override { m_tGameOrder = order; }
-    int getGameLv() const override { return m_tGameLv; }
-    void setGameLv(int level) override { m_tGameLv = level; }
     bool isAnyCardSpriteMoving() const override;
     bool hasTouchSelection() const override { return m_aSelectImg && !m_aSelectImg->empty(); }
 
@@ -121,21 +115,20 @@ public:
     engine::Vec2 getImgPos(const PosData* pos) const;
     ImgInfo* imgFor(int cardIdx) const;
 
-    // ---- Read by the display, the records and the bridge ----
-    const StackGameDataArray* getUndoData() const override { return &m_aUndoData; }
-    PosInfo* getLivePosInfo() const override { return m_CPosInfo.get(); }
-    int gameLevel() const override { return m_tGameLv; }
-    int playSeconds() const override { return m_nPlayTime; }
-    int moveCount() const override { return m_nPlayMove; }
-    int score() const override { return m_nPlayScore; }
+    // ---- Read by those that hold the table ----
+    int playSeconds() const { return m_nPlayTime; }
+    int moveCount() const { return m_nPlayMove; }
+    int score() const { return m_nPlayScore; }
     int currentGameOrder() const override { return m_tGameOrder; }
     const StackGameDataArray& hintList() const { return m_aHintCardInfo; }
     const TableLayout& layout() const { return m_layout; }
 
-    _gameOrder m_tGameOrder = eGameOrder_Create;
-    engine::RefPtr<PosInfo> m_CPosInfo;
+    // The game's state (held by the display's GameState), by the names the table's code and its readers know.
+    _gameOrder& m_tGameOrder = gameState().order;
+    engine::RefPtr<PosInfo>& m_CPosInfo = gameState().board;
+    int& m_tGameLv = gameState().level;
+    StackGameDataArray& m_aUndoData = gameState().history;
     std::array<std::array<engine::RefPtr<ImgInfo>, kRanks>, kRows> m_CImgInfo;
-    int m_tGameLv = 1;
     bool m_bTouchMove = false;
     bool m_bDeckTouch = false;
     bool m_bLostLineShown = false; // the lost-position notice has been offered since the last undo
@@ -146,7 +139,6 @@ public:
     engine::Vec2 m_vTouchGap;
     std::optional<std::vector<engine::RefPtr<ImgInfo>>> m_aSelectImg;
     StackGameDataArray m_aHintCardInfo;
-    StackGameDataArray m_aUndoData;
     engine::RefPtr<engine::EventListenerTouchOneByOne> m_pTouchListener;
 
 protected:
@@ -181,8 +173,6 @@ private:
     void playEffect(const char* path) const;
     engine::Vec2 spritePoint(int cardIdx) const;
     void takeBackRunCount();
-    // Counts a move and charges its point.
-    void chargeMove();
 
     BoardLook m_look;
     TableLayout m_layout;

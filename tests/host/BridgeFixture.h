@@ -23,15 +23,17 @@ class FakeTable : public MatchTable, public GameTableState {
 public:
     int currentGameOrder() const override { return order; }
     void setGameOnStop() override { ++stops; }
-    int gameLevel() const override { return level; }
-    int playSeconds() const override { return 0; }
-    int moveCount() const override { return 0; }
-    int score() const override { return 500; }
+    const GameState& gameState() const override
+    {
+        game.level = level;
+        return game;
+    }
     bool isAnyCardSpriteMoving() const override { return false; }
 
     int order = 0;
     int level = 1;
     int stops = 0;
+    mutable GameState game;
 };
 
 class BridgeTest : public ::testing::Test {

@@ -57,11 +57,14 @@ constexpr int kPointsPerSave = 11;
 
 struct CounterTable : GameTableState {
     int level = 1, seconds = 0, moves = 0, points = ScoreRules::kStartScore;
-    int gameLevel() const override { return level; }
-    int playSeconds() const override { return seconds; }
-    int moveCount() const override { return moves; }
-    int score() const override { return points; }
+    const GameState& gameState() const override
+    {
+        game.level = level;
+        game.restoreCounters(seconds, moves, points);
+        return game;
+    }
     bool isAnyCardSpriteMoving() const override { return false; }
+    mutable GameState game;
 };
 
 void quietWorld(const std::string& dir)

@@ -19,11 +19,14 @@
 struct FakeTable : GameTableState {
     int level = 1, seconds = 0, moves = 0, points = 500;
     bool moving = false;
-    int gameLevel() const override { return level; }
-    int playSeconds() const override { return seconds; }
-    int moveCount() const override { return moves; }
-    int score() const override { return points; }
+    const GameState& gameState() const override
+    {
+        game.level = level;
+        game.restoreCounters(seconds, moves, points);
+        return game;
+    }
     bool isAnyCardSpriteMoving() const override { return moving; }
+    mutable GameState game;
 };
 
 class RecordsFixture : public ::testing::Test {

@@ -512,12 +512,10 @@ TEST_F(ResultTest, StageNextButtonOnlyBeforeTheLastStage)
 
 // Stands in for the table while the fixture writes level records before any table exists.
 struct LevelOnly : GameTableState {
-    int level = 2;
-    int gameLevel() const override { return level; }
-    int playSeconds() const override { return 0; }
-    int moveCount() const override { return 0; }
-    int score() const override { return 0; }
+    LevelOnly() { game.level = 2; }
+    const GameState& gameState() const override { return game; }
     bool isAnyCardSpriteMoving() const override { return false; }
+    GameState game;
 };
 
 // A level-2 game one move from the win: seven runs home, King..2 of the last run on column 0, its Ace on

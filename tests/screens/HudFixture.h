@@ -12,7 +12,6 @@
 #include "host/Host.h"
 #include "host/hNetworkMessage.h"
 #include "host/recording/RecordingHost.h"
-#include "records/GameTableState.h"
 #include "records/hGameControl.h"
 #include "records/hSound.h"
 #include "rules/PosInfo.h"
@@ -33,8 +32,8 @@ namespace hudtest {
 
 constexpr float kFrame = 1.0f / 60;
 
-// Stands in for the game table: records what the display asks of it.
-class FakeTable : public GameUI, public GameTableState {
+// Stands in for the game table: records what the display asks of it. Its game is the display's own.
+class FakeTable : public GameUI {
 public:
     static engine::RefPtr<FakeTable> create()
     {
@@ -45,16 +44,11 @@ public:
     }
     const char* typeName() const override { return "FakeTable"; }
 
-    _gameOrder getGameOrder() const override { return order; }
     void setGameOrder(_gameOrder value) override
     {
-        engine::logf("setGameOrder = %d ", int(value));
-        order = value;
+        GameUI::setGameOrder(value);
         calls.push_back("setGameOrder " + std::to_string(int(value)));
     }
-    void storeGameOrder(_gameOrder value) override { order = value; }
-    int getGameLv() const override { return level; }
-    void setGameLv(int value) override { level = value; }
     bool isAnyCardSpriteMoving() const override { return moving; }
     bool hasTouchSelection() const override { return holding; }
     void HintButtonCallback() override { calls.push_back("hint"); }
@@ -64,26 +58,23 @@ public:
     void retryGameInfo() override { calls.push_back("retryGameInfo"); }
     void removeGameInfo() override { calls.push_back("removeGameInfo"); }
     void clearHintList() override { calls.push_back("clearHintList"); }
-    const StackGameDataArray* getUndoData() const override { return &undo; }
-    PosInfo* getLivePosInfo() const override { return board.get(); }
-
-    int gameLevel() const override { return level; }
-    int playSeconds() const override { return m_nPlayTime; }
-    int moveCount() const override { return m_nPlayMove; }
-    int score() const override { return m_nPlayScore; }
 
     bool called(const std::string& name) const { return std::count(calls.begin(), calls.end(), name) > 0; }
 
-    _gameOrder order = eGameOrder_Ready;
-    int level = 1;
+    _gameOrder& order = gameState().order;
+    int& level = gameState().level;
     bool moving = false;
     bool holding = false;
     std::vector<std::string> calls;
-    StackGameDataArray undo;
-    engine::RefPtr<PosInfo> board = fullClassicBoard(1); // a board the saves accept
+    StackGameDataArray& undo = gameState().history;
+    engine::RefPtr<PosInfo>& board = gameState().board;
 
 private:
-    FakeTable() = default;
+    FakeTable()
+    {
+        order = eGameOrder_Ready;
+        board = fullClassicBoard(1); // a board the saves accept
+    }
 };
 
 class HudTest : public SceneWorldTest {
