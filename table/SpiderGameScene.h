@@ -172,7 +172,6 @@ private:
     void reportOwnScore(bool fromUndo);
     void playEffect(const char* path) const;
     engine::Vec2 spritePoint(int cardIdx) const;
-    void takeBackRunCount();
 
     BoardLook m_look;
     TableLayout m_layout;
