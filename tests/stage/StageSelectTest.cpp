@@ -1,6 +1,7 @@
 // Stage selection on the shipped 120-stage table: unlocking, the cards' looks, the winding rows, the star
 // totals, and what touches on the list do.
 #include "engine/AudioPlayer.h"
+#include "engine/DesignSize.h"
 #include "engine/EventListenerKeyboard.h"
 #include "engine/LabelAtlas.h"
 #include "engine/MenuItemSprite.h"
@@ -18,8 +19,6 @@
 using engine::Vec2;
 
 namespace {
-
-constexpr float W = 480;
 
 class StageSelectTest : public stagetest::StageTest {
 protected:
