@@ -112,11 +112,17 @@ TEST_F(SaveWriterTest, SavesWaitingBehindABusyWriterAreWrittenOnceAsTheLast)
 {
     SaveWriter writer;
     writer.setBackground(true);
-    std::promise<void> gate;
+    std::promise<void> gate, busy;
     std::shared_future<void> open = gate.get_future().share();
+    std::future<void> writerBusy = busy.get_future();
     UndoDictionaryCache game;
     StackGameDataArray steps;
-    writer.writeUndoThen(game.diff(steps), [open](const std::string&) { open.wait(); });
+    writer.writeUndoThen(game.diff(steps), [open, &busy](const std::string&) {
+        busy.set_value();
+        open.wait();
+    });
+    // Queued before the writer took the first save, the saves below would fold that one in instead.
+    writerBusy.wait();
     std::vector<std::string> written; // touched on the writer's thread only until flush
     for (int s = 0; s < 6; ++s) {
         steps.push_back(moveStep(s, s % 10, (s + 2) % 10, 1 + s % 3));
