@@ -381,7 +381,10 @@ bool SdlRenderer::drawAroundOpaqueInterior(SDL_Texture* drawn, const SDL_Rect& s
     const int x0 = std::max(source.x, interior.x), y0 = std::max(source.y, interior.y);
     const int x1 = std::min(source.x + source.w, interior.x + interior.width);
     const int y1 = std::min(source.y + source.h, interior.y + interior.height);
-    if (x1 <= x0 || y1 <= y0 || int64_t(x1 - x0) * (y1 - y0) * 2 < int64_t(source.w) * source.h)
+    // Small pieces (cards in a window half the design's size) blend faster in one call than they copy in five.
+    constexpr int64_t kLeastOpaquePixels = 1024;
+    const int64_t opaque = x1 > x0 && y1 > y0 ? int64_t(x1 - x0) * (y1 - y0) : 0;
+    if (opaque < kLeastOpaquePixels || opaque * 2 < int64_t(source.w) * source.h)
         return false;
     auto copy = [&](int x, int y, int w, int h) {
         if (w <= 0 || h <= 0)

@@ -73,7 +73,7 @@ private:
     // The texture's copy at its own size, noted as needed by this frame.
     SDL_Texture* directTexture(Texture& texture);
     // Draws an upright, unscaled piece as a plain copy of its opaque rectangle and blends only the strips
-    // around it; false (nothing drawn) when that rectangle covers less than half the piece.
+    // around it; false (nothing drawn) when that rectangle covers less than half the piece or is small.
     bool drawAroundOpaqueInterior(SDL_Texture* drawn, const SDL_Rect& source, const SDL_Rect& destination,
                                   const Image::Region& interior);
     // Whether a picture drawn over these corners from that many of its pixels shows them at a fixed density (one

@@ -79,10 +79,10 @@ TEST(PictureScalerTest, ResamplesARegionWithoutBleedingOrFringes)
     EXPECT_TRUE(PictureScaler::scaled(halves, 0, 0, 4, 2, 0, 4).empty());
 }
 
-// A 20 x 30 card: transparent 3 x 3 corners, a half-transparent top edge between them, red elsewhere.
+// A 40 x 60 card: transparent 3 x 3 corners, a half-transparent top edge between them, red elsewhere.
 Color4B cardPixel(int x, int y)
 {
-    const bool cornerX = x < 3 || x >= 17, cornerY = y < 3 || y >= 27;
+    const bool cornerX = x < 3 || x >= 37, cornerY = y < 3 || y >= 57;
     if (cornerX && cornerY)
         return Color4B(0, 0, 0, 0);
     return y == 0 ? Color4B(255, 0, 0, 128) : kRed;
@@ -96,7 +96,7 @@ TEST(OpaqueInteriorTest, TheLargestOpaqueBandOrNone)
         Image::Region expected;
     };
     const Case cases[] = {
-        {"rounded corners: the rows between them", filled(20, 30, cardPixel), {0, 3, 20, 24}},
+        {"rounded corners: the rows between them", filled(40, 60, cardPixel), {0, 3, 40, 54}},
         {"a shadow at the sides: the columns between",
          filled(20, 10, [](int x, int) { return x < 2 || x >= 18 ? Color4B(0, 0, 0, 100) : kRed; }),
          {2, 0, 16, 10}},
@@ -123,7 +123,7 @@ TEST(OpaqueInteriorTest, TheLargestOpaqueBandOrNone)
 // whole, at the design size and from a copy at a window's size.
 TEST_F(ScaledPicturesTest, ACardDrawnAroundItsOpaqueBandLooksBlendedWhole)
 {
-    const Image card = filled(20, 30, cardPixel);
+    const Image card = filled(40, 60, cardPixel);
     ASSERT_TRUE(Screenshot::savePng(card, m_folder + "/card.png"));
     RefPtr<Node> root = Node::create();
     RefPtr<Sprite> sprite = Sprite::create("card.png");
@@ -137,19 +137,19 @@ TEST_F(ScaledPicturesTest, ACardDrawnAroundItsOpaqueBandLooksBlendedWhole)
         shot.draw(*root, kGreen);
         if (width != 480)
             continue; // the copy's edges are filtered; its drawing is checked against the whole blend below
-        const int left = 230, top = 385;
+        const int left = 220, top = 370;
         auto pixelOfCard = [&](int x, int y) { return shot.pixel(left + x, top + y); };
         EXPECT_TRUE(same(pixelOfCard(0, 0), kGreen)) << "a corner shows the table";
-        EXPECT_TRUE(same(pixelOfCard(19, 29), kGreen));
-        EXPECT_TRUE(same(pixelOfCard(19, 26), kRed)) << "the band's last row";
+        EXPECT_TRUE(same(pixelOfCard(39, 59), kGreen));
+        EXPECT_TRUE(same(pixelOfCard(39, 56), kRed)) << "the band's last row";
         EXPECT_TRUE(same(pixelOfCard(0, 3), kRed)) << "the band's first row";
-        EXPECT_TRUE(same(pixelOfCard(2, 27), kGreen)) << "the strip below";
-        EXPECT_TRUE(same(pixelOfCard(3, 28), kRed));
-        const Color4B edge = pixelOfCard(10, 0);
+        EXPECT_TRUE(same(pixelOfCard(2, 57), kGreen)) << "the strip below";
+        EXPECT_TRUE(same(pixelOfCard(3, 58), kRed));
+        const Color4B edge = pixelOfCard(20, 0);
         EXPECT_NEAR(edge.r, 128, 2) << "the top edge is blended";
         EXPECT_NEAR(edge.g, 127, 2);
         EXPECT_TRUE(same(shot.pixel(left - 1, top + 10), kGreen)) << "nothing drawn beside the card";
-        EXPECT_TRUE(same(shot.pixel(left + 20, top + 10), kGreen));
+        EXPECT_TRUE(same(shot.pixel(left + 40, top + 10), kGreen));
     }
     // At a window's size, the same card blended whole (a tint of 254 keeps it from being split) and split.
     Screenshot split(547, 912), whole(547, 912);
@@ -160,8 +160,8 @@ TEST_F(ScaledPicturesTest, ACardDrawnAroundItsOpaqueBandLooksBlendedWhole)
     whole.draw(*root, kGreen);
     whole.draw(*root, kGreen);
     int differing = 0;
-    for (int y = 430; y < 480; ++y)
-        for (int x = 250; x < 300; ++x) {
+    for (int y = 410; y < 505; ++y)
+        for (int x = 240; x < 310; ++x) {
             const Color4B a = split.pixel(x, y), b = whole.pixel(x, y);
             if (std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1)
                 ++differing;
