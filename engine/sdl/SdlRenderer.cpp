@@ -85,7 +85,7 @@ void SdlRenderer::beginFrame(Color4B clearColor)
     m_clips.clear();
     m_partial = false;
     m_noting = false;
-    SDL_RenderSetClipRect(m_renderer, nullptr);
+    setSdlClip(nullptr);
     m_blend = BlendMode::Alpha;
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     m_clearColor = clearColor;
@@ -253,7 +253,7 @@ void SdlRenderer::drawBars(Texture& picture)
     const float w = m_designSize.width, h = m_designSize.height;
     const Rect source(0, 0, float(picture.getPixelsWide()), float(picture.getPixelsHigh()));
     const SDL_Rect dirty{m_dirty.x, m_dirty.y, m_dirty.w, m_dirty.h};
-    SDL_RenderSetClipRect(m_renderer, m_partial ? &dirty : nullptr);
+    setSdlClip(m_partial ? &dirty : nullptr);
     // Tiles in design units around the design space (tile 0, 0), enough to reach every edge of the output.
     const int across = int(std::ceil(float(m_viewport.x) / std::max(1.0f, float(m_viewport.width)))) + 1;
     const int down = int(std::ceil(float(m_viewport.y) / std::max(1.0f, float(m_viewport.height)))) + 1;
@@ -342,6 +342,9 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
                                 color.a == 255 && flip == 0 && (copy || !stretched);
             if (!plain && asItIs && drawAroundOpaqueInterior(drawn, source, whole, interior))
                 return;
+            // Wholly outside the clip (most pictures of a frame that redraws only the clock): nothing to hand SDL.
+            if (outsideClip(SDL_Rect{whole.x - 1, whole.y - 1, whole.w + 2, whole.h + 2}))
+                return;
             SDL_SetTextureBlendMode(drawn, plain ? SDL_BLENDMODE_NONE : toSdl(m_blend));
             SDL_SetTextureColorMod(drawn, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(drawn, color.a);
@@ -391,7 +394,8 @@ bool SdlRenderer::drawAroundOpaqueInterior(SDL_Texture* drawn, const SDL_Rect& s
             return;
         const SDL_Rect from{x, y, w, h};
         const SDL_Rect to{destination.x + (x - source.x), destination.y + (y - source.y), w, h};
-        SDL_RenderCopy(m_renderer, drawn, &from, &to);
+        if (!outsideClip(to))
+            SDL_RenderCopy(m_renderer, drawn, &from, &to);
     };
     SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_NONE);
     copy(x0, y0, x1 - x0, y1 - y0);
@@ -488,7 +492,7 @@ void SdlRenderer::applyClip()
 {
     const bool bars = m_viewport.width < m_outputWidth || m_viewport.height < m_outputHeight;
     if (m_clips.empty() && !bars && !m_partial) {
-        SDL_RenderSetClipRect(m_renderer, nullptr);
+        setSdlClip(nullptr);
         return;
     }
     // Nothing of the scene spills into the bars (cards flying in from off the table, say).
@@ -497,7 +501,21 @@ void SdlRenderer::applyClip()
         r = intersect(r, m_dirty);
     // An empty SDL clip rectangle means "no clip": keep one pixel off-screen instead.
     SDL_Rect rect = r.w > 0 && r.h > 0 ? SDL_Rect{r.x, r.y, r.w, r.h} : SDL_Rect{-2, -2, 1, 1};
-    SDL_RenderSetClipRect(m_renderer, &rect);
+    setSdlClip(&rect);
+}
+
+void SdlRenderer::setSdlClip(const SDL_Rect* rect)
+{
+    SDL_RenderSetClipRect(m_renderer, rect);
+    m_clipped = rect != nullptr;
+    if (rect)
+        m_clip = {rect->x, rect->y, rect->w, rect->h};
+}
+
+bool SdlRenderer::outsideClip(const SDL_Rect& r) const
+{
+    return m_clipped && (r.x >= m_clip.x + m_clip.w || r.y >= m_clip.y + m_clip.h || r.x + r.w <= m_clip.x ||
+                         r.y + r.h <= m_clip.y);
 }
 
 SdlRenderer::PixelRect SdlRenderer::viewportClip() const

@@ -76,6 +76,9 @@ private:
     // around it; false (nothing drawn) when that rectangle covers less than half the piece or is small.
     bool drawAroundOpaqueInterior(SDL_Texture* drawn, const SDL_Rect& source, const SDL_Rect& destination,
                                   const Image::Region& interior);
+    // SDL's clip rectangle (null: none), remembered for outsideClip.
+    void setSdlClip(const SDL_Rect* rect);
+    bool outsideClip(const SDL_Rect& r) const;
     // Whether a picture drawn over these corners from that many of its pixels shows them at a fixed density (one
     // or two pixels a unit, or the output's own), not stretched by the scene: worth a copy made at its size.
     bool drawnAtFixedDensity(const Rect& sourcePixels, const Vec2 corners[4]) const;
@@ -97,6 +100,10 @@ private:
     bool m_partialAllowed = false;
     bool m_noting = false;
     bool m_partial = false; // this frame draws and shows only m_dirty
+    // The clip rectangle SDL draws into, when there is one: pieces wholly outside it are not handed to SDL
+    // (a frame that redraws only the clock would otherwise send every card's strips).
+    bool m_clipped = false;
+    PixelRect m_clip{0, 0, 0, 0};
     PixelRect m_dirty{0, 0, 0, 0};
     std::vector<Note> m_notes, m_lastNotes;
     int m_lastNotesWidth = 0, m_lastNotesHeight = 0;
