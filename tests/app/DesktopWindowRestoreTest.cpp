@@ -31,10 +31,7 @@ protected:
         if (!m_server.start())
             GTEST_SKIP() << "no Xvfb to run a real window under";
         m_started = true;
-        m_savedDriver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
-        m_savedDisplay = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        ::setenv("DISPLAY", m_server.display().c_str(), 1);
+        m_server.pointSdlHere();
         m_dir = std::filesystem::temp_directory_path() / ("spider-window-" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_dir);
         engine::FileUtils::getInstance().setWritablePath(m_dir.string());
@@ -45,14 +42,7 @@ protected:
         if (!m_started)
             return;
         engine::Director::getInstance().reset();
-        if (m_savedDisplay.empty())
-            ::unsetenv("DISPLAY");
-        else
-            ::setenv("DISPLAY", m_savedDisplay.c_str(), 1);
-        if (m_savedDriver.empty())
-            ::unsetenv("SDL_VIDEODRIVER");
-        else
-            ::setenv("SDL_VIDEODRIVER", m_savedDriver.c_str(), 1);
+        m_server.restoreSdl();
         std::filesystem::remove_all(m_dir);
     }
 
@@ -89,7 +79,6 @@ protected:
     XServer m_server;
     bool m_started = false;
     std::filesystem::path m_dir;
-    std::string m_savedDriver, m_savedDisplay;
 };
 
 TEST_F(DesktopWindowRestoreTest, TheWindowFitsTheScreenAndComesBackAsItWasLeft)

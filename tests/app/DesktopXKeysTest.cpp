@@ -25,10 +25,7 @@ protected:
 #endif
         if (!m_server.start())
             GTEST_SKIP() << "no Xvfb to run a real window under";
-        m_savedDriver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
-        m_savedDisplay = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        ::setenv("DISPLAY", m_server.display().c_str(), 1);
+        m_server.pointSdlHere();
         m_started = true;
         DesktopWindowFixture::SetUp();
         // As the program does: the title follows the game, frame by frame.
@@ -40,12 +37,7 @@ protected:
         if (!m_started)
             return;
         DesktopWindowFixture::TearDown();
-        for (auto [name, saved] : {std::pair{"SDL_VIDEODRIVER", &m_savedDriver}, std::pair{"DISPLAY", &m_savedDisplay}}) {
-            if (saved->empty())
-                ::unsetenv(name);
-            else
-                ::setenv(name, saved->c_str(), 1);
-        }
+        m_server.restoreSdl();
     }
     std::string xTitle()
     {
@@ -60,7 +52,6 @@ protected:
 
     XServer m_server;
     bool m_started = false;
-    std::string m_savedDriver, m_savedDisplay;
 };
 
 TEST_F(DesktopXKeysTest, TheKeysCardsAndTitleWorkInAnXWindow)

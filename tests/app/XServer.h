@@ -1,6 +1,7 @@
 #pragma once
 // A private X server for a test: Xvfb (1280 x 720) on a display no server holds.
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <spawn.h>
 #include <string>
@@ -41,8 +42,32 @@ public:
         }
         return false;
     }
+    // Points SDL at this server (its X11 driver, this display) until restoreSdl, which puts back what was set.
+    void pointSdlHere()
+    {
+        for (Saved& saved : m_saved) {
+            const char* value = std::getenv(saved.name);
+            saved.value = value ? value : "";
+            saved.held = true;
+        }
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        ::setenv("DISPLAY", m_display.c_str(), 1);
+    }
+    void restoreSdl()
+    {
+        for (Saved& saved : m_saved) {
+            if (!saved.held)
+                continue;
+            if (saved.value.empty())
+                ::unsetenv(saved.name);
+            else
+                ::setenv(saved.name, saved.value.c_str(), 1);
+            saved.held = false;
+        }
+    }
     ~XServer()
     {
+        restoreSdl();
         if (m_pid > 0) {
             ::kill(m_pid, SIGTERM);
             ::waitpid(m_pid, nullptr, 0);
@@ -51,6 +76,12 @@ public:
     const std::string& display() const { return m_display; }
 
 private:
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool held = false;
+    };
     pid_t m_pid = 0;
     std::string m_display;
+    Saved m_saved[2] = {{"SDL_VIDEODRIVER", {}, false}, {"DISPLAY", {}, false}};
 };

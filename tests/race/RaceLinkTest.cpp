@@ -44,6 +44,17 @@ protected:
         ASSERT_TRUE(m_listener.link.listen(testPort()));
     }
     void TearDown() override { engine::Log::setQuiet(false); }
+    void pollWith(Side& other)
+    {
+        m_listener.link.poll();
+        other.link.poll();
+    }
+    // Joins the listener and waits until both sides see the link.
+    bool connect(Side& joiner)
+    {
+        return joiner.link.join("127.0.0.1", m_listener.link.boundPort()) &&
+               pollUntil([&] { pollWith(joiner); }, [&] { return m_listener.connected == 1 && joiner.connected == 1; });
+    }
     Side m_listener;
 };
 
@@ -52,12 +63,8 @@ protected:
 TEST_F(RaceLinkTest, TwoLinksConnectTradeMessagesAndSeeALeave)
 {
     Side joiner;
-    ASSERT_TRUE(joiner.link.join("127.0.0.1", m_listener.link.boundPort()));
-    auto both = [&] {
-        m_listener.link.poll();
-        joiner.link.poll();
-    };
-    ASSERT_TRUE(pollUntil(both, [&] { return m_listener.connected == 1 && joiner.connected == 1; }));
+    ASSERT_TRUE(connect(joiner));
+    auto both = [&] { pollWith(joiner); };
     EXPECT_TRUE(joiner.link.send(RaceMessage::hello("Bob", "de")));
     EXPECT_TRUE(joiner.link.send(RaceMessage::score(3)));
     EXPECT_TRUE(m_listener.link.send(RaceMessage::rematch()));
@@ -84,12 +91,7 @@ TEST_F(RaceLinkTest, TwoLinksConnectTradeMessagesAndSeeALeave)
     EXPECT_TRUE(m_listener.link.isListening());
     Side next;
     ASSERT_TRUE(next.link.join("127.0.0.1", m_listener.link.boundPort()));
-    ASSERT_TRUE(pollUntil(
-        [&] {
-            m_listener.link.poll();
-            next.link.poll();
-        },
-        [&] { return m_listener.connected == 2 && next.connected == 1; }));
+    ASSERT_TRUE(pollUntil([&] { pollWith(next); }, [&] { return m_listener.connected == 2 && next.connected == 1; }));
 }
 
 // The program closes while its last message still waits for the rival's acknowledgement (the rival was busy):
@@ -97,12 +99,7 @@ TEST_F(RaceLinkTest, TwoLinksConnectTradeMessagesAndSeeALeave)
 TEST_F(RaceLinkTest, ClosingWithAMessageUnacknowledgedStillSaysGoodbye)
 {
     Side joiner;
-    ASSERT_TRUE(joiner.link.join("127.0.0.1", m_listener.link.boundPort()));
-    auto both = [&] {
-        m_listener.link.poll();
-        joiner.link.poll();
-    };
-    ASSERT_TRUE(pollUntil(both, [&] { return m_listener.connected == 1 && joiner.connected == 1; }));
+    ASSERT_TRUE(connect(joiner));
     ASSERT_TRUE(joiner.link.send(RaceMessage::score(5)));
     joiner.link.shutdown(50);
     // Well inside the link's three-second timeout: only a goodbye can end it this soon.
