@@ -33,9 +33,9 @@ public:
 
     // A move, a deal or an undo: one more move, one point less.
     void chargeMove() { ScoreRules::chargeMove(moves, score); }
-    // A run completed, or its completion taken back. The shown score is clamped, not this one.
-    void addRunBonus() { score += ScoreRules::kRunBonus; }
-    void takeBackRunBonus() { score -= ScoreRules::kRunBonus; }
+    // A run completed, or its completion taken back; the score never falls below 0.
+    void addRunBonus() { score = ScoreRules::addRunBonus(score); }
+    void takeBackRunBonus() { score = ScoreRules::takeBackRunBonus(score); }
 
     // The run from index of column onto target, recorded and charged; no steps (nothing charged) when refused.
     CardSteps playMove(int column, int index, int target);

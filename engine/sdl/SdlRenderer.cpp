@@ -316,8 +316,9 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
                             int(std::lround(sourcePixels.size.width)), int(std::lround(sourcePixels.size.height))};
             const SDL_Rect whole{int(destination.x), int(destination.y), int(destination.w), int(destination.h)};
             // An opaque picture drawn as it is: a plain copy, several times faster than blending.
-            bool plain = texture.isOpaque() && m_blend == BlendMode::Alpha && color.r == 255 && color.g == 255 &&
-                         color.b == 255 && color.a == 255;
+            const bool untinted = m_blend == BlendMode::Alpha && color.r == 255 && color.g == 255 &&
+                                  color.b == 255 && color.a == 255;
+            const bool plain = texture.isOpaque() && untinted;
             // A picture the window scales is drawn from a copy resampled once to the size it shows at: a copy
             // without stretching costs what drawing the design at its own size does.
             SDL_Texture* copy = nullptr;
@@ -338,9 +339,8 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
                 m_clearPending = false;
             clearIfPending();
             // Most of a card is opaque: only its corners need blending.
-            const bool asItIs = m_blend == BlendMode::Alpha && color.r == 255 && color.g == 255 && color.b == 255 &&
-                                color.a == 255 && flip == 0 && (copy || !stretched);
-            if (!plain && asItIs && drawAroundOpaqueInterior(drawn, source, whole, interior))
+            if (!plain && untinted && flip == 0 && (copy || !stretched) &&
+                drawAroundOpaqueInterior(drawn, source, whole, interior))
                 return;
             // Wholly outside the clip (most pictures of a frame that redraws only the clock): nothing to hand SDL.
             if (outsideClip(SDL_Rect{whole.x - 1, whole.y - 1, whole.w + 2, whole.h + 2}))

@@ -70,37 +70,46 @@ TEST(GameStateTest, AStockDealIsChargedOnlyWhenItGoesAhead)
     EXPECT_EQ(game.moves, 1);
 }
 
+// From the start score, and from a long game's 0: the score never falls below 0 (a saved negative score would
+// be refused when the game is continued).
 TEST(GameStateTest, ACompletedRunEarnsItsBonusAndOneUndoPressTakesItAllBack)
 {
-    BoardText text(1);
-    text.column(0, "-50 K0 Q0 J0 T0 90 80 70 60 50 40 30 20").column(1, "A0");
-    GameState game = gameOn(text);
-    const std::string before = boardDump(*game.board);
+    struct Case {
+        int startScore, afterRun, afterUndo;
+    };
+    for (const Case c : { Case{ 500, 599, 498 }, Case{ 0, 100, 0 } }) {
+        SCOPED_TRACE(c.startScore);
+        BoardText text(1);
+        text.column(0, "-50 K0 Q0 J0 T0 90 80 70 60 50 40 30 20").column(1, "A0");
+        GameState game = gameOn(text);
+        game.restoreCounters(0, 0, c.startScore);
+        const std::string before = boardDump(*game.board);
 
-    ASSERT_FALSE(game.playMove(1, 0, 0).empty());
-    BoardLook look;
-    SettleAction action = game.settle(look).action;
-    ASSERT_EQ(action, SettleAction::RunRemoved);
-    while (action != SettleAction::LaidOut && action != SettleAction::GameOver)
-        action = game.settle(look).action;
-    EXPECT_EQ(game.board->m_aHomeCell[0]->count(), 13);
-    EXPECT_EQ(game.moves, 1);
-    EXPECT_EQ(game.score, 599);
+        ASSERT_FALSE(game.playMove(1, 0, 0).empty());
+        BoardLook look;
+        SettleAction action = game.settle(look).action;
+        ASSERT_EQ(action, SettleAction::RunRemoved);
+        while (action != SettleAction::LaidOut && action != SettleAction::GameOver)
+            action = game.settle(look).action;
+        EXPECT_EQ(game.board->m_aHomeCell[0]->count(), 13);
+        EXPECT_EQ(game.moves, 1);
+        EXPECT_EQ(game.score, c.afterRun);
 
-    // One press, as the Classic table books it: one charge, the removal and the move that completed it.
-    game.chargeMove();
-    UndoResult undo;
-    do {
-        undo = game.undoStep();
-        ASSERT_TRUE(undo.undone);
-        if (undo.runRemoval)
-            game.takeBackRunBonus();
-    } while (undo.chained);
-    EXPECT_EQ(boardDump(*game.board), before);
-    EXPECT_TRUE(game.history.empty());
-    EXPECT_EQ(game.moves, 2);
-    EXPECT_EQ(game.score, 498);
-    EXPECT_FALSE(game.undoStep().undone);
+        // One press, as the Classic table books it: one charge, the removal and the move that completed it.
+        game.chargeMove();
+        UndoResult undo;
+        do {
+            undo = game.undoStep();
+            ASSERT_TRUE(undo.undone);
+            if (undo.runRemoval)
+                game.takeBackRunBonus();
+        } while (undo.chained);
+        EXPECT_EQ(boardDump(*game.board), before);
+        EXPECT_TRUE(game.history.empty());
+        EXPECT_EQ(game.moves, 2);
+        EXPECT_EQ(game.score, c.afterUndo);
+        EXPECT_FALSE(game.undoStep().undone);
+    }
 }
 
 TEST(GameStateTest, CountersStartAgainOrComeBackAsSavedAndTheClockStopsAtItsLimit)
