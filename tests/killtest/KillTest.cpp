@@ -19,14 +19,10 @@
 #include "records/SaveWriter.h"
 #include "records/hGameControl.h"
 #include "records/hSound.h"
-#include "rules/BoardLook.h"
-#include "rules/HintRules.h"
-#include "rules/MoveRules.h"
 #include "rules/RandomLayout.h"
 #include "rules/ScoreRules.h"
-#include "rules/SettleRules.h"
-#include "rules/StockRules.h"
 #include "rules/UndoRules.h"
+#include "tests/support/RandomPlay.h"
 
 #include <gtest/gtest.h>
 
@@ -55,16 +51,11 @@ constexpr size_t kLongestHistory = 400;
 // staged halves and the commit mark, and one after each of the two renames into place.
 constexpr int kPointsPerSave = 11;
 
-struct CounterTable : GameTableState {
-    int level = 1, seconds = 0, moves = 0, points = ScoreRules::kStartScore;
-    const GameState& gameState() const override
-    {
-        game.level = level;
-        game.restoreCounters(seconds, moves, points);
-        return game;
-    }
+// The table as the saves see it: the game being played.
+struct PlayingTable : GameTableState {
+    const GameState& gameState() const override { return game; }
     bool isAnyCardSpriteMoving() const override { return false; }
-    mutable GameState game;
+    GameState game;
 };
 
 void quietWorld(const std::string& dir)
@@ -103,16 +94,16 @@ bool readAll(int fd, char* out, size_t size)
     return true;
 }
 
-engine::Dictionary boardFileOf(const PosInfo& board, const CounterTable& table)
+engine::Dictionary boardFileOf(const PosInfo& board, const GameState& counters)
 {
     auto copy = PosInfo::create();
     copy->setPosInfo(&board);
     engine::Dictionary d;
     SavedBoardCodec::writeBoard(*copy, false, d);
-    d["score"] = std::to_string(table.points);
-    d["time"] = std::to_string(table.seconds);
-    d["move"] = std::to_string(table.moves);
-    d["lv"] = std::to_string(table.level);
+    d["score"] = std::to_string(counters.score);
+    d["time"] = std::to_string(counters.seconds);
+    d["move"] = std::to_string(counters.moves);
+    d["lv"] = std::to_string(counters.level);
     return d;
 }
 
@@ -123,64 +114,16 @@ engine::Dictionary undoFileOf(const StackGameDataArray& steps)
     return d;
 }
 
-void settleFully(PosInfo& board, StackGameDataArray& steps, int& points)
+void newDeal(GameState& game, std::mt19937& random)
 {
-    BoardLook look = BoardLook::fromBoard(board);
-    for (int guard = 0; guard < 100; ++guard) {
-        SettleResult settle = SettleRules::settle(board, look, steps);
-        if (settle.action == SettleAction::RunRemoved)
-            points = ScoreRules::addRunBonus(points);
-        if (settle.action == SettleAction::LaidOut || settle.action == SettleAction::GameOver)
-            return;
-    }
-}
-
-// One move of a plausible player: mostly a hinted move, sometimes a stock deal or an undo. False when the
-// game is won or stuck.
-bool playOneMove(PosInfo& board, StackGameDataArray& steps, CounterTable& table, std::mt19937& random)
-{
-    const int roll = static_cast<int>(random() % 100);
-    if (roll < 8 && !steps.empty()) {
-        // As the table charges an undo: a run taken back costs its bonus, and the move below follows.
-        ScoreRules::chargeMove(table.moves, table.points);
-        for (UndoResult undo = UndoRules::undo(board, steps); undo.undone; undo = UndoRules::undo(board, steps)) {
-            if (undo.lastCardLeftHome)
-                table.points = ScoreRules::takeBackRunBonus(table.points);
-            if (!undo.runRemoval)
-                break;
-            table.points = ScoreRules::takeBackRunBonus(table.points);
-        }
-        return true;
-    }
-    HintOutcome hints = HintRules::build(board, BoardLook::fromBoard(board), table.level);
-    const bool deal = roll < 25 || hints.hints.empty();
-    if (deal) {
-        if (StockRules::deal(board, true, steps).check != DealCheck::Ok)
-            return false;
-    } else {
-        const StackGameData& hint = *hints.hints[random() % hints.hints.size()];
-        const PosData& from = *hint.m_aACardPostionInfo.back()->m_CPosData;
-        const int target = hint.m_aBCardPostionInfo.front()->m_CPosData->m_nPosX;
-        if (MoveRules::moveRun(board, from.m_nPosX, from.m_nPosY, target, steps).empty())
-            return false;
-    }
-    ScoreRules::chargeMove(table.moves, table.points);
-    settleFully(board, steps, table.points);
-    return true;
-}
-
-void newDeal(engine::RefPtr<PosInfo>& board, StackGameDataArray& steps, CounterTable& table, std::mt19937& random)
-{
-    table.level = 1 + static_cast<int>(random() % 3);
-    table.seconds = 0;
-    table.moves = 0;
-    table.points = ScoreRules::kStartScore;
-    DealLayout layout = RandomLayout::make(RandomLayout::classicDescription(table.level), [&] { return static_cast<uint32_t>(random()); });
-    board = PosInfo::create();
+    game.level = 1 + static_cast<int>(random() % 3);
+    game.resetCounters();
+    DealLayout layout = RandomLayout::make(RandomLayout::classicDescription(game.level), [&] { return static_cast<uint32_t>(random()); });
+    game.board = PosInfo::create();
     for (size_t c = 0; c < PosInfo::kFieldCount; ++c)
-        board->m_CFieldCell[c]->setCardRowInfo(layout.fieldColumns[c].get());
-    board->m_aDeckCell = layout.deckPiles;
-    steps.clear();
+        game.board->m_CFieldCell[c]->setCardRowInfo(layout.fieldColumns[c].get());
+    game.board->m_aDeckCell = layout.deckPiles;
+    game.history.clear();
 }
 
 // ---- What the parent keeps of the child's saves and checks after each kill.
@@ -267,31 +210,28 @@ TEST(KillTest, ChildPlays)
     std::mt19937 random(static_cast<uint32_t>(std::atoi(std::getenv("SPIDER_KILLTEST_SEED"))));
     quietWorld(dir);
     hGameControl& control = *hGameControl::shareInstance(); // finishes or drops an interrupted save
-    CounterTable table;
+    PlayingTable table;
     control.setGameTable(&table);
-    engine::RefPtr<PosInfo> board;
-    StackGameDataArray steps;
+    GameState& game = table.game;
     if (control.m_CNowClassicPosInfo) {
-        board = PosInfo::create();
-        board->setPosInfo(control.m_CNowClassicPosInfo.get());
-        steps = control.loadNowClassicUndo().value_or(StackGameDataArray{});
-        table.level = control.m_nSaveLv;
-        table.seconds = control.m_nSaveTime;
-        table.moves = control.m_nSaveMove;
-        table.points = control.m_nSaveScore;
+        game.board = PosInfo::create();
+        game.board->setPosInfo(control.m_CNowClassicPosInfo.get());
+        game.history = control.loadNowClassicUndo().value_or(StackGameDataArray{});
+        game.level = control.m_nSaveLv;
+        game.restoreCounters(control.m_nSaveTime, control.m_nSaveMove, control.m_nSaveScore);
     } else {
-        newDeal(board, steps, table, random);
+        newDeal(game, random);
     }
     sendFrame(fd, 'R', "");
     // As the program saves: on the writer's thread. A save counts as done once the writer has landed it.
     SaveWriter::shared().setBackground(true);
     for (int save = 0; save < kSavesPerChild; ++save) {
-        if (steps.size() > kLongestHistory || !playOneMove(*board, steps, table, random))
-            newDeal(board, steps, table, random);
-        table.seconds = ScoreRules::countUp(table.seconds + 9);
-        sendFrame(fd, 'B', engine::PropertyList::serialize(boardFileOf(*board, table)));
-        sendFrame(fd, 'U', engine::PropertyList::serialize(undoFileOf(steps)));
-        control.saveNowClassicGame(&steps, board.get());
+        if (game.history.size() > kLongestHistory || !playOneMove(game, random))
+            newDeal(game, random);
+        game.seconds = ScoreRules::countUp(game.seconds + 9);
+        sendFrame(fd, 'B', engine::PropertyList::serialize(boardFileOf(*game.board, game)));
+        sendFrame(fd, 'U', engine::PropertyList::serialize(undoFileOf(game.history)));
+        control.saveNowClassicGame(game);
         SaveWriter::shared().flush();
         sendFrame(fd, 'D', "");
     }
@@ -387,12 +327,10 @@ TEST(KillTest, KilledMidSave)
             fail(round, "the saved game is not offered");
             continue;
         }
-        CounterTable counters;
-        counters.level = control.m_nSaveLv;
-        counters.seconds = control.m_nSaveTime;
-        counters.moves = control.m_nSaveMove;
-        counters.points = control.m_nSaveScore;
-        if (boardFileOf(*control.m_CNowClassicPosInfo, counters) != onDisk.board)
+        GameState saved;
+        saved.level = control.m_nSaveLv;
+        saved.restoreCounters(control.m_nSaveTime, control.m_nSaveMove, control.m_nSaveScore);
+        if (boardFileOf(*control.m_CNowClassicPosInfo, saved) != onDisk.board)
             fail(round, "the loaded game differs from its file");
         auto history = control.loadNowClassicUndo();
         auto written = SavedBoardCodec::readUndo(onDisk.undo);
@@ -403,8 +341,8 @@ TEST(KillTest, KilledMidSave)
         if (!history->empty()) {
             auto copy = PosInfo::create();
             copy->setPosInfo(control.m_CNowClassicPosInfo.get());
-            const engine::Dictionary before = boardFileOf(*copy, counters);
-            if (!UndoRules::undo(*copy, *history).undone || boardFileOf(*copy, counters) == before)
+            const engine::Dictionary before = boardFileOf(*copy, saved);
+            if (!UndoRules::undo(*copy, *history).undone || boardFileOf(*copy, saved) == before)
                 fail(round, "the first undo moves nothing");
         }
     }

@@ -5,52 +5,12 @@
 #include "records/RecordFiles.h"
 #include "records/SavedBoardCodec.h"
 #include "rules/BoardEdit.h"
-#include "rules/BoardLook.h"
-#include "rules/HintRules.h"
-#include "rules/MoveRules.h"
-#include "rules/SettleRules.h"
-#include "rules/StockRules.h"
-#include "rules/UndoRules.h"
 #include "tests/support/FullBoard.h"
+#include "tests/support/RandomPlay.h"
 
 #include <random>
 
 namespace {
-
-void settleFully(PosInfo& board, StackGameDataArray& steps)
-{
-    BoardLook look = BoardLook::fromBoard(board);
-    for (int guard = 0; guard < 100; ++guard) {
-        SettleAction action = SettleRules::settle(board, look, steps).action;
-        if (action == SettleAction::LaidOut || action == SettleAction::GameOver)
-            return;
-    }
-}
-
-// A hinted move, a stock deal or an undo (with the move below a taken-back run). False when stuck.
-bool playOneMove(PosInfo& board, StackGameDataArray& steps, int level, std::mt19937& random)
-{
-    const int roll = static_cast<int>(random() % 100);
-    if (roll < 8 && !steps.empty()) {
-        for (UndoResult undo = UndoRules::undo(board, steps); undo.undone && undo.runRemoval;
-             undo = UndoRules::undo(board, steps)) {
-        }
-        return true;
-    }
-    HintOutcome hints = HintRules::build(board, BoardLook::fromBoard(board), level);
-    if (roll < 25 || hints.hints.empty()) {
-        if (StockRules::deal(board, true, steps).check != DealCheck::Ok)
-            return false;
-    } else {
-        const StackGameData& hint = *hints.hints[random() % hints.hints.size()];
-        const PosData& from = *hint.m_aACardPostionInfo.back()->m_CPosData;
-        const int target = hint.m_aBCardPostionInfo.front()->m_CPosData->m_nPosX;
-        if (MoveRules::moveRun(board, from.m_nPosX, from.m_nPosY, target, steps).empty())
-            return false;
-    }
-    settleFully(board, steps);
-    return true;
-}
 
 int totalCards(const PosInfo& board)
 {
@@ -64,20 +24,15 @@ int totalCards(const PosInfo& board)
 }
 
 // One level-1 game of a few moves with a stock deal among them, as saved.
-struct PlayedGame {
-    engine::RefPtr<PosInfo> board;
-    StackGameDataArray steps;
-};
-
-PlayedGame playedGame()
+GameState playedGame()
 {
-    PlayedGame game;
+    GameState game;
     game.board = fullClassicBoard(1, 5);
     std::mt19937 random(3);
-    StockRules::deal(*game.board, true, game.steps);
-    settleFully(*game.board, game.steps);
+    game.dealStock(true);
+    settleFully(game);
     for (int i = 0; i < 6; ++i)
-        playOneMove(*game.board, game.steps, 1, random);
+        playOneMove(game, random);
     return game;
 }
 
@@ -87,11 +42,12 @@ TEST(HistoryReplay, EveryHistoryOfRealPlayReplaysToItsDeal)
 {
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         const int level = 1 + static_cast<int>(seed % 3);
-        auto board = fullClassicBoard(level, seed);
-        StackGameDataArray steps;
+        GameState game;
+        game.board = fullClassicBoard(level, seed);
+        game.level = level;
         std::mt19937 random(seed);
-        for (int move = 0; move < 150 && playOneMove(*board, steps, level, random); ++move)
-            ASSERT_TRUE(SavedBoardCodec::historyReplays(steps, *board)) << "seed " << seed << " move " << move;
+        for (int move = 0; move < 150 && playOneMove(game, random); ++move)
+            ASSERT_TRUE(SavedBoardCodec::historyReplays(game.history, *game.board)) << "seed " << seed << " move " << move;
     }
 }
 
@@ -113,14 +69,14 @@ using HistoryReplayFiles = RecordsFixture;
 // Damaged records in the oldest step: the newest step still fits the board, so only a replay shows them.
 TEST_F(HistoryReplayFiles, AHistoryThatDoesNotReplayIsDroppedAndKeptAside)
 {
-    PlayedGame game = playedGame();
-    ASSERT_GE(game.steps.size(), 3u);
-    ASSERT_TRUE(SavedBoardCodec::historyReplays(game.steps, *game.board));
+    GameState game = playedGame();
+    ASSERT_GE(game.history.size(), 3u);
+    ASSERT_TRUE(SavedBoardCodec::historyReplays(game.history, *game.board));
     engine::Dictionary board;
     SavedBoardCodec::writeBoard(*game.board, false, board);
     board.insert({ { "score", "490" }, { "time", "60" }, { "move", "10" }, { "lv", "1" } });
     engine::Dictionary undo;
-    SavedBoardCodec::writeUndo(game.steps, undo);
+    SavedBoardCodec::writeUndo(game.history, undo);
 
     // Each record value is "idx,color,number,open,kind,x,y,open".
     auto withColumn = [&](const char* key, int shift) {
@@ -158,5 +114,5 @@ TEST_F(HistoryReplayFiles, AHistoryThatDoesNotReplayIsDroppedAndKeptAside)
     restart();
     auto steps = control().loadNowClassicUndo();
     ASSERT_TRUE(steps);
-    EXPECT_EQ(steps->size(), game.steps.size());
+    EXPECT_EQ(steps->size(), game.history.size());
 }
