@@ -36,6 +36,18 @@ Color4B at(const Image& image, int x, int y)
     return Color4B(p[0], p[1], p[2], p[3]);
 }
 
+// A root holding one sprite of the picture, centred at (x, y); `sprite` is null when the picture did not load.
+RefPtr<Node> sceneOf(const char* picture, float x, float y, RefPtr<Sprite>& sprite)
+{
+    RefPtr<Node> root = Node::create();
+    sprite = Sprite::create(picture);
+    if (sprite) {
+        sprite->setPosition(x, y);
+        root->addChild(sprite);
+    }
+    return root;
+}
+
 TEST(PictureScalerTest, ResamplesARegionWithoutBleedingOrFringes)
 {
     // Left half opaque red, right half opaque blue.
@@ -125,11 +137,9 @@ TEST_F(ScaledPicturesTest, ACardDrawnAroundItsOpaqueBandLooksBlendedWhole)
 {
     const Image card = filled(40, 60, cardPixel);
     ASSERT_TRUE(Screenshot::savePng(card, m_folder + "/card.png"));
-    RefPtr<Node> root = Node::create();
-    RefPtr<Sprite> sprite = Sprite::create("card.png");
+    RefPtr<Sprite> sprite;
+    RefPtr<Node> root = sceneOf("card.png", 240, 400, sprite);
     ASSERT_TRUE(sprite);
-    sprite->setPosition(240, 400);
-    root->addChild(sprite);
     for (int width : {480, 547}) {
         Screenshot shot(width, width * 5 / 3);
         ASSERT_TRUE(shot.isValid());
@@ -184,12 +194,10 @@ TEST_F(ScaledPicturesTest, AScaledWindowDrawsUprightPicturesFromCopiesMadeAtItsS
         {547, 912, 30, 0}, // turned: stretched as drawn
     };
     for (const Case& c : cases) {
-        RefPtr<Node> root = Node::create();
-        RefPtr<Sprite> sprite = Sprite::create("p.png");
+        RefPtr<Sprite> sprite;
+        RefPtr<Node> root = sceneOf("p.png", 240, 400, sprite);
         ASSERT_TRUE(sprite);
-        sprite->setPosition(240, 400);
         sprite->setRotation(c.rotation);
-        root->addChild(sprite);
         Screenshot shot(c.width, c.height);
         ASSERT_TRUE(shot.isValid());
         shot.draw(*root);
@@ -214,11 +222,9 @@ TEST_F(ScaledPicturesTest, AScaledWindowDrawsUprightPicturesFromCopiesMadeAtItsS
 TEST_F(ScaledPicturesTest, APictureDrawnFromItsCopyCanStillBeTurned)
 {
     writePicture("p.png", 20, 20, kRed);
-    RefPtr<Node> root = Node::create();
-    RefPtr<Sprite> sprite = Sprite::create("p.png");
+    RefPtr<Sprite> sprite;
+    RefPtr<Node> root = sceneOf("p.png", 240, 400, sprite);
     ASSERT_TRUE(sprite);
-    sprite->setPosition(240, 400);
-    root->addChild(sprite);
     Screenshot shot(547, 912);
     ASSERT_TRUE(shot.isValid());
     shot.draw(*root);
@@ -240,11 +246,9 @@ TEST_F(ScaledPicturesTest, TheClearIsSkippedOnlyUnderAPictureOverTheWholeFrame)
     writePicture("half.png", 240, 800, kRed);
     Screenshot shot(480, 800);
     ASSERT_TRUE(shot.isValid());
-    RefPtr<Node> full = Node::create();
-    RefPtr<Sprite> cover = Sprite::create("full.png");
+    RefPtr<Sprite> cover;
+    RefPtr<Node> full = sceneOf("full.png", 240, 400, cover);
     ASSERT_TRUE(cover);
-    cover->setPosition(240, 400);
-    full->addChild(cover);
     shot.draw(*full, kGreen);
     EXPECT_TRUE(same(shot.pixel(0, 0), kRed));
     EXPECT_TRUE(same(shot.pixel(479, 799), kRed));
@@ -254,11 +258,9 @@ TEST_F(ScaledPicturesTest, TheClearIsSkippedOnlyUnderAPictureOverTheWholeFrame)
     shot.draw(*empty, kGreen);
     EXPECT_TRUE(same(shot.pixel(240, 400), kGreen)) << "a frame with nothing drawn is still cleared";
     shot.draw(*full, kGreen);
-    RefPtr<Node> half = Node::create();
-    RefPtr<Sprite> left = Sprite::create("half.png");
+    RefPtr<Sprite> left;
+    RefPtr<Node> half = sceneOf("half.png", 120, 400, left);
     ASSERT_TRUE(left);
-    left->setPosition(120, 400);
-    half->addChild(left);
     shot.draw(*half, kGreen);
     EXPECT_TRUE(same(shot.pixel(100, 400), kRed));
     EXPECT_TRUE(same(shot.pixel(400, 400), kGreen)) << "a picture over part of the frame leaves the clear";
