@@ -9,6 +9,7 @@
 #include "records/SavedBoardCodec.h"
 #include "records/StageTableReader.h"
 #include "records/hSound.h"
+#include "rules/RandomLayout.h"
 #include "rules/RunRules.h"
 #include "rules/ScoreRules.h"
 
@@ -682,8 +683,12 @@ std::optional<StackGameDataArray> hGameControl::loadNowClassicUndo() const
         engine::logf("%s cannot be read: the saved game goes on without undo", kUndoFile);
         return std::nullopt;
     }
-    if (!SavedBoardCodec::historyReplays(*steps, *m_CNowClassicPosInfo)) {
-        // Undoing it would put cards twice on the table or lose some: kept aside, the board is still offered.
+    // A history cut to its file's size starts where its oldest kept step does; any other starts from the deal.
+    const bool cut = read.dictionary.count(SavedBoardCodec::kStepsLeftOutKey) != 0;
+    const std::vector<int> deal = cut ? std::vector<int>() : RandomLayout::classicDescription(m_nSaveLv);
+    if (!SavedBoardCodec::historyReplays(*steps, *m_CNowClassicPosInfo, deal)) {
+        // Undoing it would put cards twice on the table, lose some or end on a board no deal makes: kept
+        // aside, the board is still offered.
         RecordFiles::setAside(path, "rejected");
         engine::logf("%s does not fit the saved board: the saved game goes on without undo", kUndoFile);
         return std::nullopt;

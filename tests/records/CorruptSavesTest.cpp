@@ -1,6 +1,7 @@
 #include "RecordsFixture.h"
 
 #include "records/SavedBoardCodec.h"
+#include "rules/StockRules.h"
 #include "tests/support/FullBoard.h"
 
 using CorruptSaves = RecordsFixture;
@@ -96,11 +97,17 @@ TEST_F(CorruptSaves, InvalidUndoHistoryLeavesTheBoardWithoutUndo)
         { "empty card with a rank", "m_aACardPostionInfo[0][0]", "-1,-1,4,0,11,-1,-1,0" },
         { "a step without one whole record", "m_aBCardPostionInfo[0][0]", nullptr },
     };
+    // The game one stock deal after its deal, and that deal's step.
+    auto board = fullClassicBoard(2);
+    StackGameDataArray history;
+    ASSERT_EQ(StockRules::deal(*board, true, history).check, DealCheck::Ok);
+    engine::Dictionary dealt;
+    SavedBoardCodec::writeBoard(*board, false, dealt);
+    dealt.insert({ { "score", "499" }, { "time", "5" }, { "move", "1" }, { "lv", "2" } });
     for (const auto& k : badUndo) {
-        // A turn step: it names no place, so it fits any board.
-        writePlist(hGameControl::kNowClassicFile, smallGame());
-        engine::Dictionary undo{ { "m_aACardPostionInfo[0][0]", "27,0,1,0,-1,-1,-1,0" },
-            { "m_aBCardPostionInfo[0][0]", "27,0,1,0,-1,-1,-1,0" } };
+        writePlist(hGameControl::kNowClassicFile, dealt);
+        engine::Dictionary undo;
+        SavedBoardCodec::writeUndo(history, undo);
         writePlist(hGameControl::kUndoFile, undo);
         restart();
         ASSERT_TRUE(control().loadNowClassicUndo()) << "base case";
