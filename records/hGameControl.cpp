@@ -649,9 +649,9 @@ void hGameControl::writeNowClassicPair(const NowClassicPaths& paths, const std::
 void hGameControl::finishNowClassicSave(const NowClassicPaths& paths)
 {
     auto& files = engine::FileUtils::getInstance();
-    // A folder at one of these names would fail this save and every later one.
-    for (const std::string* path : { &paths.undoNext, &paths.boardNext, &paths.commit, &paths.undo, &paths.board })
-        RecordFiles::clearWay(*path);
+    // A folder at a staged name would otherwise be renamed into the pair's place.
+    for (const std::string* path : { &paths.undoNext, &paths.boardNext, &paths.commit })
+        engine::FileUtils::clearWay(*path);
     if (!files.isFileExist(paths.commit)) {
         // Staged but never committed: the pair in place is the last whole save.
         files.removeFile(paths.undoNext);

@@ -1,5 +1,10 @@
 #include "RecordsFixture.h"
 
+#include "engine/SettingsStore.h"
+#include "tests/support/FullBoard.h"
+
+#include <functional>
+
 #include <climits>
 #include <fstream>
 
@@ -294,9 +299,50 @@ TEST_F(ControlFiles, ResultsFileReadBack)
     EXPECT_EQ(c.m_nTotalStar, 3);
 }
 
+// A folder where a file of the game goes is cleared by the next save, which lands: the value is there after a
+// restart. Settings, records, the retry deal and the consent store alike.
+TEST_F(ControlFiles, AFolderInTheWayOfASaveIsClearedAndTheSaveLands)
+{
+    auto& store = engine::SettingsStore::getInstance();
+    const struct {
+        const char* file;
+        std::function<void()> save;
+        std::function<bool()> kept; // after a restart
+    } cases[] = {
+        { hGameControl::kEtcFile, [&] { control().etcGameData_Save(eSaveKind_Review, 3); },
+          [&] { return control().m_nReview == 3; } },
+        { hGameControl::kRetryClassicFile, [&] { control().savePosInfo(eSaveKind_RetryClassicMode, fullClassicBoard(1).get()); },
+          [&] { return control().m_CRetryClassicPosInfo != nullptr; } },
+        { "UserDefault.xml", [&] { store.setIntegerForKey("agreeVersion", 7); store.flush(); },
+          [&] { store.reload(); return store.getIntegerForKey("agreeVersion") == 7; } },
+    };
+    for (const auto& k : cases) {
+        for (bool holdsAFile : { false, true }) {
+            SCOPED_TRACE(std::string(k.file) + (holdsAFile ? " (a folder holding a file)" : " (an empty folder)"));
+            std::filesystem::remove_all(path(k.file));
+            std::filesystem::remove_all(path(std::string(k.file) + ".corrupt"));
+            std::filesystem::create_directory(path(k.file));
+            if (holdsAFile)
+                writeText(std::string(k.file) + "/left.txt", "kept");
+            restart();
+            store.reload();
+            k.save();
+            restart();
+            EXPECT_TRUE(k.kept());
+            EXPECT_EQ(readText(std::string(k.file) + ".corrupt/left.txt"), holdsAFile ? "kept" : "");
+        }
+    }
+    store.reload(); // nothing of this folder's store reaches the next test
+}
+
+// A folder that stays (every name to keep it aside taken): the write fails, said in the log, and memory keeps
+// the change.
 TEST_F(ControlFiles, FailedWriteIsLoggedAndMemoryKeepsTheChange)
 {
-    std::filesystem::create_directory(path(hGameControl::kEtcFile)); // nothing can be renamed over it
+    std::filesystem::create_directory(path(hGameControl::kEtcFile));
+    writeText(std::string(hGameControl::kEtcFile) + "/inside.txt", "kept");
+    for (int n = 0; n < 10; ++n)
+        writeText(std::string(hGameControl::kEtcFile) + ".corrupt" + (n ? std::to_string(n) : ""), "older");
     control().etcGameData_Save(eSaveKind_Review, 3);
     EXPECT_TRUE(logged("write plist file failed"));
     EXPECT_EQ(control().m_nReview, 3);
