@@ -506,20 +506,28 @@ void hGameControl::loadPosInfo(_saveGameDataKind kind)
         return;
     }
 
-    auto score = d.find("score");
-    if (score == d.end())
+    if (!d.count("score"))
         return;
+    // Each counter a whole decimal number in the range a game reaches; absent clock, moves or level keep the
+    // values already held (the start values at launch).
+    bool whole = true;
     auto valueOr = [&](const char* name, int fallback) {
         auto it = d.find(name);
-        return it == d.end() ? fallback : RecordFiles::parseInt(it->second);
+        if (it == d.end())
+            return fallback;
+        auto value = RecordFiles::parseWholeInt(it->second);
+        if (!value) {
+            engine::logf("%s: %s = \"%s\" is not a whole number", file, name, it->second.c_str());
+            whole = false;
+        }
+        return value.value_or(-1);
     };
-    // Absent clock, moves or level keep the values already held (the start values at launch).
-    const int points = RecordFiles::parseInt(score->second);
+    const int points = valueOr("score", m_nSaveScore);
     const int seconds = valueOr("time", m_nSaveTime);
     const int moves = valueOr("move", m_nSaveMove);
     const int level = valueOr("lv", m_nSaveLv);
     auto inRange = [](int value, int most) { return value >= 0 && value <= most; };
-    if (!inRange(points, ScoreRules::kMaxScore) || !inRange(seconds, ScoreRules::kCounterLimit)
+    if (!whole || !inRange(points, ScoreRules::kMaxScore) || !inRange(seconds, ScoreRules::kCounterLimit)
         || !inRange(moves, ScoreRules::kCounterLimit) || level < 1 || level > 3) {
         engine::logf("%s rejected: score %d, time %d, move %d or lv %d out of range", file, points, seconds, moves, level);
         RecordFiles::setAside(path, "rejected");

@@ -38,11 +38,28 @@ const Case kBadBoards[] = {
 
 } // namespace
 
+// Counters are whole decimal numbers a game reaches, nothing read leniently.
+const Case kBadCounters[] = {
+    { "score in exponent form", "score", "1e9" },
+    { "score not a number", "score", "NaN" },
+    { "score empty", "score", "" },
+    { "score with a tail", "score", "1300x" },
+    { "score with a sign", "score", "+480" },
+    { "score above the most", "score", "1301" },
+    { "time with a fraction", "time", "95.5" },
+    { "time negative", "time", "-1" },
+    { "moves with a blank", "move", " 20" },
+    { "moves past the counter's stop", "move", "100000000" },
+    { "level as a fraction", "lv", "2.0" },
+};
+
 TEST_F(CorruptSaves, InvalidUnfinishedGameIsNotOffered)
 {
     writePlist(hGameControl::kNowClassicFile, smallGame());
     ASSERT_TRUE(control().m_CNowClassicPosInfo) << "the base case must be valid";
-    for (const auto& k : kBadBoards) {
+    std::vector<Case> cases(std::begin(kBadBoards), std::end(kBadBoards));
+    cases.insert(cases.end(), std::begin(kBadCounters), std::end(kBadCounters));
+    for (const auto& k : cases) {
         auto d = smallGame();
         d[k.key] = k.value;
         writePlist(hGameControl::kNowClassicFile, d);
@@ -51,6 +68,7 @@ TEST_F(CorruptSaves, InvalidUnfinishedGameIsNotOffered)
         EXPECT_EQ(control().m_CNowClassicPosInfo, nullptr) << k.what;
         EXPECT_EQ(control().m_nSaveScore, 500) << k.what; // nothing half-loaded
         EXPECT_TRUE(logged("rejected")) << k.what;
+        EXPECT_EQ(plist(std::string(hGameControl::kNowClassicFile) + ".corrupt"), d) << k.what; // kept aside
     }
 }
 
