@@ -13,7 +13,9 @@
 #include "rules/RunRules.h"
 #include "rules/ScoreRules.h"
 
+#include <algorithm>
 #include <climits>
+#include <map>
 #include <cstdio>
 
 namespace {
@@ -301,6 +303,25 @@ bool hGameControl::checkStageInfo(int rowCount, const std::vector<int>& row)
     return problem.empty();
 }
 
+namespace {
+
+// The index of a "stage[i]" key written as the game writes it (no sign, no leading zero), below limit.
+std::optional<size_t> stageKeyIndex(std::string_view key, size_t limit)
+{
+    constexpr std::string_view prefix = "stage[";
+    if (key.size() < prefix.size() + 2 || key.substr(0, prefix.size()) != prefix || key.back() != ']')
+        return std::nullopt;
+    const std::string_view digits = key.substr(prefix.size(), key.size() - prefix.size() - 1);
+    if (digits.size() > 1 && digits[0] == '0')
+        return std::nullopt;
+    auto index = RecordFiles::parseWholeInt(digits);
+    if (!index || *index < 0 || digits[0] == '-')
+        return std::nullopt;
+    return static_cast<size_t>(*index) < limit ? std::optional<size_t>(static_cast<size_t>(*index)) : std::nullopt;
+}
+
+} // namespace
+
 void hGameControl::loadStageResult()
 {
     const std::string path = writablePath(kResultFile);
@@ -308,35 +329,40 @@ void hGameControl::loadStageResult()
     if (file.state != RecordFiles::State::Readable)
         return;
     const auto& d = file.dictionary;
-    auto countEntry = d.find("resultGameCount");
-    if (countEntry == d.end())
-        return;
+    // The game writes "resultGameCount" = n with the entries stage[0..n-1], nothing else. Any other file is
+    // damaged: every entry is read by its key, and the file is kept aside.
     bool refused = false;
-    const auto written = RecordFiles::parseWholeInt(countEntry->second);
-    int count = written.value_or(-1);
-    // Every result needs its own key, so a count above the number of keys is certainly wrong.
-    if (count < 0 || static_cast<size_t>(count) > d.size()) {
-        engine::logf("resultGameCount = \"%s\" does not fit the file; reading the stages present", countEntry->second.c_str());
-        refused = true;
-        count = static_cast<int>(d.size());
+    const size_t limit = std::max(d.size(), static_cast<size_t>(std::max(0, m_nStageCount)));
+    std::map<size_t, const std::string*> entries;
+    for (auto it = d.lower_bound("stage["); it != d.end() && it->first.rfind("stage[", 0) == 0; ++it) {
+        if (auto index = stageKeyIndex(it->first, limit)) {
+            entries[*index] = &it->second;
+        } else {
+            engine::logf("%s: %s is not a stage this game has", kResultFile, it->first.c_str());
+            refused = true;
+        }
     }
-    // Missing entries at the end are stages not played: counting them would unlock a stage never cleared.
-    const int stated = count;
-    while (count > 0 && !d.count(formatKey("stage[%d]", count - 1)))
-        --count;
-    if (count != stated && !refused)
-        engine::logf("resultGameCount = %d, but the results end after %d", stated, count);
+    auto countEntry = d.find("resultGameCount");
+    if (countEntry == d.end() && entries.empty())
+        return;
+    const size_t present = entries.empty() ? 0 : entries.rbegin()->first + 1;
+    const auto count = countEntry == d.end() ? std::nullopt : RecordFiles::parseWholeInt(countEntry->second);
+    if (!count || *count < 0 || static_cast<size_t>(*count) != present || entries.size() != present) {
+        engine::logf("resultGameCount = \"%s\" does not fit the %zu stage results in the file; reading them by their keys",
+            countEntry == d.end() ? "(none)" : countEntry->second.c_str(), entries.size());
+        refused = true;
+    }
     m_aStageClearResult.clear();
     int total = 0;
-    for (int i = 0; i < count; ++i) {
-        auto it = d.find(formatKey("stage[%d]", i));
-        auto result = it == d.end() ? std::nullopt : stageResultOf(it->second);
+    for (size_t i = 0; i < present; ++i) {
+        auto it = entries.find(i);
+        auto result = it == entries.end() ? std::nullopt : stageResultOf(*it->second);
         if (!result) {
             // Keeps the later stages at their index; any clear of this stage replaces it.
-            if (it == d.end()) {
-                engine::logf("stage[%d] missing from the results file", i);
+            if (it == entries.end()) {
+                engine::logf("stage[%zu] missing from the results file", i);
             } else {
-                engine::logf("stage[%d] = \"%s\" is not a result a stage gives; refused", i, it->second.c_str());
+                engine::logf("stage[%zu] = \"%s\" is not a result a stage gives; refused", i, it->second->c_str());
                 refused = true;
             }
             m_aStageClearResult.push_back(StageClearInfo::createStageClearInfo(0, INT_MAX));

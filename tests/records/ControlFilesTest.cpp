@@ -386,7 +386,10 @@ TEST_F(ControlFiles, RecordsOutOfRangeAreRefusedOneByOne)
         restart();
         install(fixture, file);
         auto d = plist(file);
-        d[key] = value;
+        if (value)
+            d[key] = value;
+        else
+            d.erase(key);
         writePlist(file, d);
         return d;
     };
@@ -431,9 +434,14 @@ TEST_F(ControlFiles, RecordsOutOfRangeAreRefusedOneByOne)
         { "stage[1]", "-1,290", 3, 5 },
         { "resultGameCount", "-1", 3, 6 },
         { "resultGameCount", "1e9", 3, 6 },
+        // A count that disagrees with the entries, or none: every entry is still read by its key.
+        { "resultGameCount", nullptr, 3, 6 },
+        { "resultGameCount", "0", 3, 6 },
+        { "resultGameCount", "2", 3, 6 },
+        { "resultGameCount", "5", 3, 6 },
     };
     for (const auto& k : resultCases) {
-        SCOPED_TRACE(std::string(k.key) + " = " + k.value);
+        SCOPED_TRACE(std::string(k.key) + " = " + (k.value ? k.value : "(none)"));
         const auto bad = restartWith("results_three.plist", hGameControl::kResultFile, k.key, k.value);
         auto& c = control();
         ASSERT_EQ(c.m_aStageClearResult.size(), k.stages);
