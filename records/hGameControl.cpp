@@ -606,13 +606,14 @@ void emptyIfReadable(const std::string& path)
 
 void hGameControl::removeDataFile()
 {
-    SaveWriter::shared().flush();
     forgetNowClassicGame();
     emptyIfReadable(writablePath(kRetryClassicFile));
 }
 
 void hGameControl::forgetNowClassicGame()
 {
+    // A save still being written would land after this and bring the forfeited game back.
+    SaveWriter::shared().flush();
     m_CNowClassicPosInfo.reset();
     m_nSaveTime = 0;
     m_nSaveMove = 0;

@@ -119,7 +119,8 @@ public:
     // The same for a history and board held apart (tools and tests): the counters are those of the game table's
     // game (gameTable), or the saved ones when there is no table.
     void saveNowClassicGame(const StackGameDataArray* steps, PosInfo* board);
-    // Forgets the unfinished Classic game, board and history together; the retry deal stays.
+    // Forgets the unfinished Classic game, board and history together, after every save still being written
+    // has landed; the retry deal stays.
     void forgetNowClassicGame();
     // The history of the unfinished game when it can be read and fits its board; otherwise none (logged), and
     // the game goes on without undo.
