@@ -127,36 +127,33 @@ void hGameControl::etcGameData_Load()
         return;
     m_bEtcFileKnown = true;
     const auto& d = file.dictionary;
-    auto readInt = [&](const std::string& name, auto&& apply) {
-        auto it = d.find(name);
-        if (it != d.end())
-            apply(RecordFiles::parseInt(it->second));
-    };
-    // A record only takes a value a game can give; any other keeps the one held (the start value at launch).
+    // A record or setting only takes a value the game writes; any other keeps the one held (the start value
+    // at launch).
     bool refused = false;
-    auto readRecord = [&](const std::string& name, int most, int& slot) {
+    auto readValue = [&](const std::string& name, int most, auto&& apply) {
         auto it = d.find(name);
         if (it == d.end())
             return;
         auto value = RecordFiles::parseWholeInt(it->second);
         if (!value || *value < 0 || *value > most) {
-            engine::logf("%s: %s = \"%s\" is not a value a game gives; refused", kEtcFile, name.c_str(), it->second.c_str());
+            engine::logf("%s: %s = \"%s\" is not a value the game writes; refused", kEtcFile, name.c_str(), it->second.c_str());
             refused = true;
             return;
         }
-        slot = *value;
+        apply(*value);
     };
+    auto readRecord = [&](const std::string& name, int most, int& slot) { readValue(name, most, [&](int v) { slot = v; }); };
     for (int level = 1; level <= 3; ++level) {
         size_t e = static_cast<size_t>(level - 1);
         readRecord(formatKey("eSaveKind_ClassicBestScore%d", level), kMostBestScore, m_nBestScore[e]);
         readRecord(formatKey("eSaveKind_ClassicBestTime%d", level), kMostBestTime, m_nBestTime[e]);
         readRecord(formatKey("eSaveKind_ClassicBestMove%d", level), kMostBestMoves, m_nBestMove[e]);
     }
-    readInt("eSaveKind_EmptyDeal", [&](int v) { m_bEmptyDeal = v != 0; });
-    readInt("eSaveKind_HomecellPositon", [&](int v) { m_nHomeCellPos = v; });
-    readInt("eSaveKind_SoundOption", [&](int v) { hSound::sharedInstand()->m_bSoundOn = v != 0; });
-    readInt("eSaveKind_Agree", [&](int v) { m_bAgree = v != 0; });
-    readInt("eSaveKind_Review", [&](int v) { m_nReview = v; });
+    readValue("eSaveKind_EmptyDeal", 1, [&](int v) { m_bEmptyDeal = v != 0; });
+    readValue("eSaveKind_HomecellPositon", 1, [&](int v) { m_nHomeCellPos = v; });
+    readValue("eSaveKind_SoundOption", 1, [&](int v) { hSound::sharedInstand()->m_bSoundOn = v != 0; });
+    readValue("eSaveKind_Agree", 1, [&](int v) { m_bAgree = v != 0; });
+    readRecord("eSaveKind_Review", kMostReview, m_nReview);
     readRecord("eSaveKind_MultiWinCount", INT_MAX, m_nMultiWinCount);
     readRecord("eSaveKind_MultiPoint", INT_MAX, m_nMultiPoint);
     if (refused) {

@@ -80,6 +80,8 @@ public:
     static constexpr int kMostBestTime = ScoreRules::kCounterLimit;    // the clock stops there
     static constexpr int kMostBestMoves = ScoreRules::kCounterLimit;   // the move count stops there
     static constexpr int kMostStars = 3;
+    // Settings: the flags (empty deal, home-cell side, sound, agreement) 0 or 1, the review progress 0..5.
+    static constexpr int kMostReview = 5;
 
     // Settings and records ("etcGameData.txt"); kinds 0..9. Kinds 0..2 use the game table's level. A record or
     // setting out of range is refused (logged): it keeps the value held, the rest of the file stands, and the

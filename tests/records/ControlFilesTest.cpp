@@ -83,7 +83,7 @@ TEST_F(ControlFiles, EachSettingKindWritesItsKeyAndReloads)
     const Case cases[] = {
         { eSaveKind_MultiWinCount, "eSaveKind_MultiWinCount", 12, [](hGameControl& c) { return c.m_nMultiWinCount; } },
         { eSaveKind_MultiPoint, "eSaveKind_MultiPoint", 25, [](hGameControl& c) { return c.m_nMultiPoint; } },
-        { eSaveKind_EmptyDeal, "eSaveKind_EmptyDeal", 7, [](hGameControl& c) { return c.m_bEmptyDeal ? 7 : 0; } },
+        { eSaveKind_EmptyDeal, "eSaveKind_EmptyDeal", 1, [](hGameControl& c) { return c.m_bEmptyDeal ? 1 : 0; } },
         { eSaveKind_HomecellPositon, "eSaveKind_HomecellPositon", 0, [](hGameControl& c) { return c.m_nHomeCellPos; } },
         { eSaveKind_SoundOption, "eSaveKind_SoundOption", 0, [](hGameControl&) { return hSound::sharedInstand()->m_bSoundOn ? 1 : 0; } },
         { eSaveKind_Agree, "eSaveKind_Agree", 1, [](hGameControl& c) { return c.m_bAgree ? 1 : 0; } },
@@ -420,6 +420,36 @@ TEST_F(ControlFiles, RecordsOutOfRangeAreRefusedOneByOne)
         EXPECT_EQ(plist(std::string(hGameControl::kEtcFile) + ".corrupt"), bad);
         EXPECT_EQ(plist(hGameControl::kEtcFile)[k.key], "0");
         EXPECT_EQ(plist(hGameControl::kEtcFile)["eSaveKind_Review"], "3");
+    }
+
+    // Settings likewise: the flags only 0 or 1, the review progress 0..5; a refused one takes its start value.
+    const struct {
+        const char* key;
+        const char* value;
+    } settingCases[] = {
+        { "eSaveKind_HomecellPositon", "7" },
+        { "eSaveKind_HomecellPositon", "-3" },
+        { "eSaveKind_Review", "-1" },
+        { "eSaveKind_Review", "6" },
+        { "eSaveKind_SoundOption", "yes" },
+        { "eSaveKind_EmptyDeal", "2" },
+        { "eSaveKind_Agree", "1.0" },
+    };
+    for (const auto& k : settingCases) {
+        SCOPED_TRACE(std::string(k.key) + " = " + k.value);
+        const auto bad = restartWith("etc_older_build.plist", hGameControl::kEtcFile, k.key, k.value);
+        hSound::destroyInstance();
+        m_log.clear();
+        auto& c = control();
+        const std::string key = k.key;
+        EXPECT_EQ(c.m_nHomeCellPos, 1);
+        EXPECT_EQ(c.m_nReview, key == "eSaveKind_Review" ? 0 : 3);
+        EXPECT_EQ(hSound::sharedInstand()->m_bSoundOn, key == "eSaveKind_SoundOption");
+        EXPECT_EQ(c.m_bEmptyDeal, key == "eSaveKind_EmptyDeal");
+        EXPECT_FALSE(c.m_bAgree);
+        EXPECT_EQ(c.m_nBestScore[0], 612);
+        EXPECT_TRUE(logged("refused"));
+        EXPECT_EQ(plist(std::string(hGameControl::kEtcFile) + ".corrupt"), bad);
     }
 
     const struct {
