@@ -95,6 +95,11 @@ void Application::enterForeground()
 
 void Application::terminate()
 {
+    // A release that came with the end (a drop in the same frame as the window's close) belongs to the game
+    // that is saved now. Nothing is delivered in the background, where frames do not run either.
+    auto& director = engine::Director::getInstance();
+    if (director.isAnimating())
+        director.deliverQueuedInput();
     if (m_delegate)
         m_delegate->applicationWillTerminate();
 }

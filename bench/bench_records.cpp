@@ -6,7 +6,9 @@
 #include "records/SaveWriter.h"
 #include "records/UndoDictionaryCache.h"
 #include "records/hGameControl.h"
+#include "records/SavedBoardCodec.h"
 #include "rules/RandomLayout.h"
+#include "tests/support/RandomPlay.h"
 
 #include <benchmark/benchmark.h>
 
@@ -213,5 +215,23 @@ void BM_ClassicLayout(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ClassicLayout)->Unit(benchmark::kMicrosecond);
+
+// The check a saved history passes before the game offers it: every step taken back and redone by the rules,
+// and the start a deal. The longest game of random play among the first 300 seeds (62 steps); the check grows
+// with the steps.
+void BM_HistoryReplayCheck(benchmark::State& state)
+{
+    engine::Log::setQuiet(true);
+    GameState game = playedClassicGame(292, 100000);
+    const std::vector<int> deal = RandomLayout::classicDescription(1);
+    for (auto _ : state) {
+        bool replays = SavedBoardCodec::historyReplays(game.history, *game.board, deal);
+        benchmark::DoNotOptimize(replays);
+    }
+    state.counters["steps"] = static_cast<double>(game.history.size());
+    state.counters["per_step"] = benchmark::Counter(static_cast<double>(game.history.size()),
+                                                    benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_HistoryReplayCheck)->Unit(benchmark::kMicrosecond);
 
 } // namespace

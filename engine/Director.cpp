@@ -114,7 +114,20 @@ void Director::stepFrame(float dt)
 
     applyPendingScene();
 
-    // Events queued by handlers of this frame wait for the next one.
+    deliverQueuedInput();
+
+    m_actions.update(dt);
+    m_scheduler.update(dt);
+
+    auto services = m_services;
+    for (auto& service : services)
+        if (service.run)
+            service.run();
+}
+
+void Director::deliverQueuedInput()
+{
+    // Events queued by the handlers themselves wait for the next call.
     std::deque<InputEvent> input;
     input.swap(m_input);
     for (auto& event : input) {
@@ -130,14 +143,6 @@ void Director::stepFrame(float dt)
             break;
         }
     }
-
-    m_actions.update(dt);
-    m_scheduler.update(dt);
-
-    auto services = m_services;
-    for (auto& service : services)
-        if (service.run)
-            service.run();
 }
 
 void Director::drawScene(Renderer& renderer)

@@ -56,6 +56,9 @@ public:
     static constexpr double kIdleWait = 3600.0;
 
     void queueTouch(TouchPhase phase, Vec2 designPoint);
+    // Hands the input queued so far to its listeners now, as a frame does first (the program's end: what was
+    // received before it counts).
+    void deliverQueuedInput();
     void queueKeyReleased(int code);
     void queueKeyPressed(int code);
 

@@ -11,6 +11,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -253,10 +255,38 @@ std::optional<std::string> FileUtils::readDiskFile(const std::string& full)
     return contents;
 }
 
+bool FileUtils::clearWay(const std::string& path)
+{
+    std::error_code error;
+    if (!fs::is_directory(fs::symlink_status(path, error)))
+        return true;
+    if (fs::remove(path, error)) {
+        logf("an empty folder stood at %s, where a save goes; removed", path.c_str());
+        return true;
+    }
+    for (int n = 0; n < 10; ++n) {
+        const std::string aside = path + ".corrupt" + (n ? std::to_string(n) : "");
+        if (fs::exists(fs::symlink_status(aside, error)))
+            continue;
+        fs::rename(path, aside, error);
+        if (!error) {
+            logf("a folder stood at %s, where a save goes; kept as %s", path.c_str(), aside.c_str());
+            return true;
+        }
+    }
+    static std::mutex lock;
+    static std::set<std::string> told;
+    std::lock_guard<std::mutex> hold(lock);
+    if (told.insert(path).second)
+        logf("a folder at %s stops the saves that go there: %s", path.c_str(),
+            error ? error.message().c_str() : "every name to keep it aside is taken");
+    return false;
+}
+
 bool FileUtils::writeStringToFile(const std::string& contents, const std::string& path)
 {
     std::string full = resolveWritable(path);
-    if (full.empty())
+    if (full.empty() || !clearWay(full))
         return false;
     if (contents.size() > kMaxFileBytes) {
         logf("cannot write %s: %zu bytes is over the %zu a file may hold", full.c_str(), contents.size(),
@@ -316,7 +346,7 @@ bool FileUtils::renameFile(const std::string& from, const std::string& to)
 {
     std::string source = resolveWritable(from);
     std::string target = resolveWritable(to);
-    if (source.empty() || target.empty())
+    if (source.empty() || target.empty() || !clearWay(target))
         return false;
     if (::rename(source.c_str(), target.c_str()) != 0) {
         if (errno != ENOENT)

@@ -38,12 +38,17 @@ public:
     // bigger one is damaged or hostile, and reading it would cost many times its size in memory).
     std::optional<std::string> getStringFromFile(const std::string& path) const;
     // Writes through a temporary file in the same folder and renames it over the old one. Contents over
-    // kMaxFileBytes are refused, so that nothing is written that could not be read back.
+    // kMaxFileBytes are refused, so that nothing is written that could not be read back. A folder standing at
+    // the path is cleared first (see clearWay).
     bool writeStringToFile(const std::string& contents, const std::string& path);
-    // Renames within the writable directory, replacing `to`, and makes the change durable. False (quietly when
-    // `from` does not exist) when it fails.
+    // Renames within the writable directory, replacing `to` (a folder there is cleared first), and makes the
+    // change durable. False (quietly when `from` does not exist) when it fails.
     bool renameFile(const std::string& from, const std::string& to);
     static constexpr size_t kMaxFileBytes = 8u << 20;
+    // A folder standing where a file is written would fail that write and every later one: it is removed
+    // when empty, else moved aside to "<path>.corrupt" (or "<path>.corrupt<n>"), logged. False, logged once
+    // per path, when it stays.
+    static bool clearWay(const std::string& fullPath);
     // One file on disk by its full path, with the same checks and limit.
     static std::optional<std::string> readDiskFile(const std::string& fullPath);
 

@@ -7,8 +7,6 @@
 #include <charconv>
 #include <climits>
 #include <filesystem>
-#include <mutex>
-#include <set>
 #include <system_error>
 
 RecordFiles::ReadResult RecordFiles::read(const std::string& path)
@@ -47,33 +45,6 @@ bool RecordFiles::setAside(const std::string& path, const char* why)
     }
     engine::logf("%s file %s kept as %s.corrupt; starting from an empty one", why, path.c_str(), path.c_str());
     return true;
-}
-
-bool RecordFiles::clearWay(const std::string& path)
-{
-    std::error_code error;
-    if (!std::filesystem::is_directory(std::filesystem::symlink_status(path, error)))
-        return true;
-    if (std::filesystem::remove(path, error)) {
-        engine::logf("an empty folder stood at %s, where a save goes; removed", path.c_str());
-        return true;
-    }
-    for (int n = 0; n < 10; ++n) {
-        const std::string aside = path + ".corrupt" + (n ? std::to_string(n) : "");
-        if (std::filesystem::exists(std::filesystem::symlink_status(aside, error)))
-            continue;
-        std::filesystem::rename(path, aside, error);
-        if (!error) {
-            engine::logf("a folder stood at %s, where a save goes; kept as %s", path.c_str(), aside.c_str());
-            return true;
-        }
-    }
-    static std::mutex lock;
-    static std::set<std::string> told;
-    std::lock_guard<std::mutex> hold(lock);
-    if (told.insert(path).second)
-        engine::logf("a folder at %s stops the saves that go there: %s", path.c_str(), error.message().c_str());
-    return false;
 }
 
 bool RecordFiles::write(const engine::Dictionary& dictionary, const std::string& path)

@@ -23,10 +23,6 @@ public:
     static ReadResult readOrSetAside(const std::string& path);
     // Moves the file to "<path>.corrupt" (replacing an older one), logged with why. False when it could not.
     static bool setAside(const std::string& path, const char* why);
-    // A folder standing where a save puts a file of its own is cleared out of the way: removed when empty,
-    // else moved aside to "<path>.corrupt" (or "<path>.corrupt<n>"), logged. False, logged once per path,
-    // when it stays.
-    static bool clearWay(const std::string& path);
     // Logs "write plist file failed" when the write does not go through.
     static bool write(const engine::Dictionary& dictionary, const std::string& path);
 

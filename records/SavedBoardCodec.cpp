@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "records/RecordFiles.h"
 #include "rules/BoardEdit.h"
+#include "rules/HistoryRules.h"
 #include "rules/UndoRules.h"
 
 #include <algorithm>
@@ -295,10 +296,15 @@ bool SavedBoardCodec::historyFits(const StackGameDataArray& steps, const PosInfo
     return steps.empty() || !steps.back() || stepFits(*steps.back(), board);
 }
 
-bool SavedBoardCodec::historyReplays(const StackGameDataArray& steps, const PosInfo& board)
+bool SavedBoardCodec::historyReplays(const StackGameDataArray& steps, const PosInfo& board,
+                                     const std::vector<int>& deal)
 {
+    // Nothing to take back: the game goes on from its board whatever came before it.
+    if (steps.empty())
+        return true;
     auto copy = PosInfo::create();
     copy->setPosInfo(&board);
+    auto after = PosInfo::create();
     // Taking a step back empties its arrays: the steps are copied, their records shared (undo reads them only).
     StackGameDataArray stack;
     stack.reserve(steps.size());
@@ -315,10 +321,20 @@ bool SavedBoardCodec::historyReplays(const StackGameDataArray& steps, const PosI
             return false;
         }
         const CardMoveInfoArray before = step.m_aACardPostionInfo;
+        after->setPosInfo(copy.get());
         if (!UndoRules::undo(*copy, stack).undone || !cameBack(before, *copy) || !holdsEveryCard(*copy)) {
             engine::logf("undo step %zu does not take its cards back where they were", s);
             return false;
         }
+        if (!HistoryRules::redoes(*steps[s], *copy, *after)) {
+            engine::logf("undo step %zu is not a move, deal or completed run the rules make", s);
+            return false;
+        }
+    }
+    const std::string problem = deal.empty() ? std::string() : HistoryRules::dealProblem(*copy, deal);
+    if (!problem.empty()) {
+        engine::logf("undo history does not start from a deal: %s", problem.c_str());
+        return false;
     }
     return true;
 }

@@ -26,10 +26,14 @@ public:
     static bool historyFits(const StackGameDataArray& steps, const PosInfo& board);
     // Takes every step back, newest first, on a copy of the board: true when each one fits the board as it is
     // then (its before and after records name the same cards, its after-records lie where they place them),
-    // brings its cards back where its before-records place them, and leaves all 104 cards once each.
-    static bool historyReplays(const StackGameDataArray& steps, const PosInfo& board);
-
-    // "m_aACardPostionInfo[s][g]" / "m_aBCardPostionInfo[s][g]" pairs, eight numbers each.
+    // brings its cards back where its before-records place them, leaves all 104 cards once each and is a move,
+    // deal or completed run the rules make from there, and the history ends on a position the deal
+    // description deals (an empty description: a history cut short, whose start is not a deal). An empty
+    // history replays on every board.
+    static bool historyReplays(const StackGameDataArray& steps, const PosInfo& board, const std::vector<int>& deal);
+    // "m_aACardPostionInfo[s][g]" / "m_aBCardPostionInfo[s][g]" pairs, eight numbers each. A history too long
+    // for its file keeps its newest steps and says how many went under this key (readers before it ignore it).
+    static constexpr const char* kStepsLeftOutKey = "m_nUndoStepsLeftOut";
     static void writeUndo(const StackGameDataArray& steps, engine::Dictionary& out);
     // The same keys one step at a time: the family's key up to the step number, and each record g the step
     // writes in that family with its value, in key order.

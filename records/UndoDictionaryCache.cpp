@@ -172,6 +172,15 @@ void UndoDictionaryCache::renumber(StepText& text, int number) const
     text.number = number;
 }
 
+// A history cut short says so (its oldest step does not start from the deal); the key sorts after both families.
+std::string UndoDictionaryCache::leftOutEntry(size_t keptFrom)
+{
+    std::string entry;
+    if (keptFrom > 0)
+        engine::PropertyList::appendEntry(entry, SavedBoardCodec::kStepsLeftOutKey, std::to_string(keptFrom));
+    return entry;
+}
+
 // The text's length with the steps from keptFrom on, numbered from 0.
 size_t UndoDictionaryCache::fileBytes(size_t keptFrom) const
 {
@@ -180,7 +189,7 @@ size_t UndoDictionaryCache::fileBytes(size_t keptFrom) const
     std::string frame;
     engine::PropertyList::appendOpening(frame, entries == 0);
     engine::PropertyList::appendClosing(frame, entries == 0);
-    size_t bytes = frame.size() + m_byteSums[steps] - m_byteSums[keptFrom];
+    size_t bytes = frame.size() + m_byteSums[steps] - m_byteSums[keptFrom] + leftOutEntry(keptFrom).size();
     // Each entry carries its step's new number: count the digits band by band (0..9, 10..99, ...).
     for (size_t low = 0, high = 10, digits = 1; keptFrom + low < steps; low = high, high *= 10, ++digits) {
         const size_t end = std::min(steps, keptFrom + high);
@@ -218,6 +227,8 @@ void UndoDictionaryCache::assemble(size_t keptFrom)
                 put(text.text.data() + text.aTextBytes, text.text.size() - text.aTextBytes);
         }
     }
+    const std::string leftOut = leftOutEntry(keptFrom);
+    put(leftOut.data(), leftOut.size());
     put(closing.data(), closing.size());
     if (out != end)
         engine::logf("undo cache: the history's text came out %s than counted", out < end ? "shorter" : "longer");

@@ -22,7 +22,7 @@ public:
 
     // The file's text: PropertyList::serialize of SavedBoardCodec::writeUndo(steps), byte for byte, while that
     // fits the byte cap. A longer history loses its oldest steps: the newest ones that fit are written,
-    // numbered from 0 (logged the first time).
+    // numbered from 0 (logged the first time), and SavedBoardCodec::kStepsLeftOutKey gives how many were left out.
     const std::string& update(const StackGameDataArray& steps);
     // copy: the change holds private copies (for another thread), else the caller's own steps.
     Change diff(const StackGameDataArray& steps, bool copy = true);
@@ -54,6 +54,7 @@ private:
     // Numbers the step anew; the text stays as it is while the step keeps its number.
     void renumber(StepText& text, int number) const;
     size_t fileBytes(size_t keptFrom) const;
+    static std::string leftOutEntry(size_t keptFrom);
     void assemble(size_t keptFrom);
 
     // diff's half: each step the last save saw, its fingerprint, and where the next audit slice begins.

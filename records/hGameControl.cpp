@@ -9,10 +9,13 @@
 #include "records/SavedBoardCodec.h"
 #include "records/StageTableReader.h"
 #include "records/hSound.h"
+#include "rules/RandomLayout.h"
 #include "rules/RunRules.h"
 #include "rules/ScoreRules.h"
 
+#include <algorithm>
 #include <climits>
+#include <map>
 #include <cstdio>
 
 namespace {
@@ -124,36 +127,33 @@ void hGameControl::etcGameData_Load()
         return;
     m_bEtcFileKnown = true;
     const auto& d = file.dictionary;
-    auto readInt = [&](const std::string& name, auto&& apply) {
-        auto it = d.find(name);
-        if (it != d.end())
-            apply(RecordFiles::parseInt(it->second));
-    };
-    // A record only takes a value a game can give; any other keeps the one held (the start value at launch).
+    // A record or setting only takes a value the game writes; any other keeps the one held (the start value
+    // at launch).
     bool refused = false;
-    auto readRecord = [&](const std::string& name, int most, int& slot) {
+    auto readValue = [&](const std::string& name, int most, auto&& apply) {
         auto it = d.find(name);
         if (it == d.end())
             return;
         auto value = RecordFiles::parseWholeInt(it->second);
         if (!value || *value < 0 || *value > most) {
-            engine::logf("%s: %s = \"%s\" is not a value a game gives; refused", kEtcFile, name.c_str(), it->second.c_str());
+            engine::logf("%s: %s = \"%s\" is not a value the game writes; refused", kEtcFile, name.c_str(), it->second.c_str());
             refused = true;
             return;
         }
-        slot = *value;
+        apply(*value);
     };
+    auto readRecord = [&](const std::string& name, int most, int& slot) { readValue(name, most, [&](int v) { slot = v; }); };
     for (int level = 1; level <= 3; ++level) {
         size_t e = static_cast<size_t>(level - 1);
         readRecord(formatKey("eSaveKind_ClassicBestScore%d", level), kMostBestScore, m_nBestScore[e]);
         readRecord(formatKey("eSaveKind_ClassicBestTime%d", level), kMostBestTime, m_nBestTime[e]);
         readRecord(formatKey("eSaveKind_ClassicBestMove%d", level), kMostBestMoves, m_nBestMove[e]);
     }
-    readInt("eSaveKind_EmptyDeal", [&](int v) { m_bEmptyDeal = v != 0; });
-    readInt("eSaveKind_HomecellPositon", [&](int v) { m_nHomeCellPos = v; });
-    readInt("eSaveKind_SoundOption", [&](int v) { hSound::sharedInstand()->m_bSoundOn = v != 0; });
-    readInt("eSaveKind_Agree", [&](int v) { m_bAgree = v != 0; });
-    readInt("eSaveKind_Review", [&](int v) { m_nReview = v; });
+    readValue("eSaveKind_EmptyDeal", 1, [&](int v) { m_bEmptyDeal = v != 0; });
+    readValue("eSaveKind_HomecellPositon", 1, [&](int v) { m_nHomeCellPos = v; });
+    readValue("eSaveKind_SoundOption", 1, [&](int v) { hSound::sharedInstand()->m_bSoundOn = v != 0; });
+    readValue("eSaveKind_Agree", 1, [&](int v) { m_bAgree = v != 0; });
+    readRecord("eSaveKind_Review", kMostReview, m_nReview);
     readRecord("eSaveKind_MultiWinCount", INT_MAX, m_nMultiWinCount);
     readRecord("eSaveKind_MultiPoint", INT_MAX, m_nMultiPoint);
     if (refused) {
@@ -300,6 +300,25 @@ bool hGameControl::checkStageInfo(int rowCount, const std::vector<int>& row)
     return problem.empty();
 }
 
+namespace {
+
+// The index of a "stage[i]" key written as the game writes it (no sign, no leading zero), below limit.
+std::optional<size_t> stageKeyIndex(std::string_view key, size_t limit)
+{
+    constexpr std::string_view prefix = "stage[";
+    if (key.size() < prefix.size() + 2 || key.substr(0, prefix.size()) != prefix || key.back() != ']')
+        return std::nullopt;
+    const std::string_view digits = key.substr(prefix.size(), key.size() - prefix.size() - 1);
+    if (digits.size() > 1 && digits[0] == '0')
+        return std::nullopt;
+    auto index = RecordFiles::parseWholeInt(digits);
+    if (!index || *index < 0 || digits[0] == '-')
+        return std::nullopt;
+    return static_cast<size_t>(*index) < limit ? std::optional<size_t>(static_cast<size_t>(*index)) : std::nullopt;
+}
+
+} // namespace
+
 void hGameControl::loadStageResult()
 {
     const std::string path = writablePath(kResultFile);
@@ -307,35 +326,40 @@ void hGameControl::loadStageResult()
     if (file.state != RecordFiles::State::Readable)
         return;
     const auto& d = file.dictionary;
-    auto countEntry = d.find("resultGameCount");
-    if (countEntry == d.end())
-        return;
+    // The game writes "resultGameCount" = n with the entries stage[0..n-1], nothing else. Any other file is
+    // damaged: every entry is read by its key, and the file is kept aside.
     bool refused = false;
-    const auto written = RecordFiles::parseWholeInt(countEntry->second);
-    int count = written.value_or(-1);
-    // Every result needs its own key, so a count above the number of keys is certainly wrong.
-    if (count < 0 || static_cast<size_t>(count) > d.size()) {
-        engine::logf("resultGameCount = \"%s\" does not fit the file; reading the stages present", countEntry->second.c_str());
-        refused = true;
-        count = static_cast<int>(d.size());
+    const size_t limit = std::max(d.size(), static_cast<size_t>(std::max(0, m_nStageCount)));
+    std::map<size_t, const std::string*> entries;
+    for (auto it = d.lower_bound("stage["); it != d.end() && it->first.rfind("stage[", 0) == 0; ++it) {
+        if (auto index = stageKeyIndex(it->first, limit)) {
+            entries[*index] = &it->second;
+        } else {
+            engine::logf("%s: %s is not a stage this game has", kResultFile, it->first.c_str());
+            refused = true;
+        }
     }
-    // Missing entries at the end are stages not played: counting them would unlock a stage never cleared.
-    const int stated = count;
-    while (count > 0 && !d.count(formatKey("stage[%d]", count - 1)))
-        --count;
-    if (count != stated && !refused)
-        engine::logf("resultGameCount = %d, but the results end after %d", stated, count);
+    auto countEntry = d.find("resultGameCount");
+    if (countEntry == d.end() && entries.empty())
+        return;
+    const size_t present = entries.empty() ? 0 : entries.rbegin()->first + 1;
+    const auto count = countEntry == d.end() ? std::nullopt : RecordFiles::parseWholeInt(countEntry->second);
+    if (!count || *count < 0 || static_cast<size_t>(*count) != present || entries.size() != present) {
+        engine::logf("resultGameCount = \"%s\" does not fit the %zu stage results in the file; reading them by their keys",
+            countEntry == d.end() ? "(none)" : countEntry->second.c_str(), entries.size());
+        refused = true;
+    }
     m_aStageClearResult.clear();
     int total = 0;
-    for (int i = 0; i < count; ++i) {
-        auto it = d.find(formatKey("stage[%d]", i));
-        auto result = it == d.end() ? std::nullopt : stageResultOf(it->second);
+    for (size_t i = 0; i < present; ++i) {
+        auto it = entries.find(i);
+        auto result = it == entries.end() ? std::nullopt : stageResultOf(*it->second);
         if (!result) {
             // Keeps the later stages at their index; any clear of this stage replaces it.
-            if (it == d.end()) {
-                engine::logf("stage[%d] missing from the results file", i);
+            if (it == entries.end()) {
+                engine::logf("stage[%zu] missing from the results file", i);
             } else {
-                engine::logf("stage[%d] = \"%s\" is not a result a stage gives; refused", i, it->second.c_str());
+                engine::logf("stage[%zu] = \"%s\" is not a result a stage gives; refused", i, it->second->c_str());
                 refused = true;
             }
             m_aStageClearResult.push_back(StageClearInfo::createStageClearInfo(0, INT_MAX));
@@ -505,20 +529,28 @@ void hGameControl::loadPosInfo(_saveGameDataKind kind)
         return;
     }
 
-    auto score = d.find("score");
-    if (score == d.end())
+    if (!d.count("score"))
         return;
+    // Each counter a whole decimal number in the range a game reaches; absent clock, moves or level keep the
+    // values already held (the start values at launch).
+    bool whole = true;
     auto valueOr = [&](const char* name, int fallback) {
         auto it = d.find(name);
-        return it == d.end() ? fallback : RecordFiles::parseInt(it->second);
+        if (it == d.end())
+            return fallback;
+        auto value = RecordFiles::parseWholeInt(it->second);
+        if (!value) {
+            engine::logf("%s: %s = \"%s\" is not a whole number", file, name, it->second.c_str());
+            whole = false;
+        }
+        return value.value_or(-1);
     };
-    // Absent clock, moves or level keep the values already held (the start values at launch).
-    const int points = RecordFiles::parseInt(score->second);
+    const int points = valueOr("score", m_nSaveScore);
     const int seconds = valueOr("time", m_nSaveTime);
     const int moves = valueOr("move", m_nSaveMove);
     const int level = valueOr("lv", m_nSaveLv);
     auto inRange = [](int value, int most) { return value >= 0 && value <= most; };
-    if (!inRange(points, ScoreRules::kMaxScore) || !inRange(seconds, ScoreRules::kCounterLimit)
+    if (!whole || !inRange(points, ScoreRules::kMaxScore) || !inRange(seconds, ScoreRules::kCounterLimit)
         || !inRange(moves, ScoreRules::kCounterLimit) || level < 1 || level > 3) {
         engine::logf("%s rejected: score %d, time %d, move %d or lv %d out of range", file, points, seconds, moves, level);
         RecordFiles::setAside(path, "rejected");
@@ -571,13 +603,14 @@ void emptyIfReadable(const std::string& path)
 
 void hGameControl::removeDataFile()
 {
-    SaveWriter::shared().flush();
     forgetNowClassicGame();
     emptyIfReadable(writablePath(kRetryClassicFile));
 }
 
 void hGameControl::forgetNowClassicGame()
 {
+    // A save still being written would land after this and bring the forfeited game back.
+    SaveWriter::shared().flush();
     m_CNowClassicPosInfo.reset();
     m_nSaveTime = 0;
     m_nSaveMove = 0;
@@ -648,9 +681,9 @@ void hGameControl::writeNowClassicPair(const NowClassicPaths& paths, const std::
 void hGameControl::finishNowClassicSave(const NowClassicPaths& paths)
 {
     auto& files = engine::FileUtils::getInstance();
-    // A folder at one of these names would fail this save and every later one.
-    for (const std::string* path : { &paths.undoNext, &paths.boardNext, &paths.commit, &paths.undo, &paths.board })
-        RecordFiles::clearWay(*path);
+    // A folder at a staged name would otherwise be renamed into the pair's place.
+    for (const std::string* path : { &paths.undoNext, &paths.boardNext, &paths.commit })
+        engine::FileUtils::clearWay(*path);
     if (!files.isFileExist(paths.commit)) {
         // Staged but never committed: the pair in place is the last whole save.
         files.removeFile(paths.undoNext);
@@ -682,8 +715,12 @@ std::optional<StackGameDataArray> hGameControl::loadNowClassicUndo() const
         engine::logf("%s cannot be read: the saved game goes on without undo", kUndoFile);
         return std::nullopt;
     }
-    if (!SavedBoardCodec::historyReplays(*steps, *m_CNowClassicPosInfo)) {
-        // Undoing it would put cards twice on the table or lose some: kept aside, the board is still offered.
+    // A history cut to its file's size starts where its oldest kept step does; any other starts from the deal.
+    const bool cut = read.dictionary.count(SavedBoardCodec::kStepsLeftOutKey) != 0;
+    const std::vector<int> deal = cut ? std::vector<int>() : RandomLayout::classicDescription(m_nSaveLv);
+    if (!SavedBoardCodec::historyReplays(*steps, *m_CNowClassicPosInfo, deal)) {
+        // Undoing it would put cards twice on the table, lose some or end on a board no deal makes: kept
+        // aside, the board is still offered.
         RecordFiles::setAside(path, "rejected");
         engine::logf("%s does not fit the saved board: the saved game goes on without undo", kUndoFile);
         return std::nullopt;

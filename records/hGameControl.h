@@ -73,15 +73,19 @@ public:
     // The most a game can give, so the most a records file may hold. A record is a whole decimal number from 0 to
     // its most (the best values 0 while none is set); multiplayer wins and points any number from 0. A stage
     // result is "stars,time": 0..3 stars and 0..kMostBestTime seconds, or "0,2147483647" for a stage not
-    // cleared; "resultGameCount" a whole number from 0 to the file's number of keys.
+    // cleared; "resultGameCount" the number of entries, stage[0] up to stage[count-1] each present. A results
+    // file that differs (no count, a count the entries disagree with, an entry past the stages) is damaged:
+    // its entries are read by their keys and it is kept aside.
     static constexpr int kMostBestScore = ScoreRules::kMaxScore;       // 500 and all eight runs
     static constexpr int kMostBestTime = ScoreRules::kCounterLimit;    // the clock stops there
     static constexpr int kMostBestMoves = ScoreRules::kCounterLimit;   // the move count stops there
     static constexpr int kMostStars = 3;
+    // Settings: the flags (empty deal, home-cell side, sound, agreement) 0 or 1, the review progress 0..5.
+    static constexpr int kMostReview = 5;
 
-    // Settings and records ("etcGameData.txt"); kinds 0..9. Kinds 0..2 use the game table's level. A record
-    // out of range is refused (logged): it keeps the value held, the rest of the file stands, and the file is
-    // kept aside as "<name>.corrupt" and written again from what was taken. The same for the stage results.
+    // Settings and records ("etcGameData.txt"); kinds 0..9. Kinds 0..2 use the game table's level. A record or
+    // setting out of range is refused (logged): it keeps the value held, the rest of the file stands, and the
+    // file is kept aside as "<name>.corrupt" and written again from what was taken. The same for the stage results.
     void etcGameData_Load();
     void etcGameData_Save(_saveGameDataKind kind, int value);
     // Whether the records were pulled from the cloud once ("savedGameData.txt").
@@ -117,7 +121,8 @@ public:
     // The same for a history and board held apart (tools and tests): the counters are those of the game table's
     // game (gameTable), or the saved ones when there is no table.
     void saveNowClassicGame(const StackGameDataArray* steps, PosInfo* board);
-    // Forgets the unfinished Classic game, board and history together; the retry deal stays.
+    // Forgets the unfinished Classic game, board and history together, after every save still being written
+    // has landed; the retry deal stays.
     void forgetNowClassicGame();
     // The history of the unfinished game when it can be read and fits its board; otherwise none (logged), and
     // the game goes on without undo.

@@ -5,20 +5,49 @@
 
 #include <SDL.h>
 
+#include <charconv>
 #include <sstream>
+#include <vector>
 
 namespace app {
 
+namespace {
+
+// A whole decimal number and nothing else.
+std::optional<int> wholeNumber(const std::string& word)
+{
+    int value = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (word.empty() || ec != std::errc() || end != word.data() + word.size())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
 std::optional<DesktopWindowState::State> DesktopWindowState::parse(const std::string& text)
 {
-    std::istringstream in(text);
+    // One line of five whole numbers, as format writes it; anything else is not this file.
+    std::string line = text;
+    if (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    if (line.find('\n') != std::string::npos)
+        return std::nullopt;
+    std::istringstream in(line);
+    std::vector<int> numbers;
+    for (std::string word; in >> word;) {
+        auto number = wholeNumber(word);
+        if (!number || numbers.size() == 5)
+            return std::nullopt;
+        numbers.push_back(*number);
+    }
+    if (numbers.size() != 5)
+        return std::nullopt;
     State state;
-    int fullscreen = 0;
-    if (!(in >> state.window.x >> state.window.y >> state.window.width >> state.window.height >> fullscreen))
+    state.window = {numbers[0], numbers[1], numbers[2], numbers[3]};
+    if (state.window.empty() || (numbers[4] != 0 && numbers[4] != 1))
         return std::nullopt;
-    if (state.window.empty() || (fullscreen != 0 && fullscreen != 1))
-        return std::nullopt;
-    state.fullscreen = fullscreen == 1;
+    state.fullscreen = numbers[4] == 1;
     return state;
 }
 

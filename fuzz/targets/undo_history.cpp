@@ -1,12 +1,15 @@
 // The undo file ("SaveUndo.plist"), read with a valid unfinished game beside it, as at start and on resume:
-// any bytes give a whole history or none, a history accepted undoes to the end with every card once, and a
-// history read writes back (whole or step by step) the same.
+// any bytes give a whole history or none, a history accepted undoes to the end with every card once and ends
+// on a board a Classic deal makes (unless it says it was cut short), and a history read writes back (whole or step by step) the same. The seed
+// undo_game.plist is the history of the game beside it.
 #include "fuzz/FuzzSupport.h"
 #include "records/SavedBoardCodec.h"
 #include "records/UndoDictionaryCache.h"
 #include "records/hGameControl.h"
+#include "rules/HistoryRules.h"
+#include "rules/RandomLayout.h"
 #include "rules/UndoRules.h"
-#include "tests/support/FullBoard.h"
+#include "tests/support/RandomPlay.h"
 
 namespace {
 
@@ -15,7 +18,7 @@ const engine::Dictionary& unfinishedGame()
 {
     static const engine::Dictionary game = [] {
         engine::Dictionary d;
-        SavedBoardCodec::writeBoard(*fullClassicBoard(1), false, d);
+        SavedBoardCodec::writeBoard(*undoHistoryFuzzGame().board, false, d);
         d.insert({{"score", "480"}, {"time", "95"}, {"move", "20"}, {"lv", "1"}});
         return d;
     }();
@@ -53,6 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (!SavedBoardCodec::holdsEveryCard(*board))
                 fuzz::broken("undoing an accepted history left a card twice or lost one");
         }
+        // Only a history cut to its file's size may start elsewhere, and it says so.
+        auto dictionary = engine::PropertyList::parseDictionary(bytes);
+        const bool cut = dictionary && dictionary->count(SavedBoardCodec::kStepsLeftOutKey);
+        if (!cut && !HistoryRules::dealProblem(*board, RandomLayout::classicDescription(1)).empty())
+            fuzz::broken("an accepted history undoes to a board no deal makes");
     }
 
     if (steps) {

@@ -148,7 +148,9 @@ TEST(DesktopWindowState, TheFileHoldsOneLineAndRefusesGarbage)
     const app::DesktopWindowState::State state{{-20, 40, 379, 632}, true};
     EXPECT_EQ(app::DesktopWindowState::format(state), "-20 40 379 632 1\n");
     EXPECT_EQ(app::DesktopWindowState::parse(app::DesktopWindowState::format(state)), state);
-    for (const char* bad : {"", "1 2 3", "1 2 0 600 0", "a b c d e", "1 2 300 500 7"})
+    for (const char* bad : {"", "1 2 3", "1 2 0 600 0", "a b c d e", "1 2 300 500 7", "1 2 300 500 0 9",
+                            "1 2 300 500 0 extra", "1 2 300 500 1.5", "1 2 300.0 500 0", "1 2 300 500 0\n3 4 300 500 0\n",
+                            "1 2 300 500 0\n\n"})
         EXPECT_FALSE(app::DesktopWindowState::parse(bad)) << bad;
 }
 

@@ -3,12 +3,18 @@
 #include "app/desktop/DesktopFrontEnd.h"
 #include "app/HeadlessRunner.h"
 #include "app/StateDump.h"
+#include "app/TableCommands.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/ImageDecoder.h"
 #include "engine/Log.h"
 #include "host/recording/RecordingHost.h"
+#include "engine/PropertyList.h"
+#include "records/SavedBoardCodec.h"
 #include "records/hGameControl.h"
+#include "rules/BoardEdit.h"
+#include "rules/HintRules.h"
+#include "table/SpiderGameScene.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -374,3 +380,43 @@ TEST(HeadlessProgramEnd, AProgramEndEndsTheRunNamingItsLine)
         fs::remove_all(dir);
     }
 }
+
+namespace {
+
+// A drop whose release arrives in the frame the program ends (the window's close, SIGTERM) is part of the game
+// the end saves.
+TEST_F(HeadlessRunnerTest, ADropReleasedAsTheProgramEndsIsSaved)
+{
+    ASSERT_EQ(m_runner->runLines({"wait 1.4", "press menu/mainmenu_btn_classic.png", "wait 0.4",
+                                  "press game/game_btn_lv0.png", "wait 3"}),
+              0)
+        << m_runner->error();
+    SpiderGameScene* table = SpiderGameScene::existingInstance();
+    ASSERT_TRUE(table);
+    const PosInfo& board = *table->gameState().board;
+    HintOutcome hints = HintRules::build(board, BoardLook::fromBoard(board), table->gameState().level);
+    ASSERT_FALSE(hints.hints.empty());
+    const StackGameData& hint = *hints.hints.front();
+    const int card = hint.m_aACardPostionInfo.back()->m_CCardInfo->m_nIdxNumber;
+    const int target = hint.m_aBCardPostionInfo.front()->m_CPosData->m_nPosX;
+    auto from = app::tableCardTouchPoint(card);
+    auto centre = app::tableCardCentre(card);
+    auto drop = app::tableColumnDropPoint(target);
+    ASSERT_TRUE(from && centre && drop);
+    const engine::Vec2 to = *drop + engine::Vec2(1, 0) + (*from - *centre);
+    app::tableTouch(static_cast<int>(engine::TouchPhase::Began), *from);
+    for (int i = 1; i <= 10; ++i)
+        app::tableTouch(static_cast<int>(engine::TouchPhase::Moved), *from + (to - *from) * (static_cast<float>(i) / 10));
+    // Received, no frame yet: the program ends.
+    engine::Director::getInstance().queueTouch(engine::TouchPhase::Ended, to);
+    m_app->terminate();
+    m_runner.reset();
+    m_app.reset();
+    auto saved = engine::PropertyList::readDictionary((m_dir / "data" / hGameControl::kNowClassicFile).string());
+    ASSERT_TRUE(saved);
+    auto placed = SavedBoardCodec::readBoard(*saved, 1);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(BoardEdit::locate(*placed, card)->m_nPosX, target);
+}
+
+} // namespace

@@ -9,9 +9,11 @@
 #include "engine/PropertyList.h"
 #include "records/SavedBoardCodec.h"
 #include "records/StageTableReader.h"
+#include "rules/HistoryRules.h"
 #include "rules/RandomLayout.h"
 #include "rules/UndoRules.h"
 #include "tests/support/FullBoard.h"
+#include "tests/support/RandomPlay.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -68,12 +70,14 @@ TEST_F(InputReplay, UndoHistoriesAreWholeOrRefused)
         auto again = SavedBoardCodec::readUndo(written);
         ASSERT_TRUE(again) << name;
         EXPECT_EQ(again->size(), steps->size()) << name;
-        // Beside the fuzz target's unfinished game: a history taken back to the end keeps every card once.
-        auto board = fullClassicBoard(1);
-        if (!SavedBoardCodec::historyReplays(*steps, *board))
+        // Beside the fuzz target's unfinished game: a history taken back to the end keeps every card once and
+        // ends on a deal.
+        auto board = undoHistoryFuzzGame().board;
+        if (!SavedBoardCodec::historyReplays(*steps, *board, RandomLayout::classicDescription(1)))
             continue;
         while (UndoRules::undo(*board, *steps).undone)
             ASSERT_TRUE(SavedBoardCodec::holdsEveryCard(*board)) << name;
+        EXPECT_EQ(HistoryRules::dealProblem(*board, RandomLayout::classicDescription(1)), "") << name;
     }
 }
 

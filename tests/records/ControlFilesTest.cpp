@@ -1,5 +1,10 @@
 #include "RecordsFixture.h"
 
+#include "engine/SettingsStore.h"
+#include "tests/support/FullBoard.h"
+
+#include <functional>
+
 #include <climits>
 #include <fstream>
 
@@ -78,7 +83,7 @@ TEST_F(ControlFiles, EachSettingKindWritesItsKeyAndReloads)
     const Case cases[] = {
         { eSaveKind_MultiWinCount, "eSaveKind_MultiWinCount", 12, [](hGameControl& c) { return c.m_nMultiWinCount; } },
         { eSaveKind_MultiPoint, "eSaveKind_MultiPoint", 25, [](hGameControl& c) { return c.m_nMultiPoint; } },
-        { eSaveKind_EmptyDeal, "eSaveKind_EmptyDeal", 7, [](hGameControl& c) { return c.m_bEmptyDeal ? 7 : 0; } },
+        { eSaveKind_EmptyDeal, "eSaveKind_EmptyDeal", 1, [](hGameControl& c) { return c.m_bEmptyDeal ? 1 : 0; } },
         { eSaveKind_HomecellPositon, "eSaveKind_HomecellPositon", 0, [](hGameControl& c) { return c.m_nHomeCellPos; } },
         { eSaveKind_SoundOption, "eSaveKind_SoundOption", 0, [](hGameControl&) { return hSound::sharedInstand()->m_bSoundOn ? 1 : 0; } },
         { eSaveKind_Agree, "eSaveKind_Agree", 1, [](hGameControl& c) { return c.m_bAgree ? 1 : 0; } },
@@ -294,9 +299,50 @@ TEST_F(ControlFiles, ResultsFileReadBack)
     EXPECT_EQ(c.m_nTotalStar, 3);
 }
 
+// A folder where a file of the game goes is cleared by the next save, which lands: the value is there after a
+// restart. Settings, records, the retry deal and the consent store alike.
+TEST_F(ControlFiles, AFolderInTheWayOfASaveIsClearedAndTheSaveLands)
+{
+    auto& store = engine::SettingsStore::getInstance();
+    const struct {
+        const char* file;
+        std::function<void()> save;
+        std::function<bool()> kept; // after a restart
+    } cases[] = {
+        { hGameControl::kEtcFile, [&] { control().etcGameData_Save(eSaveKind_Review, 3); },
+          [&] { return control().m_nReview == 3; } },
+        { hGameControl::kRetryClassicFile, [&] { control().savePosInfo(eSaveKind_RetryClassicMode, fullClassicBoard(1).get()); },
+          [&] { return control().m_CRetryClassicPosInfo != nullptr; } },
+        { "UserDefault.xml", [&] { store.setIntegerForKey("agreeVersion", 7); store.flush(); },
+          [&] { store.reload(); return store.getIntegerForKey("agreeVersion") == 7; } },
+    };
+    for (const auto& k : cases) {
+        for (bool holdsAFile : { false, true }) {
+            SCOPED_TRACE(std::string(k.file) + (holdsAFile ? " (a folder holding a file)" : " (an empty folder)"));
+            std::filesystem::remove_all(path(k.file));
+            std::filesystem::remove_all(path(std::string(k.file) + ".corrupt"));
+            std::filesystem::create_directory(path(k.file));
+            if (holdsAFile)
+                writeText(std::string(k.file) + "/left.txt", "kept");
+            restart();
+            store.reload();
+            k.save();
+            restart();
+            EXPECT_TRUE(k.kept());
+            EXPECT_EQ(readText(std::string(k.file) + ".corrupt/left.txt"), holdsAFile ? "kept" : "");
+        }
+    }
+    store.reload(); // nothing of this folder's store reaches the next test
+}
+
+// A folder that stays (every name to keep it aside taken): the write fails, said in the log, and memory keeps
+// the change.
 TEST_F(ControlFiles, FailedWriteIsLoggedAndMemoryKeepsTheChange)
 {
-    std::filesystem::create_directory(path(hGameControl::kEtcFile)); // nothing can be renamed over it
+    std::filesystem::create_directory(path(hGameControl::kEtcFile));
+    writeText(std::string(hGameControl::kEtcFile) + "/inside.txt", "kept");
+    for (int n = 0; n < 10; ++n)
+        writeText(std::string(hGameControl::kEtcFile) + ".corrupt" + (n ? std::to_string(n) : ""), "older");
     control().etcGameData_Save(eSaveKind_Review, 3);
     EXPECT_TRUE(logged("write plist file failed"));
     EXPECT_EQ(control().m_nReview, 3);
@@ -340,7 +386,10 @@ TEST_F(ControlFiles, RecordsOutOfRangeAreRefusedOneByOne)
         restart();
         install(fixture, file);
         auto d = plist(file);
-        d[key] = value;
+        if (value)
+            d[key] = value;
+        else
+            d.erase(key);
         writePlist(file, d);
         return d;
     };
@@ -373,6 +422,36 @@ TEST_F(ControlFiles, RecordsOutOfRangeAreRefusedOneByOne)
         EXPECT_EQ(plist(hGameControl::kEtcFile)["eSaveKind_Review"], "3");
     }
 
+    // Settings likewise: the flags only 0 or 1, the review progress 0..5; a refused one takes its start value.
+    const struct {
+        const char* key;
+        const char* value;
+    } settingCases[] = {
+        { "eSaveKind_HomecellPositon", "7" },
+        { "eSaveKind_HomecellPositon", "-3" },
+        { "eSaveKind_Review", "-1" },
+        { "eSaveKind_Review", "6" },
+        { "eSaveKind_SoundOption", "yes" },
+        { "eSaveKind_EmptyDeal", "2" },
+        { "eSaveKind_Agree", "1.0" },
+    };
+    for (const auto& k : settingCases) {
+        SCOPED_TRACE(std::string(k.key) + " = " + k.value);
+        const auto bad = restartWith("etc_older_build.plist", hGameControl::kEtcFile, k.key, k.value);
+        hSound::destroyInstance();
+        m_log.clear();
+        auto& c = control();
+        const std::string key = k.key;
+        EXPECT_EQ(c.m_nHomeCellPos, 1);
+        EXPECT_EQ(c.m_nReview, key == "eSaveKind_Review" ? 0 : 3);
+        EXPECT_EQ(hSound::sharedInstand()->m_bSoundOn, key == "eSaveKind_SoundOption");
+        EXPECT_EQ(c.m_bEmptyDeal, key == "eSaveKind_EmptyDeal");
+        EXPECT_FALSE(c.m_bAgree);
+        EXPECT_EQ(c.m_nBestScore[0], 612);
+        EXPECT_TRUE(logged("refused"));
+        EXPECT_EQ(plist(std::string(hGameControl::kEtcFile) + ".corrupt"), bad);
+    }
+
     const struct {
         const char* key;
         const char* value;
@@ -385,9 +464,14 @@ TEST_F(ControlFiles, RecordsOutOfRangeAreRefusedOneByOne)
         { "stage[1]", "-1,290", 3, 5 },
         { "resultGameCount", "-1", 3, 6 },
         { "resultGameCount", "1e9", 3, 6 },
+        // A count that disagrees with the entries, or none: every entry is still read by its key.
+        { "resultGameCount", nullptr, 3, 6 },
+        { "resultGameCount", "0", 3, 6 },
+        { "resultGameCount", "2", 3, 6 },
+        { "resultGameCount", "5", 3, 6 },
     };
     for (const auto& k : resultCases) {
-        SCOPED_TRACE(std::string(k.key) + " = " + k.value);
+        SCOPED_TRACE(std::string(k.key) + " = " + (k.value ? k.value : "(none)"));
         const auto bad = restartWith("results_three.plist", hGameControl::kResultFile, k.key, k.value);
         auto& c = control();
         ASSERT_EQ(c.m_aStageClearResult.size(), k.stages);

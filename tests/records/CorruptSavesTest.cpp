@@ -1,6 +1,7 @@
 #include "RecordsFixture.h"
 
 #include "records/SavedBoardCodec.h"
+#include "rules/StockRules.h"
 #include "tests/support/FullBoard.h"
 
 using CorruptSaves = RecordsFixture;
@@ -37,11 +38,28 @@ const Case kBadBoards[] = {
 
 } // namespace
 
+// Counters are whole decimal numbers a game reaches, nothing read leniently.
+const Case kBadCounters[] = {
+    { "score in exponent form", "score", "1e9" },
+    { "score not a number", "score", "NaN" },
+    { "score empty", "score", "" },
+    { "score with a tail", "score", "1300x" },
+    { "score with a sign", "score", "+480" },
+    { "score above the most", "score", "1301" },
+    { "time with a fraction", "time", "95.5" },
+    { "time negative", "time", "-1" },
+    { "moves with a blank", "move", " 20" },
+    { "moves past the counter's stop", "move", "100000000" },
+    { "level as a fraction", "lv", "2.0" },
+};
+
 TEST_F(CorruptSaves, InvalidUnfinishedGameIsNotOffered)
 {
     writePlist(hGameControl::kNowClassicFile, smallGame());
     ASSERT_TRUE(control().m_CNowClassicPosInfo) << "the base case must be valid";
-    for (const auto& k : kBadBoards) {
+    std::vector<Case> cases(std::begin(kBadBoards), std::end(kBadBoards));
+    cases.insert(cases.end(), std::begin(kBadCounters), std::end(kBadCounters));
+    for (const auto& k : cases) {
         auto d = smallGame();
         d[k.key] = k.value;
         writePlist(hGameControl::kNowClassicFile, d);
@@ -50,6 +68,7 @@ TEST_F(CorruptSaves, InvalidUnfinishedGameIsNotOffered)
         EXPECT_EQ(control().m_CNowClassicPosInfo, nullptr) << k.what;
         EXPECT_EQ(control().m_nSaveScore, 500) << k.what; // nothing half-loaded
         EXPECT_TRUE(logged("rejected")) << k.what;
+        EXPECT_EQ(plist(std::string(hGameControl::kNowClassicFile) + ".corrupt"), d) << k.what; // kept aside
     }
 }
 
@@ -96,11 +115,17 @@ TEST_F(CorruptSaves, InvalidUndoHistoryLeavesTheBoardWithoutUndo)
         { "empty card with a rank", "m_aACardPostionInfo[0][0]", "-1,-1,4,0,11,-1,-1,0" },
         { "a step without one whole record", "m_aBCardPostionInfo[0][0]", nullptr },
     };
+    // The game one stock deal after its deal, and that deal's step.
+    auto board = fullClassicBoard(2);
+    StackGameDataArray history;
+    ASSERT_EQ(StockRules::deal(*board, true, history).check, DealCheck::Ok);
+    engine::Dictionary dealt;
+    SavedBoardCodec::writeBoard(*board, false, dealt);
+    dealt.insert({ { "score", "499" }, { "time", "5" }, { "move", "1" }, { "lv", "2" } });
     for (const auto& k : badUndo) {
-        // A turn step: it names no place, so it fits any board.
-        writePlist(hGameControl::kNowClassicFile, smallGame());
-        engine::Dictionary undo{ { "m_aACardPostionInfo[0][0]", "27,0,1,0,-1,-1,-1,0" },
-            { "m_aBCardPostionInfo[0][0]", "27,0,1,0,-1,-1,-1,0" } };
+        writePlist(hGameControl::kNowClassicFile, dealt);
+        engine::Dictionary undo;
+        SavedBoardCodec::writeUndo(history, undo);
         writePlist(hGameControl::kUndoFile, undo);
         restart();
         ASSERT_TRUE(control().loadNowClassicUndo()) << "base case";

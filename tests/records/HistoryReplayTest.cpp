@@ -5,6 +5,8 @@
 #include "records/RecordFiles.h"
 #include "records/SavedBoardCodec.h"
 #include "rules/BoardEdit.h"
+#include "rules/HintRules.h"
+#include "rules/RandomLayout.h"
 #include "tests/support/FullBoard.h"
 #include "tests/support/RandomPlay.h"
 
@@ -23,18 +25,29 @@ int totalCards(const PosInfo& board)
     return n;
 }
 
-// One level-1 game of a few moves with a stock deal among them, as saved.
+// A level-1 game as saved: four moves, a stock deal, two more moves (checked below, as the cases need them).
 GameState playedGame()
 {
     GameState game;
     game.board = fullClassicBoard(1, 5);
-    std::mt19937 random(3);
+    auto move = [&] {
+        HintOutcome hints = HintRules::build(*game.board, BoardLook::fromBoard(*game.board), 1);
+        ASSERT_FALSE(hints.hints.empty());
+        const StackGameData& hint = *hints.hints.front();
+        const PosData& from = *hint.m_aACardPostionInfo.back()->m_CPosData;
+        ASSERT_FALSE(game.playMove(from.m_nPosX, from.m_nPosY, hint.m_aBCardPostionInfo.front()->m_CPosData->m_nPosX).empty());
+        settleFully(game);
+    };
+    for (int i = 0; i < 4; ++i)
+        move();
     game.dealStock(true);
     settleFully(game);
-    for (int i = 0; i < 6; ++i)
-        playOneMove(game, random);
+    move();
+    move();
     return game;
 }
+
+const std::vector<int> kLevel1 = RandomLayout::classicDescription(1);
 
 } // namespace
 
@@ -47,7 +60,7 @@ TEST(HistoryReplay, EveryHistoryOfRealPlayReplaysToItsDeal)
         game.level = level;
         std::mt19937 random(seed);
         for (int move = 0; move < 150 && playOneMove(game, random); ++move)
-            ASSERT_TRUE(SavedBoardCodec::historyReplays(game.history, *game.board)) << "seed " << seed << " move " << move;
+            ASSERT_TRUE(SavedBoardCodec::historyReplays(game.history, *game.board, RandomLayout::classicDescription(level))) << "seed " << seed << " move " << move;
     }
 }
 
@@ -71,35 +84,62 @@ TEST_F(HistoryReplayFiles, AHistoryThatDoesNotReplayIsDroppedAndKeptAside)
 {
     GameState game = playedGame();
     ASSERT_GE(game.history.size(), 3u);
-    ASSERT_TRUE(SavedBoardCodec::historyReplays(game.history, *game.board));
+    ASSERT_TRUE(SavedBoardCodec::historyReplays(game.history, *game.board, kLevel1));
     engine::Dictionary board;
     SavedBoardCodec::writeBoard(*game.board, false, board);
     board.insert({ { "score", "490" }, { "time", "60" }, { "move", "10" }, { "lv", "1" } });
     engine::Dictionary undo;
     SavedBoardCodec::writeUndo(game.history, undo);
 
-    // Each record value is "idx,color,number,open,kind,x,y,open".
-    auto withColumn = [&](const char* key, int shift) {
-        auto n = RecordFiles::parseNumbers(undo.at(key), 8);
-        n[5] = (n[5] + shift) % 10;
+    ASSERT_EQ(game.history.size(), 7u);
+    ASSERT_EQ(game.history[4]->m_aACardPostionInfo.size(), 10u); // the deal, no run completed on the way
+
+    // Each record value is "idx,color,number,open,kind,x,y,open": field n of record (s, g) set to value.
+    auto withField = [&](const std::string& key, size_t n, int value) {
+        auto numbers = RecordFiles::parseNumbers(undo.at(key), 8);
+        numbers[n] = value;
         std::string text;
-        for (int v : n)
+        for (int v : numbers)
             text += (text.empty() ? "" : ",") + std::to_string(v);
-        return text;
+        return std::pair{ key, text };
     };
+    auto recordKey = [](bool isA, size_t s, size_t g) {
+        return std::string(isA ? "m_aACardPostionInfo[" : "m_aBCardPostionInfo[") + std::to_string(s) + "][" + std::to_string(g) + "]";
+    };
+    auto lastRecord = [&](size_t s) { return game.history[s]->m_aACardPostionInfo.size() - 1; };
+    auto targetOf = [&](size_t s) { return game.history[s]->m_aBCardPostionInfo.back()->m_CPosData->m_nPosX; };
+    // A step's whole record g gone, both its values.
+    const auto gone = std::string();
+    auto dropped = [&](size_t s, size_t g) {
+        return std::vector<std::pair<std::string, std::string>>{ { recordKey(true, s, g), gone }, { recordKey(false, s, g), gone } };
+    };
+    std::vector<std::pair<std::string, std::string>> dealtToPile2;
+    for (size_t g = 0; g < 10; ++g)
+        dealtToPile2.push_back(withField(recordKey(true, 4, g), 5, 2));
     const struct {
         const char* what;
-        std::vector<std::pair<const char*, std::string>> edits;
+        std::vector<std::pair<std::string, std::string>> edits; // an empty value erases the key
     } cases[] = {
-        { "the oldest step's first two cards sent to pile 0", { { "m_aACardPostionInfo[0][0]", "0,0,0,0,0,0,0,0" },
-                                                                { "m_aACardPostionInfo[0][1]", "0,0,0,0,0,0,0,0" } } },
-        { "a dealt card said to land on another column", { { "m_aBCardPostionInfo[0][2]", withColumn("m_aBCardPostionInfo[0][2]", 1) } } },
+        { "the oldest step's first two cards sent to pile 0", { { recordKey(true, 0, 0), "0,0,0,0,0,0,0,0" },
+                                                                { recordKey(true, 0, 1), "0,0,0,0,0,0,0,0" } } },
+        { "a dealt card said to land on another column", { withField(recordKey(false, 4, 2), 5, 3) } },
+        { "the first move's source set to its target", { withField(recordKey(true, 0, lastRecord(0)), 5, targetOf(0)) } },
+        { "the second move's source set to its target", { withField(recordKey(true, 1, lastRecord(1)), 5, targetOf(1)) } },
+        { "the first move's last record removed", dropped(0, lastRecord(0)) },
+        { "the second move's last record removed", dropped(1, lastRecord(1)) },
+        { "a card of the fourth move comes back face down on a face-up one", { withField(recordKey(true, 3, lastRecord(3)), 7, 0) } },
+        { "the stock deal said to come from pile 2", dealtToPile2 },
+        { "the stock deal's last record dropped", dropped(4, 9) },
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
         engine::Dictionary bad = undo;
-        for (const auto& [key, value] : k.edits)
-            bad[key] = value;
+        for (const auto& [key, value] : k.edits) {
+            if (value.empty())
+                bad.erase(key);
+            else
+                bad[key] = value;
+        }
         std::filesystem::remove(path(std::string(hGameControl::kUndoFile) + ".corrupt"));
         writePlist(hGameControl::kNowClassicFile, board);
         writePlist(hGameControl::kUndoFile, bad);

@@ -8,9 +8,13 @@
 #include "rules/SettleRules.h"
 #include "rules/StockRules.h"
 #include "tests/support/FullBoard.h"
+#include "tests/support/RandomPlay.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <future>
+#include <thread>
 
 using SavedGamePair = RecordsFixture;
 
@@ -285,4 +289,35 @@ TEST_F(SavedGamePair, ASettingsFileLostDuringARunIsRewrittenFromMemory)
     control().setGameTable(nullptr);
     restart();
     EXPECT_EQ(control().m_nBestScore[0], 777);
+}
+
+// A retry or a new deal forgets the game while the writer may still hold its last autosave: that save lands
+// first, so the files end empty. The writer is held busy until the forget returns, or long enough that a
+// forget waiting for it must be waiting; either way the queued save can only land after a forget that does
+// not wait.
+TEST_F(SavedGamePair, ForgettingTheGameWaitsForTheSaveStillBeingWritten)
+{
+    FakeTable table;
+    control().setGameTable(&table);
+    SaveWriter& writer = SaveWriter::shared();
+    writer.setBackground(true);
+    std::promise<void> open;
+    std::shared_future<void> gate = open.get_future().share();
+    writer.writeUndoThen({}, [gate](const std::string&) { gate.wait(); });
+    GameState game = playedClassicGame(3, 10);
+    control().saveNowClassicGame(game);
+    std::promise<void> forgotten;
+    std::thread opener([&open, returned = forgotten.get_future()] {
+        returned.wait_for(std::chrono::milliseconds(300));
+        open.set_value();
+    });
+    control().forgetNowClassicGame();
+    forgotten.set_value();
+    opener.join();
+    writer.flush();
+    writer.setBackground(false);
+    EXPECT_TRUE(plist(hGameControl::kNowClassicFile).empty());
+    EXPECT_TRUE(plist(hGameControl::kUndoFile).empty());
+    restart();
+    EXPECT_FALSE(control().m_CNowClassicPosInfo);
 }

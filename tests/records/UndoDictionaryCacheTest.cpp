@@ -11,10 +11,13 @@ namespace {
 
 
 // The file as a whole encode writes it.
-std::string fresh(const StackGameDataArray& steps)
+// A whole encode of the steps; a history cut short also says how many of its oldest steps it left out.
+std::string fresh(const StackGameDataArray& steps, size_t leftOut = 0)
 {
     engine::Dictionary d;
     SavedBoardCodec::writeUndo(steps, d);
+    if (leftOut > 0)
+        d[SavedBoardCodec::kStepsLeftOutKey] = std::to_string(leftOut);
     return engine::PropertyList::serialize(d);
 }
 
@@ -118,7 +121,7 @@ TEST(UndoDictionaryCache, RandomHistoriesGiveTheWholeEncodesText)
 }
 
 // Past the byte cap the oldest steps are left out: the newest steps that fit, renumbered from 0, as a whole
-// encode of them writes them; shorter again, the whole history comes back.
+// encode of them writes them, with the count left out; shorter again, the whole history comes back.
 TEST(UndoDictionaryCache, AHistoryPastTheCapKeepsItsNewestStepsThatFit)
 {
     StackGameDataArray steps;
@@ -134,11 +137,11 @@ TEST(UndoDictionaryCache, AHistoryPastTheCapKeepsItsNewestStepsThatFit)
         const std::string& text = cache.update(steps);
         const size_t kept = steps.size() - cache.stepsLeftOut();
         const StackGameDataArray newest(steps.end() - static_cast<std::ptrdiff_t>(kept), steps.end());
-        EXPECT_EQ(text, fresh(newest)) << length;
+        EXPECT_EQ(text, fresh(newest, cache.stepsLeftOut())) << length;
         EXPECT_LE(text.size(), cap) << length;
         if (kept < steps.size()) {
             const StackGameDataArray oneMore(steps.end() - static_cast<std::ptrdiff_t>(kept + 1), steps.end());
-            EXPECT_GT(fresh(oneMore).size(), cap) << length;
+            EXPECT_GT(fresh(oneMore, cache.stepsLeftOut() - 1).size(), cap) << length;
         }
     }
     EXPECT_EQ(cache.stepsLeftOut(), 0u);

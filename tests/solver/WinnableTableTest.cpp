@@ -158,6 +158,8 @@ protected:
         board["lv"] = "2";
         engine::Dictionary history;
         SavedBoardCodec::writeUndo(undo, history);
+        // The board is no deal's: the history says its earlier steps were left out, as a long one's are.
+        history[SavedBoardCodec::kStepsLeftOutKey] = "40";
         ASSERT_TRUE(engine::PropertyList::writeDictionary(board, m_dir + hGameControl::kNowClassicFile));
         ASSERT_TRUE(engine::PropertyList::writeDictionary(history, m_dir + hGameControl::kUndoFile));
     }

@@ -4,6 +4,7 @@
 #include "rules/BoardLook.h"
 #include "rules/GameState.h"
 #include "rules/HintRules.h"
+#include "tests/support/FullBoard.h"
 
 #include <random>
 
@@ -43,3 +44,19 @@ inline bool playOneMove(GameState& game, std::mt19937& random)
     settleFully(game);
     return true;
 }
+
+// A level-1 Classic game from its deal, after up to `moves` of the player above: a board with the history that
+// leads back to its deal, as the game saves them.
+inline GameState playedClassicGame(uint32_t seed, int moves)
+{
+    GameState game;
+    game.board = fullClassicBoard(1, seed);
+    game.level = 1;
+    std::mt19937 random(seed);
+    for (int move = 0; move < moves && playOneMove(game, random); ++move) {
+    }
+    return game;
+}
+
+// The unfinished game beside the undo-history fuzz target's inputs; its seed history is that game's own.
+inline GameState undoHistoryFuzzGame() { return playedClassicGame(7, 40); }

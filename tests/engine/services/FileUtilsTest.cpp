@@ -132,17 +132,39 @@ TEST(AtomicWriteTest, ReplacesTheWholeFileAndLeavesNoTemporary)
     EXPECT_EQ(entriesIn(temp.path()), 1u);
 }
 
-TEST(AtomicWriteTest, FailedRenameKeepsTheTargetAndRemovesTheTemporary)
+// A folder where a file goes would fail every write there: an empty one is removed, one holding files moved
+// aside; one that cannot move fails the write, said once, and leaves nothing behind.
+TEST(AtomicWriteTest, AFolderInTheWayIsClearedOrTheWriteFailsSayingSoOnce)
 {
     TempFolder temp;
     auto& files = FileUtils::getInstance();
-    // A folder where the file should go: the rename cannot replace it.
-    std::filesystem::create_directories(temp.file("blocked/inside"));
+    std::filesystem::create_directories(temp.file("empty"));
+    writePlain(temp.file("holding/inside.txt"), "kept");
+    for (const char* name : { "empty", "holding" }) {
+        EXPECT_TRUE(files.writeStringToFile("new", temp.file(name))) << name;
+        EXPECT_EQ(files.getStringFromFile(temp.file(name)).value_or(""), "new") << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(temp.file("empty.corrupt")));
+    EXPECT_EQ(files.getStringFromFile(temp.file("holding.corrupt/inside.txt")).value_or(""), "kept");
+    // The same through a rename into place.
+    writePlain(temp.file("renamed/inside.txt"), "kept");
+    ASSERT_TRUE(files.writeStringToFile("staged", temp.file("staged")));
+    EXPECT_TRUE(files.renameFile(temp.file("staged"), temp.file("renamed")));
+    EXPECT_EQ(files.getStringFromFile(temp.file("renamed")).value_or(""), "staged");
+
+    // Every name to keep it aside taken: the folder stays, the write fails, the log says so once.
+    writePlain(temp.file("blocked/inside.txt"), "kept");
+    for (int n = 0; n < 10; ++n)
+        writePlain(temp.file("blocked.corrupt" + (n ? std::to_string(n) : "")), "older");
+    const size_t entries = entriesIn(temp.path());
     LogCapture log;
     EXPECT_FALSE(files.writeStringToFile("new", temp.file("blocked")));
-    EXPECT_TRUE(log.contains("rename"));
-    EXPECT_TRUE(std::filesystem::is_directory(temp.file("blocked/inside")));
-    EXPECT_EQ(entriesIn(temp.path()), 1u);
+    EXPECT_TRUE(log.contains("stops the saves"));
+    LogCapture again;
+    EXPECT_FALSE(files.writeStringToFile("new", temp.file("blocked")));
+    EXPECT_FALSE(again.contains("blocked"));
+    EXPECT_TRUE(std::filesystem::is_directory(temp.file("blocked")));
+    EXPECT_EQ(entriesIn(temp.path()), entries); // no temporary left
 
     // No such folder: nothing is created, the call reports failure.
     EXPECT_FALSE(files.writeStringToFile("new", temp.file("nowhere/file.txt")));
