@@ -97,6 +97,7 @@ UndoDictionaryCache::Change UndoDictionaryCache::diff(const StackGameDataArray& 
     m_marks.resize(same);
     Change change;
     change.firstChanged = same;
+    change.startsMidGame = m_startsMidGame;
     change.steps.reserve(steps.size() - same);
     for (size_t s = same; s < steps.size(); ++s) {
         m_steps.push_back(steps[s]);
@@ -173,10 +174,10 @@ void UndoDictionaryCache::renumber(StepText& text, int number) const
 }
 
 // A history cut short says so (its oldest step does not start from the deal); the key sorts after both families.
-std::string UndoDictionaryCache::leftOutEntry(size_t keptFrom)
+std::string UndoDictionaryCache::leftOutEntry(size_t keptFrom) const
 {
     std::string entry;
-    if (keptFrom > 0)
+    if (keptFrom > 0 || m_textStartsMidGame)
         engine::PropertyList::appendEntry(entry, SavedBoardCodec::kStepsLeftOutKey, std::to_string(keptFrom));
     return entry;
 }
@@ -242,6 +243,7 @@ void UndoDictionaryCache::apply(const Change& change)
         engine::logf("undo cache: change from step %zu but only %zu steps known", same, m_texts.size());
         same = m_texts.size();
     }
+    m_textStartsMidGame = change.startsMidGame;
     m_texts.resize(same);
     m_entrySums.resize(same + 1);
     m_byteSums.resize(same + 1);
@@ -293,6 +295,8 @@ void UndoDictionaryCache::clear()
     m_steps.clear();
     m_marks.clear();
     m_auditFrom = 0;
+    m_startsMidGame = false;
+    m_textStartsMidGame = false;
     m_texts.clear();
     m_entrySums.assign(1, 0);
     m_byteSums.assign(1, 0);

@@ -16,6 +16,7 @@ public:
     struct Change {
         size_t firstChanged = 0;  // steps before it are as last time; 0 rebuilds everything
         StackGameDataArray steps; // the steps from firstChanged on (private copies, see diff)
+        bool startsMidGame = false; // see setStartsMidGame
     };
 
     UndoDictionaryCache();
@@ -35,6 +36,9 @@ public:
     void setByteCap(size_t bytes) { m_byteCap = bytes; }
     // Steps of the last text left out for the cap.
     size_t stepsLeftOut() const { return m_keptFrom; }
+    // The oldest step of the history on the table is not its deal's (a resumed game whose saved history was cut
+    // or refused): its files say so as a cut one does, or the next start would refuse them. clear() ends it.
+    void setStartsMidGame(bool midGame) { m_startsMidGame = midGame; }
 
     // A step copy that shares no object with the original (reference counts are not thread-safe).
     static engine::RefPtr<StackGameData> copyStep(const StackGameData* step);
@@ -54,7 +58,7 @@ private:
     // Numbers the step anew; the text stays as it is while the step keeps its number.
     void renumber(StepText& text, int number) const;
     size_t fileBytes(size_t keptFrom) const;
-    static std::string leftOutEntry(size_t keptFrom);
+    std::string leftOutEntry(size_t keptFrom) const;
     void assemble(size_t keptFrom);
 
     // diff's half: each step the last save saw, its fingerprint, and where the next audit slice begins.
@@ -63,12 +67,14 @@ private:
     StackGameDataArray m_steps;
     std::vector<uint64_t> m_marks;
     size_t m_auditFrom = 0;
+    bool m_startsMidGame = false;
     std::vector<StepText> m_texts;   // apply's half: from here on
     std::vector<size_t> m_entrySums; // entries of the steps before s, for s = 0..steps
     std::vector<size_t> m_byteSums;  // bytes of their tails and leads, likewise
     std::string m_leadA, m_leadB;    // an entry's text up to the step number
     size_t m_byteCap;
     size_t m_keptFrom = 0;
+    bool m_textStartsMidGame = false; // apply's half of m_startsMidGame
     bool m_leftOutLogged = false;
     std::string m_file;
     bool m_fileCurrent = false;

@@ -697,12 +697,14 @@ void hGameControl::finishNowClassicSave(const NowClassicPaths& paths)
     files.removeFile(paths.commit);
 }
 
-std::optional<StackGameDataArray> hGameControl::loadNowClassicUndo() const
+std::optional<StackGameDataArray> hGameControl::loadNowClassicUndo()
 {
     if (!m_CNowClassicPosInfo)
         return std::nullopt;
     const std::string path = writablePath(kUndoFile);
     auto read = RecordFiles::readOrSetAside(path);
+    // Unless the history comes back whole from the deal, the one the game now saves starts mid-game.
+    m_undoCache.setStartsMidGame(true);
     if (read.state == RecordFiles::State::Missing)
         return std::nullopt;
     std::optional<StackGameDataArray> steps;
@@ -725,6 +727,7 @@ std::optional<StackGameDataArray> hGameControl::loadNowClassicUndo() const
         engine::logf("%s does not fit the saved board: the saved game goes on without undo", kUndoFile);
         return std::nullopt;
     }
+    m_undoCache.setStartsMidGame(cut);
     return steps;
 }
 

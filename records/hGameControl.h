@@ -126,7 +126,7 @@ public:
     void forgetNowClassicGame();
     // The history of the unfinished game when it can be read and fits its board; otherwise none (logged), and
     // the game goes on without undo.
-    std::optional<StackGameDataArray> loadNowClassicUndo() const;
+    std::optional<StackGameDataArray> loadNowClassicUndo();
 
     // Localized text of word in the host's language; null for a word without text. Static data.
     static const char* getNationWord(_nationWord word);

@@ -3,6 +3,7 @@
 #include "RecordsFixture.h"
 
 #include "records/RecordFiles.h"
+#include "records/SaveWriter.h"
 #include "records/SavedBoardCodec.h"
 #include "rules/BoardEdit.h"
 #include "rules/HintRules.h"
@@ -155,4 +156,31 @@ TEST_F(HistoryReplayFiles, AHistoryThatDoesNotReplayIsDroppedAndKeptAside)
     auto steps = control().loadNowClassicUndo();
     ASSERT_TRUE(steps);
     EXPECT_EQ(steps->size(), game.history.size());
+}
+
+// A game resumed without its refused history saves one that starts mid-game; the next start must take it.
+TEST_F(HistoryReplayFiles, AHistoryBegunAfterARefusedOneIsKeptAtTheNextStart)
+{
+    GameState game = playedGame();
+    engine::Dictionary board;
+    SavedBoardCodec::writeBoard(*game.board, false, board);
+    board.insert({ { "score", "490" }, { "time", "60" }, { "move", "10" }, { "lv", "1" } });
+    writePlist(hGameControl::kNowClassicFile, board);
+    writePlist(hGameControl::kUndoFile, { { "m_aACardPostionInfo[0][0]", "0,0,0,0,0,0,0,0" } });
+    restart();
+    ASSERT_TRUE(control().m_CNowClassicPosInfo);
+    ASSERT_FALSE(control().loadNowClassicUndo());
+
+    GameState resumed;
+    resumed.board = control().m_CNowClassicPosInfo;
+    resumed.level = 1;
+    std::mt19937 random(3);
+    for (int move = 0; move < 3; ++move)
+        ASSERT_TRUE(playOneMove(resumed, random));
+    control().saveNowClassicGame(resumed);
+    SaveWriter::shared().flush();
+    restart();
+    auto steps = control().loadNowClassicUndo();
+    ASSERT_TRUE(steps);
+    EXPECT_EQ(steps->size(), resumed.history.size());
 }
