@@ -39,8 +39,10 @@ bool Application::setUp()
         engine::Log::setFile(m_options.logFile);
 
     auto& files = engine::FileUtils::getInstance();
+    // A phone reads the host's package or its --assets folders, nothing else.
     std::vector<std::string> searchPaths = m_options.assetDirectories;
-    searchPaths.push_back(SPIDER_ASSETS_DIR);
+    if (const std::string builtIn = m_frontEnd ? m_frontEnd->builtInAssets() : std::string(); !builtIn.empty())
+        searchPaths.push_back(builtIn);
     files.setSearchPaths(searchPaths);
     if (!m_options.dataDirectory.empty())
         files.setWritablePath(m_options.dataDirectory);

@@ -24,6 +24,8 @@ public:
     virtual void releaseHost() = 0;
     // Draws the running scene into a 480 x 800 PNG; false (and logged) when it cannot.
     virtual bool saveScreenshot(const std::string& path) = 0;
+    // The program's own assets folder, searched after the --assets folders; empty when it has none.
+    virtual std::string builtInAssets() { return {}; }
 
     // The front end's own additions to the game, the script commands and the dump; none unless it has some.
     virtual void installGameHooks(const AppOptions&) {}

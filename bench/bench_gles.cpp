@@ -38,6 +38,7 @@ public:
         options.headless = true;
         options.dataDirectory = m_dir.string() + "/";
         options.seed = 7;
+        options.assetDirectories = {SPIDER_ASSETS_DIR};
         m_app = std::make_unique<app::Application>(options, &app::DesktopFrontEnd::shared());
         m_app->setUp();
         m_app->launch();

@@ -35,6 +35,7 @@ public:
         app::AppOptions options;
         options.headless = true;
         options.dataDirectory = m_dir.string() + "/";
+        options.assetDirectories = {SPIDER_ASSETS_DIR};
         m_app = std::make_unique<app::Application>(options, &app::DesktopFrontEnd::shared());
         m_app->setUp();
         hGameControl::destroyInstance();

@@ -96,7 +96,6 @@ FileUtils::FileUtils()
     : m_folders(std::make_unique<FolderAssetSource>())
     , m_writablePath(defaultWritablePath())
 {
-    m_folders->setFolders({SPIDER_ASSETS_DIR});
 }
 
 namespace {

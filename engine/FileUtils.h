@@ -13,7 +13,7 @@ class FileUtils {
 public:
     static FileUtils& getInstance();
 
-    // Asset folders, first match wins. Tests and --assets put folders in front. A relative folder is taken
+    // Asset folders, first match wins; none until the program names them. Tests and --assets put folders in front. A relative folder is taken
     // from the current folder once, here, so that a path found in it names the file wherever it is used.
     void setSearchPaths(std::vector<std::string> folders);
     void addSearchPathFront(const std::string& folder);

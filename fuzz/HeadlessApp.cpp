@@ -22,6 +22,7 @@ app::Application& headlessApp()
         options.headless = true;
         options.dataDirectory = setUpProcess();
         options.seed = 1;
+        options.assetDirectories = {SPIDER_ASSETS_DIR};
         engine::FontconfigLookup::install(); // text drawn as the headless program draws it
         // Never destroyed: static destruction order at exit is not ours to rely on.
         auto* made = new app::Application(options, &app::DesktopFrontEnd::shared());

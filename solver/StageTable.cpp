@@ -1,5 +1,6 @@
 #include "solver/StageTable.h"
 
+#include "engine/AssetFolder.h"
 #include "records/StageTableReader.h"
 
 #include <fstream>
@@ -19,7 +20,8 @@ std::optional<std::vector<std::vector<int>>> StageTable::read(const std::string&
 
 std::string StageTable::shippedPath()
 {
-    return std::string(SPIDER_ASSETS_DIR) + "/stageinfotxt/stagedata.txt";
+    const std::string folder = engine::AssetFolder::forThisProgram();
+    return folder.empty() ? std::string() : folder + "/stageinfotxt/stagedata.txt";
 }
 
 } // namespace solver

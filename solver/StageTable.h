@@ -10,7 +10,7 @@ class StageTable {
 public:
     // Null when the file cannot be read.
     static std::optional<std::vector<std::vector<int>>> read(const std::string& path);
-    static std::string shippedPath(); // the stage table in the source tree's assets
+    static std::string shippedPath(); // the stage table in the running program's assets folder, or empty
 };
 
 } // namespace solver

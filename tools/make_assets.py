@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """Builds every picture, sound, the particle file and the stage table under assets/.
 
-    tools/make_assets.py [--out DIR] [--only pictures|sounds|data] [--jobs N]
+    tools/make_assets.py [--out DIR] [--only pictures|sounds|data|icon] [--jobs N]
 
 Every picture is made twice: at its own size, which every layout is written in, and at twice that size under
 2x/ with the same name, drawn from the same shapes for windows that show a design unit with two pixels or more.
+
+The program's icon for the desktop's menus goes to packaging/icons/ (hicolor sizes), not among the game's assets.
 
 Output is byte-identical from run to run: PNGs carry no time chunk, random numbers come from fixed seeds and the
 Ogg streams have fixed serial numbers. Install the generator's packages with tools/deps.
@@ -80,10 +82,17 @@ def make_data(out):
     print("stages: %d" % rows)
 
 
+def make_icon(out):
+    from assetgen import icon
+    n = icon.write_all(out)
+    print("icon: %d sizes" % n)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=os.path.join(ROOT, "assets"))
-    ap.add_argument("--only", choices=("pictures", "sounds", "data"))
+    ap.add_argument("--only", choices=("pictures", "sounds", "data", "icon"))
+    ap.add_argument("--icon-out", default=os.path.join(ROOT, "packaging", "icons"))
     ap.add_argument("--jobs", type=int, default=max(1, min(8, os.cpu_count() or 1)))
     a = ap.parse_args()
     os.makedirs(a.out, exist_ok=True)
@@ -93,6 +102,8 @@ def main():
         make_data(a.out)
     if a.only in (None, "sounds"):
         make_sounds(a.out)
+    if a.only in (None, "icon"):
+        make_icon(a.icon_out)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include "app/desktop/DesktopTableObserver.h"
 #include "app/desktop/DesktopTitle.h"
 #include "app/desktop/HostSetup.h"
+#include "engine/AssetFolder.h"
 #include "engine/headless/Screenshot.h"
 
 #include <json/json.h>
@@ -23,6 +24,8 @@ void DesktopFrontEnd::installHost(const AppOptions& options) { HostSetup::instal
 void DesktopFrontEnd::releaseHost() { HostSetup::shutdown(); }
 
 bool DesktopFrontEnd::saveScreenshot(const std::string& path) { return engine::Screenshot::save(path); }
+
+std::string DesktopFrontEnd::builtInAssets() { return engine::AssetFolder::forThisProgram(); }
 
 void DesktopFrontEnd::installGameHooks(const AppOptions& options)
 {

@@ -13,6 +13,7 @@ public:
     void installHost(const AppOptions& options) override;
     void releaseHost() override;
     bool saveScreenshot(const std::string& path) override;
+    std::string builtInAssets() override;
     // Redo, statistics and numbered deals: the table's observer, the `redo` command, and the dump's "redo"
     // (steps that could be redone), "statistics", "deal" (the number of the Classic deal on the table, or null)
     // and "title" (what the window's title says).

@@ -4,12 +4,14 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/GameLoopInbox.h"
+#include "engine/TextureCache.h"
 #include "host/HostEntryPoints.h"
 #include "host/hNetworkMessage.h"
 #include "host/recording/RecordingHost.h"
 #include "records/SaveWriter.h"
 #include "records/hGameControl.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -166,6 +168,31 @@ TEST_F(PhoneAppTest, AssetsFolderOptionReadsTheFolderInstead)
     start({"--assets", SPIDER_ASSETS_DIR});
     ASSERT_TRUE(m_phone->frame(1.0f / 60));
     EXPECT_FALSE(engine::FileUtils::getInstance().readsAssetsFromHost());
+    std::lock_guard<std::mutex> lock(m_mutex);
+    EXPECT_TRUE(m_served.empty());
+}
+
+// Given a folder that has nothing, a picture is missing: the phone falls back neither to the host's package nor
+// to any folder of its own. (Every test program fails on a missing picture: here those failures are the proof.)
+TEST_F(PhoneAppTest, AnEmptyAssetsFolderLeavesEveryPictureMissing)
+{
+    const std::string empty = (m_dir / "empty").string();
+    std::filesystem::create_directories(empty);
+    engine::TextureCache::getInstance().removeAllTextures(); // earlier tests' pictures would hide what is read
+    ::testing::TestPartResultArray reported;
+    {
+        ::testing::ScopedFakeTestPartResultReporter intercept(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &reported);
+        start({"--assets", empty});
+        ASSERT_TRUE(m_phone->frame(1.0f / 60));
+    }
+    ASSERT_GT(reported.size(), 0);
+    for (int i = 0; i < reported.size(); ++i)
+        EXPECT_NE(std::string(reported.GetTestPartResult(i).message()).find("missing picture"), std::string::npos)
+            << reported.GetTestPartResult(i).message();
+    auto& files = engine::FileUtils::getInstance();
+    EXPECT_EQ(files.getSearchPaths(), std::vector<std::string>{empty});
+    EXPECT_EQ(files.fullPathForFilename("global/global_img_mainbg.png"), "");
     std::lock_guard<std::mutex> lock(m_mutex);
     EXPECT_TRUE(m_served.empty());
 }
