@@ -93,6 +93,8 @@ bool SdlWindow::startVideo()
     const char* previous = std::getenv("XCOMPOSEFILE");
     std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
     setenv("XCOMPOSEFILE", "/dev/null", 1);
+    // A click that gives the window its focus back is a click on the game, as in every card game beside it.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (saved)
         setenv("XCOMPOSEFILE", saved->c_str(), 1);

@@ -59,3 +59,12 @@ std::string XWindowWatcher::titleOf(unsigned long window)
         XFree(data);
     return title;
 }
+
+void XWindowWatcher::focus(unsigned long window)
+{
+    auto* x = static_cast<Display*>(m_display);
+    if (!x)
+        return;
+    XSetInputFocus(x, window ? window : DefaultRootWindow(x), RevertToPointerRoot, CurrentTime);
+    XSync(x, False);
+}
