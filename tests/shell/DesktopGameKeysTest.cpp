@@ -118,6 +118,32 @@ TEST_F(DesktopGameKeysTest, SShowsTheStatisticsCardWhichCountsTheGameAtItsFirstM
         EXPECT_NE(std::find(keys.begin(), keys.end(), listed), keys.end()) << listed;
 }
 
+// The help, statistics and deal-number cards cover the table: its clock waits while one is up.
+TEST_F(DesktopGameKeysTest, TheClockStandsStillUnderTheDesktopsCards)
+{
+    startClassicGame();
+    run({"wait 2"});
+    struct Case {
+        SDL_Keycode key;
+        Uint16 modifiers;
+        bool (*open)();
+    };
+    const Case cases[] = {{SDLK_F1, KMOD_NONE, &app::DesktopHelpLayer::isOpen},
+                          {SDLK_s, KMOD_NONE, &app::DesktopStatisticsLayer::isOpen},
+                          {SDLK_g, KMOD_LCTRL, &app::DesktopDealLayer::isOpen}};
+    for (const Case& c : cases) {
+        key(c.key, c.modifiers);
+        ASSERT_TRUE(c.open()) << c.key;
+        const int shown = table()->playSeconds();
+        run({"wait 5"});
+        EXPECT_EQ(table()->playSeconds(), shown) << c.key;
+        key(SDLK_ESCAPE);
+        ASSERT_FALSE(c.open()) << c.key;
+        run({"wait 3"});
+        EXPECT_GE(table()->playSeconds(), shown + 2) << "the clock goes on once the card is closed: " << c.key;
+    }
+}
+
 TEST_F(DesktopGameKeysTest, CtrlGDealsTheNumberTypedAndTheTitleNamesIt)
 {
     launchToMainMenu();
