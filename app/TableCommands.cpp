@@ -81,9 +81,8 @@ bool dragTableCard(int cardIdx, int column, int moves)
     auto drop = tableColumnDropPoint(column);
     if (!from || !centre || !drop || moves < 1)
         return false;
-    // The card keeps its offset from the finger: end where its centre lands on the drop point, one point to
-    // the right so that its box does not touch the column on the left (the drop test takes the lowest fit).
-    auto to = std::optional<engine::Vec2>(*drop + engine::Vec2(1, 0) + (*from - *centre));
+    // The card keeps its offset from the finger: end where its centre lands on the drop point.
+    auto to = std::optional<engine::Vec2>(*drop + (*from - *centre));
     tableTouch(static_cast<int>(engine::TouchPhase::Began), *from);
     for (int i = 1; i <= moves; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(moves);

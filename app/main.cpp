@@ -83,7 +83,7 @@ int runDesktop(app::Application& application)
     // the loop here.
     window.run();
     application.terminate();
-    app::DesktopWindowState::save({window.windowedPlacement(), window.isFullscreen()});
+    app::DesktopWindowState::save({window.windowedFramePlacement(), window.isFullscreen()});
     // The mixer goes before the window shuts SDL down.
     engine::Director::getInstance().removeFrameService(audioService);
     engine::Director::getInstance().removeFrameService(titleService);

@@ -4,6 +4,8 @@
 #include "rules/BoardEdit.h"
 #include "rules/UndoRules.h"
 
+#include <algorithm>
+
 namespace {
 
 const CardRowInfo* columnOf(const PosInfo& board, int column)
@@ -88,17 +90,35 @@ int MoveRules::dropTarget(const PosInfo& board, int column, int index, const eng
     const CardInfo* card = row ? row->getCardInfo(index) : nullptr;
     if (!card)
         return -1;
-    for (int i = 0; i < PosInfo::kFieldCount; ++i) {
+    // The column under most of the card is the one the player aimed at: a box that only grazes a neighbour
+    // must not take the drop from it.
+    auto overlap = [&](const engine::Rect& box) {
+        if (!box.intersectsRect(runBox))
+            return -1.0f;
+        const float w = std::min(box.maxX(), runBox.maxX()) - std::max(box.minX(), runBox.minX());
+        const float h = std::min(box.maxY(), runBox.maxY()) - std::max(box.minY(), runBox.minY());
+        return std::max(w, 0.0f) * std::max(h, 0.0f);
+    };
+    auto fits = [&](int i) {
         const CardInfo* top = columnOf(board, i)->lastCardInfo();
-        size_t k = static_cast<size_t>(i);
-        if (top) {
-            if (!top->isEqualCardInfo(card) && boxes.topCard[k].intersectsRect(runBox) && top->isNextCard(card))
-                return i;
-        } else if (boxes.marker[k].intersectsRect(runBox)) {
-            return i;
+        return !top || (!top->isEqualCardInfo(card) && top->isNextCard(card));
+    };
+    int first = -1, most = -1;
+    float mostArea = -1;
+    for (int i = 0; i < PosInfo::kFieldCount; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        const float area = overlap(columnOf(board, i)->lastCardInfo() ? boxes.topCard[k] : boxes.marker[k]);
+        if (area < 0)
+            continue;
+        // The run's own column lies under the lifted run wherever it goes: it is never the aim.
+        if (i != column && area > mostArea) {
+            most = i;
+            mostArea = area;
         }
+        if (first < 0 && fits(i))
+            first = i;
     }
-    return -1;
+    return most >= 0 && fits(most) ? most : first;
 }
 
 int MoveRules::pasteTarget(const PosInfo& board, int column, int index, bool dragged, const engine::Rect& runBox,

@@ -64,9 +64,10 @@ public:
     // Tap-to-move: the other columns from column + 1 round to column - 1, first a same-suit card one rank
     // higher, then an empty column or any card one rank higher. -1 when none.
     static int tapTarget(const PosInfo& board, int column, int index);
-    // Drop test of a run whose bottom card is (column, index) and whose sprite box is runBox: the first
-    // column in index order whose top card box overlaps and is one rank higher (any suit), or that is empty
-    // with its marker overlapping. -1 when none.
+    // Drop test of a run whose bottom card is (column, index) and whose sprite box is runBox. A column takes
+    // it when its top card box overlaps and is one rank higher (any suit), or when it is empty with its marker
+    // overlapping. The other column the box overlaps most, when it takes the run; else the first that does in
+    // index order. -1 when none.
     static int dropTarget(const PosInfo& board, int column, int index, const engine::Rect& runBox,
                           const DropBoxes& boxes);
     // Where a released run goes: an undragged release tries tap-to-move first, then the drop test.

@@ -7,6 +7,8 @@
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
 #include "engine/Scene.h"
+#include "records/hGameControl.h"
+#include "table/SpiderGameScene.h"
 #include "widgets/ButtonMaker.h"
 
 using engine::RefPtr;
@@ -18,6 +20,9 @@ namespace {
 constexpr int kKeyPriority = -100;
 constexpr int kFirstTag = 4300;
 constexpr int kLastTag = 4309;
+
+// The table the cards up now hold still.
+RefPtr<SpiderGameScene> s_heldTable;
 } // namespace
 
 const engine::Color3B DesktopCardLayer::kTitleColour(60, 40, 20);
@@ -30,11 +35,15 @@ engine::Node* DesktopCardLayer::cardWithTag(int tag)
     return scene ? scene->getChildByTag(tag) : nullptr;
 }
 
-bool DesktopCardLayer::anyOpen()
+bool DesktopCardLayer::anyOpen() { return anyOpenBut(nullptr); }
+
+bool DesktopCardLayer::anyOpenBut(const DesktopCardLayer* card)
 {
-    for (int tag = kFirstTag; tag <= kLastTag; ++tag)
-        if (dynamic_cast<DesktopCardLayer*>(cardWithTag(tag)))
+    for (int tag = kFirstTag; tag <= kLastTag; ++tag) {
+        auto* open = dynamic_cast<DesktopCardLayer*>(cardWithTag(tag));
+        if (open && open != card)
             return true;
+    }
     return false;
 }
 
@@ -84,6 +93,28 @@ bool DesktopCardLayer::initCard(engine::Size size)
     m_keys->onKeyPressed = [](int, engine::Event* event) { event->stopPropagation(); };
     engine::Director::getInstance().getEventDispatcher().addListenerWithFixedPriority(m_keys, kKeyPriority);
     return true;
+}
+
+void DesktopCardLayer::onEnter()
+{
+    engine::Layer::onEnter();
+    if (s_heldTable)
+        return;
+    // Reading the help or the statistics costs no time on the clock: best times and stars stand.
+    SpiderGameScene* table = SpiderGameScene::existingInstance();
+    if (table && !table->isPaused() && hGameControl::shareInstance()->m_tNowPlayGameKind != eGameKind_Multi) {
+        table->pause();
+        s_heldTable = table;
+    }
+}
+
+void DesktopCardLayer::onExit()
+{
+    if (s_heldTable && !anyOpenBut(this)) {
+        s_heldTable->resume();
+        s_heldTable = nullptr;
+    }
+    engine::Layer::onExit();
 }
 
 void DesktopCardLayer::close()

@@ -2,6 +2,7 @@
 // What the desktop's cards share (help, statistics, the deal number): a veil over the running screen that
 // closes the card at a click and lets nothing through, a framed card in the middle, and a key listener ahead
 // of every screen's own that closes it at the back key (Esc, Backspace) and lets no key reach the screen.
+// While one is up the game table under it stands still, its clock too (a race's shared clock runs on).
 #include "engine/DesignSize.h"
 #include "engine/EventListenerKeyboard.h"
 #include "engine/Label.h"
@@ -21,6 +22,8 @@ public:
     // True when any of the desktop's cards is up.
     static bool anyOpen();
     void close();
+    void onEnter() override;
+    void onExit() override;
 
 protected:
     DesktopCardLayer() = default;
@@ -36,6 +39,8 @@ protected:
     static const engine::Color3B kTextColour;
 
 private:
+    static bool anyOpenBut(const DesktopCardLayer* card);
+
     engine::RefPtr<engine::EventListenerKeyboard> m_keys;
 };
 

@@ -1,6 +1,9 @@
 #include "app/desktop/DesktopDealLayer.h"
 
 #include "app/desktop/DesktopDealNumbers.h"
+#include "app/desktop/DesktopTexts.h"
+#include "records/hGameControl.h"
+#include "widgets/TextFit.h"
 
 #include <SDL.h>
 
@@ -37,13 +40,19 @@ bool DesktopDealLayer::init()
 {
     if (!initCard(engine::Size(kCardWidth, kCardHeight)))
         return false;
-    RefPtr<engine::Label> title = makeLabel("Deal number", 22, kTitleColour, engine::Vec2(0.5f, 0.5f));
+    const int language = hGameControl::languageIndex();
+    const engine::Size line(kCardWidth - 40, 30);
+    RefPtr<engine::Label> title =
+        makeLabel(DesktopTexts::text(DesktopTexts::DealNumber, language), 22, kTitleColour, engine::Vec2(0.5f, 0.5f));
+    TextFit::fit(title.get(), line, false);
     title->setPosition(W / 2, H / 2 + 55);
     addChild(title);
     m_number = makeLabel("_", 30, kKeyColour, engine::Vec2(0.5f, 0.5f));
     m_number->setPosition(W / 2, H / 2 + 5);
     addChild(m_number);
-    RefPtr<engine::Label> help = makeLabel("Enter deals it, Esc closes", 16, kTextColour, engine::Vec2(0.5f, 0.5f));
+    RefPtr<engine::Label> help =
+        makeLabel(DesktopTexts::text(DesktopTexts::DealHelp, language), 16, kTextColour, engine::Vec2(0.5f, 0.5f));
+    TextFit::fit(help.get(), line, false);
     help->setPosition(W / 2, H / 2 - 50);
     addChild(help);
     return true;

@@ -1,5 +1,6 @@
 #include "app/desktop/DesktopHelpLayer.h"
 
+#include "app/desktop/DesktopTexts.h"
 #include "app/desktop/HowToPlayText.h"
 
 #include "engine/DesignSize.h"
@@ -24,6 +25,21 @@ constexpr float kCardHeight = 500.0f;
 // Each rule gets a box of its own; a translation that runs long breaks or shrinks inside it.
 constexpr float kRuleWidth = 390.0f;
 constexpr float kRuleHeight = 58.0f;
+// Each side of the keys' list: from the middle gap to the card's inner edge.
+constexpr float kKeyColumnWidth = kCardWidth / 2 - 12 - 16;
+
+// What each line of the keys' list says in the player's language: the key's own name where it has a word in it.
+struct LineText {
+    int key; // a DesktopTexts::Id, or -1 for the key's name as on the keyboard
+    DesktopTexts::Id what;
+};
+const LineText kLineTexts[] = {
+    {-1, DesktopTexts::PauseBack},     {-1, DesktopTexts::Undo},       {-1, DesktopTexts::Redo},
+    {-1, DesktopTexts::Hint},          {-1, DesktopTexts::DealFromStock}, {-1, DesktopTexts::NewGame},
+    {-1, DesktopTexts::NumberedDeal},  {-1, DesktopTexts::StatisticsKey}, {-1, DesktopTexts::FullScreen},
+    {-1, DesktopTexts::ThisHelp},      {DesktopTexts::LeftRight, DesktopTexts::TurnPage},
+    {DesktopTexts::MouseWheel, DesktopTexts::ScrollStages},
+};
 } // namespace
 
 const char* const DesktopHelpLayer::kLines[][2] = {
@@ -119,17 +135,27 @@ bool DesktopHelpLayer::init()
 
 RefPtr<engine::Node> DesktopHelpLayer::makeKeysPage(float top)
 {
+    static_assert(std::size(kLineTexts) == std::size(kLines));
+    const int language = hGameControl::languageIndex();
     RefPtr<engine::Node> page = engine::Node::create();
-    RefPtr<engine::Label> title = makeLabel("Keys", 24, kTitleColour, engine::Vec2(0.5f, 0.5f));
+    RefPtr<engine::Label> title =
+        makeLabel(DesktopTexts::text(DesktopTexts::Keys, language), 24, kTitleColour, engine::Vec2(0.5f, 0.5f));
+    TextFit::fit(title.get(), engine::Size(kRuleWidth, 32), false);
     title->setPosition(W / 2, top);
     page->addChild(title);
     float y = top - 10;
-    for (const auto& line : kLines) {
+    for (size_t i = 0; i < std::size(kLines); ++i) {
         y -= kLineHeight;
-        RefPtr<engine::Label> key = makeLabel(line[0], 19, kKeyColour, engine::Vec2(1, 0.5f));
+        const LineText& words = kLineTexts[i];
+        const char* name =
+            words.key < 0 ? kLines[i][0] : DesktopTexts::text(DesktopTexts::Id(words.key), language);
+        RefPtr<engine::Label> key = makeLabel(name, 19, kKeyColour, engine::Vec2(1, 0.5f));
+        TextFit::fit(key.get(), engine::Size(kKeyColumnWidth, kLineHeight), false);
         key->setPosition(W / 2 - 12, y);
         page->addChild(key);
-        RefPtr<engine::Label> what = makeLabel(line[1], 19, kTextColour, engine::Vec2(0, 0.5f));
+        RefPtr<engine::Label> what =
+            makeLabel(DesktopTexts::text(words.what, language), 19, kTextColour, engine::Vec2(0, 0.5f));
+        TextFit::fit(what.get(), engine::Size(kKeyColumnWidth, kLineHeight), false);
         what->setPosition(W / 2 + 12, y);
         page->addChild(what);
     }

@@ -1,6 +1,6 @@
 #pragma once
-// F1 on the desktop: a card over the running screen with two pages, the keys and how to play (the rules in
-// the game's language). The arrows at its foot, Left and Right, Page Up and Page Down turn the page; a click
+// F1 on the desktop: a card over the running screen with two pages, the keys and how to play, both in the
+// game's language. The arrows at its foot, Left and Right, Page Up and Page Down turn the page; a click
 // anywhere else, F1, Esc or Backspace closes it; while it is up no key or click reaches the screen below.
 #include "app/desktop/DesktopCardLayer.h"
 

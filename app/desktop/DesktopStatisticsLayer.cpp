@@ -1,5 +1,7 @@
 #include "app/desktop/DesktopStatisticsLayer.h"
 
+#include "app/desktop/DesktopTexts.h"
+
 #include "engine/Scene.h"
 #include "records/hGameControl.h"
 #include "widgets/TextFit.h"
@@ -35,39 +37,41 @@ std::string DesktopStatisticsLayer::timeText(int seconds)
 }
 
 std::vector<DesktopStatisticsLayer::Line> DesktopStatisticsLayer::lines(const DesktopStatistics::Data& data,
-                                                                        int starsWon, int starsToWin)
+                                                                        int starsWon, int starsToWin, int language)
 {
     struct Row {
-        const char* name;
+        DesktopTexts::Id name;
         std::string (*value)(const DesktopStatistics::Record&);
     };
     static const Row rows[] = {
-        {"Played", [](const DesktopStatistics::Record& r) { return std::to_string(r.played); }},
-        {"Won", [](const DesktopStatistics::Record& r) { return std::to_string(r.won); }},
-        {"Win rate",
+        {DesktopTexts::Played, [](const DesktopStatistics::Record& r) { return std::to_string(r.played); }},
+        {DesktopTexts::Won, [](const DesktopStatistics::Record& r) { return std::to_string(r.won); }},
+        {DesktopTexts::WinRate,
          [](const DesktopStatistics::Record& r) {
              return r.played ? std::to_string(int(100.0 * r.won / r.played + 0.5)) + "%" : std::string("-");
          }},
-        {"Streak", [](const DesktopStatistics::Record& r) { return std::to_string(r.streak); }},
-        {"Longest streak", [](const DesktopStatistics::Record& r) { return std::to_string(r.longestStreak); }},
-        {"Best score", [](const DesktopStatistics::Record& r) { return orDash(r.bestScore, plain); }},
-        {"Best time", [](const DesktopStatistics::Record& r) { return orDash(r.bestTime, timeText); }},
-        {"Fewest moves", [](const DesktopStatistics::Record& r) { return orDash(r.fewestMoves, plain); }},
+        {DesktopTexts::Streak, [](const DesktopStatistics::Record& r) { return std::to_string(r.streak); }},
+        {DesktopTexts::LongestStreak, [](const DesktopStatistics::Record& r) { return std::to_string(r.longestStreak); }},
+        {DesktopTexts::BestScore, [](const DesktopStatistics::Record& r) { return orDash(r.bestScore, plain); }},
+        {DesktopTexts::BestTime, [](const DesktopStatistics::Record& r) { return orDash(r.bestTime, timeText); }},
+        {DesktopTexts::FewestMoves, [](const DesktopStatistics::Record& r) { return orDash(r.fewestMoves, plain); }},
     };
     std::vector<Line> out;
+    static const DesktopTexts::Id columns[DesktopStatistics::kRowCount] = {
+        DesktopTexts::OneSuit, DesktopTexts::TwoSuits, DesktopTexts::FourSuits, DesktopTexts::Stages};
     Line heading;
     for (int c = 0; c < DesktopStatistics::kRowCount; ++c)
-        heading[size_t(c + 1)] = DesktopStatistics::rowName(c);
+        heading[size_t(c + 1)] = DesktopTexts::text(columns[c], language);
     out.push_back(heading);
     for (const Row& row : rows) {
         Line line;
-        line[0] = row.name;
+        line[0] = DesktopTexts::text(row.name, language);
         for (int c = 0; c < DesktopStatistics::kRowCount; ++c)
             line[size_t(c + 1)] = row.value(data.rows[size_t(c)]);
         out.push_back(line);
     }
     Line stars;
-    stars[0] = "Stars won";
+    stars[0] = DesktopTexts::text(DesktopTexts::StarsWon, language);
     stars[size_t(DesktopStatistics::Stages + 1)] = std::to_string(starsWon) + " / " + std::to_string(starsToWin);
     out.push_back(stars);
     return out;
@@ -90,7 +94,10 @@ bool DesktopStatisticsLayer::init()
     if (!initCard(engine::Size(kCardWidth, kCardHeight)))
         return false;
     const float top = H / 2 + kCardHeight / 2 - 34;
-    RefPtr<engine::Label> title = makeLabel("Statistics", 24, kTitleColour, engine::Vec2(0.5f, 0.5f));
+    const int language = hGameControl::languageIndex();
+    RefPtr<engine::Label> title =
+        makeLabel(DesktopTexts::text(DesktopTexts::StatisticsTitle, language), 24, kTitleColour, engine::Vec2(0.5f, 0.5f));
+    TextFit::fit(title.get(), engine::Size(kCardWidth - 40, 32), false);
     title->setPosition(W / 2, top);
     addChild(title);
 
@@ -101,7 +108,7 @@ bool DesktopStatisticsLayer::init()
             stars += result->m_nStarCount;
     const float left = (W - kCardWidth) / 2 + kNameLeft;
     float y = top - 14;
-    for (const Line& line : lines(DesktopStatistics::shared().data(), stars, 3 * control->m_nStageCount)) {
+    for (const Line& line : lines(DesktopStatistics::shared().data(), stars, 3 * control->m_nStageCount, language)) {
         y -= kLineHeight;
         RefPtr<engine::Label> name = makeLabel(line[0], 17, kKeyColour, engine::Vec2(0, 0.5f));
         TextFit::fit(name.get(), engine::Size(kNameWidth, kLineHeight), false);

@@ -18,8 +18,9 @@ public:
 
     static bool toggle();
     static bool isOpen();
-    // What the card shows, a line at a time: the heading line, then a name and a value per column.
-    static std::vector<Line> lines(const DesktopStatistics::Data& data, int starsWon, int starsToWin);
+    // What the card shows, a line at a time: the heading line, then a name and a value per column; the words in
+    // the language of the message tables' index.
+    static std::vector<Line> lines(const DesktopStatistics::Data& data, int starsWon, int starsToWin, int language);
     static std::string timeText(int seconds); // "m:ss"
 
     const char* typeName() const override { return "DesktopStatisticsLayer"; }

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 #include <vector>
@@ -83,12 +84,26 @@ DesktopWindowState::State DesktopWindowState::choose(const std::optional<State>&
 {
     if (saved && engine::WindowGeometry::fitsOnScreens(saved->window, screens))
         return *saved;
-    State fitted;
-    const engine::WindowRect main = screens.empty() ? engine::WindowRect{0, 0, 1280, 720} : screens.front();
-    fitted.window = engine::WindowGeometry(design).fittedWindow(main);
+    State first;
+    first.window = fitted(screens.empty() ? engine::WindowRect{0, 0, 1280, 720} : screens.front(), design);
     // A screen that once held the window full screen still gets it full screen.
-    fitted.fullscreen = saved && saved->fullscreen;
-    return fitted;
+    first.fullscreen = saved && saved->fullscreen;
+    return first;
+}
+
+engine::WindowRect DesktopWindowState::fitted(const engine::WindowRect& usable, engine::Size design)
+{
+    engine::WindowRect window = engine::WindowGeometry(design).fittedWindow(usable);
+    if (usable.width > usable.height) {
+        // As the desktop's card games open: most of the screen, the table laid out across it.
+        const int margin = std::max(16, std::min(usable.width, usable.height) / 25);
+        window.height = std::max(engine::WindowGeometry::kMinimumHeight, usable.height - 2 * margin - kTitleBar);
+        window.width = std::max(engine::WindowGeometry::kMinimumWidth,
+                                std::min(window.height * 16 / 10, usable.width - 2 * margin));
+    }
+    window.x = usable.x + (usable.width - window.width) / 2;
+    window.y = usable.y + std::max(0, usable.height - window.height - kTitleBar) / 2;
+    return window;
 }
 
 std::vector<engine::WindowRect> DesktopWindowState::currentScreens()

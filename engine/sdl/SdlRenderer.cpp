@@ -65,7 +65,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size designSize)
     beginFrame();
 }
 
-SdlRenderer::~SdlRenderer() = default;
+SdlRenderer::~SdlRenderer()
+{
+    if (m_stretchScratch)
+        SDL_DestroyTexture(m_stretchScratch);
+}
 
 void SdlRenderer::beginFrame(Color4B clearColor)
 {
@@ -345,6 +349,9 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
             // Wholly outside the clip (most pictures of a frame that redraws only the clock): nothing to hand SDL.
             if (outsideClip(SDL_Rect{whole.x - 1, whole.y - 1, whole.w + 2, whole.h + 2}))
                 return;
+            if (!copy && stretched && !insideClip(whole) &&
+                drawStretchedWhole(drawn, source, destination, flip, plain, color))
+                return;
             SDL_SetTextureBlendMode(drawn, plain ? SDL_BLENDMODE_NONE : toSdl(m_blend));
             SDL_SetTextureColorMod(drawn, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(drawn, color.a);
@@ -375,6 +382,47 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
         return;
     }
     SDL_RenderGeometry(m_renderer, sdlTexture, vertices, 4, kQuadIndices, 6);
+}
+
+bool SdlRenderer::drawStretchedWhole(SDL_Texture* drawn, const SDL_Rect& source, const SDL_FRect& destination,
+                                     int flip, bool plain, Color4B color)
+{
+    // Stretched as in a whole frame, at the same fraction of a pixel, onto a scratch target; then copied as it is,
+    // which clips exactly.
+    const int x = int(destination.x), y = int(destination.y);
+    const int w = int(std::ceil(destination.x + destination.w)) - x + 1;
+    const int h = int(std::ceil(destination.y + destination.h)) - y + 1;
+    if (w <= 0 || h <= 0)
+        return false;
+    if (!m_stretchScratch || m_stretchScratchWidth < w || m_stretchScratchHeight < h) {
+        if (m_stretchScratch)
+            SDL_DestroyTexture(m_stretchScratch);
+        m_stretchScratchWidth = std::max(w, m_stretchScratchWidth);
+        m_stretchScratchHeight = std::max(h, m_stretchScratchHeight);
+        m_stretchScratch = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                             m_stretchScratchWidth, m_stretchScratchHeight);
+        if (!m_stretchScratch)
+            return false;
+    }
+    SDL_Texture* target = SDL_GetRenderTarget(m_renderer);
+    if (SDL_SetRenderTarget(m_renderer, m_stretchScratch) != 0)
+        return false;
+    const SDL_Rect area{0, 0, w, h};
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+    SDL_RenderFillRect(m_renderer, &area);
+    SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_NONE);
+    const SDL_FRect local{destination.x - float(x), destination.y - float(y), destination.w, destination.h};
+    SDL_RenderCopyExF(m_renderer, drawn, &source, &local, 0, nullptr, SDL_RendererFlip(flip));
+    SDL_SetRenderTarget(m_renderer, target);
+    SDL_SetRenderDrawBlendMode(m_renderer, toSdl(m_blend));
+    applyClip();
+    SDL_SetTextureBlendMode(m_stretchScratch, plain ? SDL_BLENDMODE_NONE : toSdl(m_blend));
+    SDL_SetTextureColorMod(m_stretchScratch, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(m_stretchScratch, color.a);
+    const SDL_Rect to{x, y, w, h};
+    SDL_RenderCopy(m_renderer, m_stretchScratch, &area, &to);
+    return true;
 }
 
 bool SdlRenderer::drawAroundOpaqueInterior(SDL_Texture* drawn, const SDL_Rect& source, const SDL_Rect& destination,
@@ -510,6 +558,12 @@ void SdlRenderer::setSdlClip(const SDL_Rect* rect)
     m_clipped = rect != nullptr;
     if (rect)
         m_clip = {rect->x, rect->y, rect->w, rect->h};
+}
+
+bool SdlRenderer::insideClip(const SDL_Rect& r) const
+{
+    return !m_clipped || (r.x >= m_clip.x && r.y >= m_clip.y && r.x + r.w <= m_clip.x + m_clip.w &&
+                          r.y + r.h <= m_clip.y + m_clip.h);
 }
 
 bool SdlRenderer::outsideClip(const SDL_Rect& r) const

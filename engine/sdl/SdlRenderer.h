@@ -12,6 +12,7 @@
 
 struct SDL_Renderer;
 struct SDL_Rect;
+struct SDL_FRect;
 struct SDL_Vertex;
 
 namespace engine {
@@ -76,9 +77,15 @@ private:
     // around it; false (nothing drawn) when that rectangle covers less than half the piece or is small.
     bool drawAroundOpaqueInterior(SDL_Texture* drawn, const SDL_Rect& source, const SDL_Rect& destination,
                                   const Image::Region& interior);
-    // SDL's clip rectangle (null: none), remembered for outsideClip.
+    // A stretched piece that the clip cuts: SDL scales a clipped copy's source with the clip and rounds it, so a
+    // few rows of a popup's frame stretched from a few pixels would come out as none (a cleared strip in a frame
+    // drawn in part). Drawn whole first, then copied; false when it could not be.
+    bool drawStretchedWhole(SDL_Texture* drawn, const SDL_Rect& source, const SDL_FRect& destination, int flip,
+                            bool plain, Color4B color);
+    // SDL's clip rectangle (null: none), remembered for outsideClip and insideClip.
     void setSdlClip(const SDL_Rect* rect);
     bool outsideClip(const SDL_Rect& r) const;
+    bool insideClip(const SDL_Rect& r) const;
     // Whether a picture drawn over these corners from that many of its pixels shows them at a fixed density (one
     // or two pixels a unit, or the output's own), not stretched by the scene: worth a copy made at its size.
     bool drawnAtFixedDensity(const Rect& sourcePixels, const Vec2 corners[4]) const;
@@ -121,6 +128,8 @@ private:
     PixelRect viewportClip() const;
     std::vector<PixelRect> m_clips;
     std::vector<SDL_Vertex> m_scratch;
+    SDL_Texture* m_stretchScratch = nullptr;
+    int m_stretchScratchWidth = 0, m_stretchScratchHeight = 0;
     SdlTextureCache m_textures;
     ScaledPictureCache m_scaled;
     std::unordered_set<const Texture*> m_drawnDirectly; // this frame, while there are resampled copies

@@ -71,6 +71,8 @@ bool SdlWindow::open(const std::string& title, const WindowRect& placement, bool
     if (!m_sdlRenderer)
         return false;
     SDL_ShowWindow(m_window);
+    if (!fullscreen)
+        placeFrame(placement);
     // One renderer draws everything here: a decoded picture need not stay beside its copy.
     Texture::setReleasePixelsAfterUpload(true);
     m_renderer = std::make_unique<SdlRenderer>(m_sdlRenderer, Director::getInstance().getWinSize());
@@ -93,6 +95,8 @@ bool SdlWindow::startVideo()
     const char* previous = std::getenv("XCOMPOSEFILE");
     std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
     setenv("XCOMPOSEFILE", "/dev/null", 1);
+    // A click that gives the window its focus back is a click on the game, as in every card game beside it.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (saved)
         setenv("XCOMPOSEFILE", saved->c_str(), 1);
@@ -145,6 +149,44 @@ WindowRect SdlWindow::windowedPlacement() const
     SDL_GetWindowPosition(m_window, &rect.x, &rect.y);
     SDL_GetWindowSize(m_window, &rect.width, &rect.height);
     return rect;
+}
+
+WindowRect SdlWindow::windowedFramePlacement() const
+{
+    WindowRect rect = windowedPlacement();
+    if (!rect.empty()) {
+        rect.x -= m_borderLeft;
+        rect.y -= m_borderTop;
+    }
+    return rect;
+}
+
+void SdlWindow::noteBorders()
+{
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (isFullscreen() || (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+        return;
+    // No window manager, or one that does not say: the frame is the client area.
+    if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0)
+        return;
+    m_borderTop = std::max(0, top);
+    m_borderLeft = std::max(0, left);
+}
+
+void SdlWindow::placeFrame(const WindowRect& placement)
+{
+    const auto special = [](int value) { return SDL_WINDOWPOS_ISUNDEFINED(value) || SDL_WINDOWPOS_ISCENTERED(value); };
+    if (special(placement.x) || special(placement.y))
+        return;
+    // What the window manager made of the window (its frame, where it put it) is known once its answers are in.
+    SDL_PumpEvents();
+    noteBorders();
+    const int x = placement.x + m_borderLeft, y = placement.y + m_borderTop;
+    int nowX = 0, nowY = 0;
+    SDL_GetWindowPosition(m_window, &nowX, &nowY);
+    if (nowX != x || nowY != y)
+        SDL_SetWindowPosition(m_window, x, y);
+    m_windowed = windowedPlacement();
 }
 
 float SdlWindow::pixelScale() const
@@ -233,8 +275,10 @@ void SdlWindow::handle(const SDL_Event& event)
         switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_MOVED:
-            if (!isFullscreen() && !(SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+            if (!isFullscreen() && !(SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
                 m_windowed = windowedPlacement();
+                noteBorders();
+            }
             if (event.window.event == SDL_WINDOWEVENT_MOVED)
                 break;
             Node::setRedrawNeeded(true);

@@ -27,7 +27,8 @@ public:
 
     // Starts SDL video and opens a resizable window; false (and logged) when that fails.
     bool open(const std::string& title, int width = 480, int height = 800);
-    // The same at a place on the screens (client area), full screen or not.
+    // The same at a place on the screens, full screen or not: placement's corner is where the window's frame
+    // (title bar and border) begins, its size the client area's.
     bool open(const std::string& title, const WindowRect& placement, bool fullscreen);
     // Before open(): which renderer to draw with (default: from SPIDER_RENDERER, else chosen by the machine).
     void setRendererKind(RendererChoice::Kind kind) { m_rendererKind = kind; }
@@ -49,8 +50,11 @@ public:
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!isFullscreen()); }
     bool isFullscreen() const;
-    // Where the window's client area is on the screens, when not full screen (what a restart should restore).
+    // Where the window's client area is on the screens, when not full screen.
     WindowRect windowedPlacement() const;
+    // The same with the corner moved to where the window manager's frame begins (what a restart should hand
+    // open): a window manager puts the frame, not the client area, where a new window asks to be.
+    WindowRect windowedFramePlacement() const;
     // Window pixels per design unit as drawn now (a high-density screen counts its real pixels).
     float pixelScale() const;
     // The picture the bars beside the design space show (an asset name); none leaves them black.
@@ -77,6 +81,10 @@ private:
     void drawIfNeeded();
     Vec2 toDesign(int x, int y) const;
     void handleKey(const SDL_Event& event);
+    // The frame's size above and left of the client area, while the window is neither full screen nor maximised.
+    void noteBorders();
+    // Moves the client area to where the frame at placement's corner puts it, if the window manager did not.
+    void placeFrame(const WindowRect& placement);
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_sdlRenderer = nullptr;
@@ -87,6 +95,7 @@ private:
     bool m_minimised = false;
     bool m_ownsVideo = false;
     WindowRect m_windowed; // the last placement seen out of full screen
+    int m_borderTop = 0, m_borderLeft = 0;
     std::string m_barPicture;
     uint64_t m_lastCounter = 0;
     double m_pendingSeconds = 0;

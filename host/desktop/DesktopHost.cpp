@@ -130,6 +130,8 @@ void DesktopHost::install()
         director.removeFrameService(m_nFrameService);
     m_nFrameService = director.addFrameService([this] { deliverAnswers(); }, [this] { return hasPendingAnswers(); });
     m_bInstalled = true;
+    // What a phone's host reports after loading the game: the program's own version.
+    hNetworkMessage::SharedInstance()->setVerCode(kVersionCode);
     if (m_race && !m_race->isActive() && !m_race->start())
         showToast("The race link could not be opened", 4.0f);
 }

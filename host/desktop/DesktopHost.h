@@ -34,6 +34,8 @@ public:
     static constexpr const char* kCloudPrefix = "desktop_cloud_";
     static constexpr int kToastTag = 4242;
     static constexpr int kToastZOrder = 5000;
+    // The program's version code (the build's project version), reported when the host is installed.
+    static constexpr int kVersionCode = SPIDER_VERSION_CODE;
 
     explicit DesktopHost(Settings settings);
     ~DesktopHost() override;

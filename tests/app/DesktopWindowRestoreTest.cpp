@@ -1,5 +1,5 @@
-// The window under a real X server (Xvfb, 1280 x 720): it opens whole on the screen, and its size, place and
-// full-screen state come back after a restart.
+// The window under a real X server (Xvfb, 1280 x 720), bare and framed by a window manager: it opens whole on
+// the screen, and its size, place and full-screen state come back after a restart.
 #include "app/desktop/DesktopWindowState.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -13,9 +13,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace engine {
+// Failures name the place, not the bytes.
+void PrintTo(const WindowRect& r, std::ostream* out) { *out << r.x << ", " << r.y << " " << r.width << " x " << r.height; }
+} // namespace engine
 
 namespace {
 
@@ -65,7 +71,7 @@ protected:
     }
     static void stop(std::unique_ptr<engine::SdlWindow>& window)
     {
-        app::DesktopWindowState::save({window->windowedPlacement(), window->isFullscreen()});
+        app::DesktopWindowState::save({window->windowedFramePlacement(), window->isFullscreen()});
         window.reset();
     }
     static engine::WindowRect clientArea(engine::SdlWindow& window)
@@ -85,14 +91,14 @@ TEST_F(DesktopWindowRestoreTest, TheWindowFitsTheScreenAndComesBackAsItWasLeft)
 {
     app::DesktopWindowState::State placed;
     auto window = start(placed);
-    // First run: the largest 3:5 window that fits the 720-pixel screen whole.
+    // First run on the landscape screen: a landscape window over most of it, whole on it.
     engine::WindowRect first = clientArea(*window);
     EXPECT_EQ(first.width, placed.window.width);
     EXPECT_EQ(first.height, placed.window.height);
     EXPECT_GE(first.y, 0);
     EXPECT_LE(first.y + first.height, 720);
     EXPECT_GT(first.height, 560);
-    EXPECT_NEAR(float(first.width) / float(first.height), 0.6f, 0.01f);
+    EXPECT_GT(first.width, first.height);
 
     SDL_SetWindowSize(window->sdlWindow(), 500, 600);
     SDL_SetWindowPosition(window->sdlWindow(), 200, 60);
@@ -121,6 +127,41 @@ TEST_F(DesktopWindowRestoreTest, TheWindowFitsTheScreenAndComesBackAsItWasLeft)
     stop(window);
 }
 
+// A window manager frames the window and puts the frame where the window asked to be: the window comes back
+// where it was left, start after start, not a title bar lower each time.
+TEST_F(DesktopWindowRestoreTest, UnderAWindowManagerTheWindowComesBackWhereItWasLeft)
+{
+    XWindowWatcher x(m_server.display());
+    ASSERT_TRUE(x.connected());
+    if (!m_server.startWindowManager())
+        GTEST_SKIP() << "no window manager (openbox) to frame the window";
+    for (int wait = 0; wait < 100 && !x.windowManagerRuns(); ++wait)
+        ::usleep(50 * 1000);
+    ASSERT_TRUE(x.windowManagerRuns());
+
+    app::DesktopWindowState::State placed;
+    auto window = start(placed);
+    const engine::WindowRect first = clientArea(*window);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    ASSERT_EQ(SDL_GetWindowBordersSize(window->sdlWindow(), &top, &left, &bottom, &right), 0) << SDL_GetError();
+    EXPECT_GT(top, 0) << "a title bar";
+    EXPECT_GE(first.y - top, 0) << "the frame is whole on the screen";
+    EXPECT_LE(first.y + first.height + bottom, 720);
+    for (int run = 0; run < 3; ++run) {
+        stop(window);
+        window = start(placed);
+        EXPECT_EQ(clientArea(*window), first) << "start " << run + 2;
+    }
+    SDL_SetWindowPosition(window->sdlWindow(), 200, 100);
+    settle(*window);
+    const engine::WindowRect moved = clientArea(*window);
+    ASSERT_EQ(moved.y, 100);
+    stop(window);
+    window = start(placed);
+    EXPECT_EQ(clientArea(*window), moved);
+    stop(window);
+}
+
 // Each renderer gets a window made for it: the screen sees one window, mapped once.
 TEST_F(DesktopWindowRestoreTest, EachRendererMapsOneWindowOnce)
 {
@@ -140,6 +181,36 @@ TEST_F(DesktopWindowRestoreTest, EachRendererMapsOneWindowOnce)
         // The GL library may make a window of its own to probe the server, but never shows it.
         EXPECT_LE(seen.created, kind == engine::RendererChoice::Kind::Software ? 1 : 2) << "renderer kind " << int(kind);
         EXPECT_EQ(seen.mapped, 1) << "renderer kind " << int(kind);
+    }
+}
+
+// The first window: landscape on a landscape screen, the game's shape on a portrait one; whole on the screen
+// with its title bar.
+TEST(DesktopWindowState, TheFirstWindowTakesTheScreensShape)
+{
+    struct Case {
+        engine::WindowRect screen;
+        bool landscape;
+    };
+    const Case cases[] = {{{0, 0, 1280, 720}, true},
+                          {{0, 27, 1920, 1053}, true},
+                          {{1920, 0, 2560, 1440}, true},
+                          {{0, 0, 800, 1280}, false},
+                          {{0, 0, 1080, 1920}, false}};
+    for (const Case& c : cases) {
+        const engine::WindowRect w = app::DesktopWindowState::choose(std::nullopt, {c.screen}).window;
+        const std::string name = std::to_string(c.screen.width) + " x " + std::to_string(c.screen.height);
+        if (c.landscape) {
+            EXPECT_GT(w.width, w.height) << name;
+            EXPECT_GE(w.height * 10, c.screen.height * 8) << name << ": most of the screen's height";
+            EXPECT_LE(w.width * 10, w.height * 16) << name;
+        } else {
+            EXPECT_NEAR(float(w.width) / float(w.height), 0.6f, 0.01f) << name;
+        }
+        EXPECT_GE(w.x, c.screen.x) << name;
+        EXPECT_LE(w.x + w.width, c.screen.x + c.screen.width) << name;
+        EXPECT_GE(w.y, c.screen.y) << name;
+        EXPECT_LE(w.y + app::DesktopWindowState::kTitleBar + w.height, c.screen.y + c.screen.height) << name;
     }
 }
 

@@ -1,9 +1,10 @@
-// The desktop's own keys in a real X window (Xvfb): redo, the statistics card, Ctrl+G's deal card, and the
-// window's title naming the deal, as the window manager reads it.
+// The desktop's own keys and clicks in a real X window (Xvfb): redo, the statistics card, Ctrl+G's deal card,
+// the window's title naming the deal, as the window manager reads it, and the click that focuses the window.
 #include "tests/app/XServer.h"
 #include "tests/app/XWindowWatcher.h"
 #include "tests/shell/DesktopWindowFixture.h"
 
+#include "app/MenuItemFinder.h"
 #include "app/desktop/DesktopDealLayer.h"
 #include "app/desktop/DesktopRedo.h"
 #include "app/desktop/DesktopStatisticsLayer.h"
@@ -12,6 +13,10 @@
 #include <SDL_syswm.h>
 
 #include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace {
 
@@ -38,6 +43,30 @@ protected:
             return;
         DesktopWindowFixture::TearDown();
         m_server.restoreSdl();
+    }
+    unsigned long xWindow()
+    {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(m_window->sdlWindow(), &info) || info.subsystem != SDL_SYSWM_X11)
+            return 0;
+        return static_cast<unsigned long>(info.info.x11.window);
+    }
+    // What a click-to-focus window manager does at a click on an unfocused window: focus it, then hand on the
+    // click. Both reach the program together.
+    void focusingClick(engine::Vec2 design)
+    {
+        const std::string window = std::to_string(xWindow());
+        const std::string x = std::to_string(int(design.x)), y = std::to_string(800 - int(design.y));
+        const char* argv[] = {"xdotool", "windowfocus", window.c_str(), "mousemove", "--window", window.c_str(),
+                              x.c_str(), y.c_str(), "click", "1", nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(::posix_spawnp(&pid, "xdotool", nullptr, nullptr, const_cast<char* const*>(argv), environ), 0);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        for (int i = 0; i < 5; ++i)
+            pump();
     }
     std::string xTitle()
     {
@@ -86,6 +115,20 @@ TEST_F(DesktopXKeysTest, TheKeysCardsAndTitleWorkInAnXWindow)
          "wait 3"});
     ASSERT_EQ(sceneName(), "MainMenuScene");
     EXPECT_EQ(xTitle(), "Spider");
+}
+
+// The click that gives the window back its focus presses the button under it, as a second one would.
+TEST_F(DesktopXKeysTest, TheClickThatFocusesTheWindowActs)
+{
+    launchToMainMenu();
+    XWindowWatcher x(m_server.display());
+    const auto classic = app::MenuItemFinder::centreOfItemShowing("menu/mainmenu_btn_classic.png", 1);
+    ASSERT_TRUE(classic);
+    x.focus(0);
+    pump();
+    focusingClick(*classic);
+    EXPECT_NE(app::MenuItemFinder::pressableItemShowing("game/game_btn_lv1.png"), nullptr)
+        << "the level choice opens at the first click";
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #pragma once
-// A private X server for a test: Xvfb (1280 x 720) on a display no server holds.
+// A private X server for a test: Xvfb (1280 x 720) on a display no server holds, and a window manager on it
+// when a test asks.
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 #include <unistd.h>
 
 extern char** environ;
@@ -65,9 +67,31 @@ public:
             saved.held = false;
         }
     }
+    // Starts a window manager of Debian's (openbox: frames with a title bar, as a desktop's) on this server;
+    // false when there is none to start. Ready once ready() says so.
+    bool startWindowManager()
+    {
+        const std::string display = "DISPLAY=" + m_display;
+        std::vector<char*> env;
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("DISPLAY=", 0) != 0)
+                env.push_back(*e);
+        env.push_back(const_cast<char*>(display.c_str()));
+        env.push_back(nullptr);
+        const char* argv[] = {"openbox", "--sm-disable", nullptr};
+        if (::posix_spawnp(&m_wmPid, "openbox", nullptr, nullptr, const_cast<char* const*>(argv), env.data()) != 0) {
+            m_wmPid = 0;
+            return false;
+        }
+        return true;
+    }
     ~XServer()
     {
         restoreSdl();
+        if (m_wmPid > 0) {
+            ::kill(m_wmPid, SIGTERM);
+            ::waitpid(m_wmPid, nullptr, 0);
+        }
         if (m_pid > 0) {
             ::kill(m_pid, SIGTERM);
             ::waitpid(m_pid, nullptr, 0);
@@ -82,6 +106,7 @@ private:
         bool held = false;
     };
     pid_t m_pid = 0;
+    pid_t m_wmPid = 0;
     std::string m_display;
     Saved m_saved[2] = {{"SDL_VIDEODRIVER", {}, false}, {"DISPLAY", {}, false}};
 };

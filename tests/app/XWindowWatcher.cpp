@@ -59,3 +59,30 @@ std::string XWindowWatcher::titleOf(unsigned long window)
         XFree(data);
     return title;
 }
+
+void XWindowWatcher::focus(unsigned long window)
+{
+    auto* x = static_cast<Display*>(m_display);
+    if (!x)
+        return;
+    XSetInputFocus(x, window ? window : DefaultRootWindow(x), RevertToPointerRoot, CurrentTime);
+    XSync(x, False);
+}
+
+bool XWindowWatcher::windowManagerRuns()
+{
+    auto* x = static_cast<Display*>(m_display);
+    if (!x)
+        return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+    const bool runs = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                         &count, &after, &data) == Success &&
+                      data && count == 1;
+    if (data)
+        XFree(data);
+    return runs;
+}

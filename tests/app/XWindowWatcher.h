@@ -21,6 +21,10 @@ public:
     Counts counts();
     // The title the window shows the window manager (_NET_WM_NAME, UTF-8); empty when it has none.
     std::string titleOf(unsigned long window);
+    // Whether a window manager that says so (EWMH) runs on the server.
+    bool windowManagerRuns();
+    // Gives the keyboard focus to the window (0: the root window, so no window of a program has it).
+    void focus(unsigned long window);
 
 private:
     void* m_display = nullptr;

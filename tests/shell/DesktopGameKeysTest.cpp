@@ -7,7 +7,10 @@
 #include "app/desktop/DesktopRedo.h"
 #include "app/desktop/DesktopStatistics.h"
 #include "app/desktop/DesktopStatisticsLayer.h"
+#include "app/desktop/DesktopTexts.h"
 #include "app/desktop/DesktopTitle.h"
+#include "engine/Label.h"
+#include "widgets/TextFit.h"
 #include "solver/ClassicDeal.h"
 
 namespace {
@@ -116,6 +119,78 @@ TEST_F(DesktopGameKeysTest, SShowsTheStatisticsCardWhichCountsTheGameAtItsFirstM
     const std::vector<std::string> keys = app::DesktopHelpLayer::listedKeys();
     for (const char* listed : {"Ctrl+Y, Ctrl+Shift+Z", "S", "Ctrl+G"})
         EXPECT_NE(std::find(keys.begin(), keys.end(), listed), keys.end()) << listed;
+}
+
+// The help, statistics and deal-number cards cover the table: its clock waits while one is up.
+TEST_F(DesktopGameKeysTest, TheClockStandsStillUnderTheDesktopsCards)
+{
+    startClassicGame();
+    run({"wait 2"});
+    struct Case {
+        SDL_Keycode key;
+        Uint16 modifiers;
+        bool (*open)();
+    };
+    const Case cases[] = {{SDLK_F1, KMOD_NONE, &app::DesktopHelpLayer::isOpen},
+                          {SDLK_s, KMOD_NONE, &app::DesktopStatisticsLayer::isOpen},
+                          {SDLK_g, KMOD_LCTRL, &app::DesktopDealLayer::isOpen}};
+    for (const Case& c : cases) {
+        key(c.key, c.modifiers);
+        ASSERT_TRUE(c.open()) << c.key;
+        const int shown = table()->playSeconds();
+        run({"wait 5"});
+        EXPECT_EQ(table()->playSeconds(), shown) << c.key;
+        key(SDLK_ESCAPE);
+        ASSERT_FALSE(c.open()) << c.key;
+        run({"wait 3"});
+        EXPECT_GE(table()->playSeconds(), shown + 2) << "the clock goes on once the card is closed: " << c.key;
+    }
+}
+
+// The keys' list, the statistics and the deal-number card speak the player's language, and every word stays on
+// its card, however long the translation runs.
+TEST_F(DesktopGameKeysTest, TheDesktopsCardsSpeakEveryLanguageAndFit)
+{
+    startClassicGame();
+    struct Card {
+        SDL_Keycode key;
+        Uint16 modifiers;
+        int tag;
+        app::DesktopTexts::Id title;
+        engine::Size size;
+    };
+    const Card cards[] = {
+        {SDLK_F1, KMOD_NONE, app::DesktopHelpLayer::kTag, app::DesktopTexts::Keys, engine::Size(440, 500)},
+        {SDLK_s, KMOD_NONE, app::DesktopStatisticsLayer::kTag, app::DesktopTexts::StatisticsTitle,
+         engine::Size(460, 400)},
+        {SDLK_g, KMOD_LCTRL, app::DesktopDealLayer::kTag, app::DesktopTexts::DealNumber, engine::Size(320, 200)},
+    };
+    for (int language = 0; language < app::DesktopTexts::kLanguageCount; ++language) {
+        run({"hostlang " + std::to_string(language), "frames 1"});
+        for (const Card& card : cards) {
+            key(card.key, card.modifiers);
+            engine::Node* layer = engine::Director::getInstance().getRunningScene()->getChildByTag(card.tag);
+            ASSERT_NE(layer, nullptr) << card.key;
+            const std::vector<engine::Label*> labels = visibleLabels(layer);
+            const std::string title = app::DesktopTexts::text(card.title, language);
+            bool titled = false;
+            for (engine::Label* label : labels) {
+                titled = titled || label->getString() == title;
+                const engine::Rect box = label->getWorldBoundingBox();
+                const std::string what = std::to_string(language) + ": " + label->getString();
+                EXPECT_GE(box.minX(), 240 - card.size.width / 2) << what;
+                EXPECT_LE(box.maxX(), 240 + card.size.width / 2) << what;
+                EXPECT_GE(box.minY(), 400 - card.size.height / 2) << what;
+                EXPECT_LE(box.maxY(), 400 + card.size.height / 2) << what;
+                EXPECT_GE(label->getSystemFontSize(), TextFit::kSmallestSize) << what;
+            }
+            EXPECT_TRUE(titled) << language << ": " << title;
+            if (language > 0) {
+                EXPECT_NE(title, app::DesktopTexts::text(card.title, 0)) << language;
+            }
+            key(SDLK_ESCAPE);
+        }
+    }
 }
 
 TEST_F(DesktopGameKeysTest, CtrlGDealsTheNumberTypedAndTheTitleNamesIt)

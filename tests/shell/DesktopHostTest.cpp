@@ -11,7 +11,9 @@
 #include "shell/GoogleSidebarLayer.h"
 #include "shell/MainMenuScene.h"
 
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -80,6 +82,27 @@ TEST_F(DesktopHostTest, SignInFromTheSidebarIsAnsweredNextFrameAndRemembered)
     run({"press menu/mainmenu_sidebar_signout.png", "frames 2"});
     EXPECT_FALSE(hNetworkMessage::SharedInstance()->m_bSignIn);
     EXPECT_NE(sidebar->panel()->getChildByTag(GoogleSidebarLayer::kTagSignIn), nullptr);
+}
+
+TEST_F(DesktopHostTest, TheOptionsPopupShowsTheProgramsVersion)
+{
+    // The version name 1.2.3 is the code 10203.
+    int major = 0, minor = 0, patch = 0;
+    ASSERT_EQ(std::sscanf(SPIDER_VERSION_NAME, "%d.%d.%d", &major, &minor, &patch), 3);
+    const std::string shown = "Ver : " + std::to_string(major * 10000 + minor * 100 + patch);
+    ASSERT_NE(shown, "Ver : 0");
+    launchToMainMenu();
+    run({"press menu/mainmenu_btn_option.png"});
+    std::function<bool(engine::Node*)> find = [&](engine::Node* node) {
+        auto* label = dynamic_cast<engine::Label*>(node);
+        if (label && label->getString() == shown)
+            return true;
+        for (const auto& child : node->getChildren())
+            if (find(child.get()))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(find(engine::Director::getInstance().getRunningScene())) << shown;
 }
 
 TEST_F(DesktopHostTest, CloudCopiesRoundTripAndAnswerWithTheKind)

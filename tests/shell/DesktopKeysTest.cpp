@@ -121,15 +121,6 @@ TEST_F(DesktopKeysTest, CtrlNAsksTheNewGameQuestionAndF1ShowsTheKeys)
     EXPECT_FALSE(pauseOpen());
 }
 
-// Every label of a node, depth first.
-void collectLabels(engine::Node* node, std::vector<engine::Label*>& labels)
-{
-    if (auto* label = dynamic_cast<engine::Label*>(node))
-        labels.push_back(label);
-    for (const auto& child : node->getChildren())
-        collectLabels(child.get(), labels);
-}
-
 TEST_F(DesktopKeysTest, TheHelpCardTurnsToTheRulesInEveryLanguageAndTheyFitTheCard)
 {
     launchToMainMenu();
@@ -143,10 +134,7 @@ TEST_F(DesktopKeysTest, TheHelpCardTurnsToTheRulesInEveryLanguageAndTheyFitTheCa
         ASSERT_EQ(app::DesktopHelpLayer::currentPage(), 1);
         engine::Node* card = engine::Director::getInstance().getRunningScene()->getChildByTag(app::DesktopHelpLayer::kTag);
         ASSERT_NE(card, nullptr);
-        std::vector<engine::Label*> labels;
-        for (const auto& child : card->getChildren())
-            if (child->isVisible())
-                collectLabels(child.get(), labels);
+        const std::vector<engine::Label*> labels = visibleLabels(card);
         const app::HowToPlayText::Page& page = app::HowToPlayText::forLanguage(language);
         bool titleShown = false;
         int rules = 0;

@@ -4,9 +4,13 @@
 #include "ShellFixture.h"
 
 #include "app/desktop/DesktopShortcuts.h"
+#include "engine/Label.h"
 #include "engine/sdl/SdlWindow.h"
 
 #include <SDL.h>
+
+#include <functional>
+#include <vector>
 
 class DesktopWindowFixture : public ShellFixture {
 protected:
@@ -40,6 +44,21 @@ protected:
         return count;
     }
     static bool pauseOpen() { return table()->getChildByTag(GameUI::kTagPausePopup) != nullptr; }
+    // Every label shown under a node (none under a hidden one), depth first.
+    static std::vector<engine::Label*> visibleLabels(engine::Node* node)
+    {
+        std::vector<engine::Label*> labels;
+        std::function<void(engine::Node*)> visit = [&](engine::Node* at) {
+            if (!at->isVisible())
+                return;
+            if (auto* label = dynamic_cast<engine::Label*>(at))
+                labels.push_back(label);
+            for (const auto& child : at->getChildren())
+                visit(child.get());
+        };
+        visit(node);
+        return labels;
+    }
 
     // Pressed and released in the window, then two frames of the game's clock.
     void key(SDL_Keycode sym, Uint16 modifiers = KMOD_NONE)

@@ -128,6 +128,39 @@ TEST(MoveRulesTest, DropTakesTheFirstOverlappingFittingColumn)
     EXPECT_EQ(MoveRules::dropTarget(q.board(), 0, 0, run, own), -1);
 }
 
+// Columns side by side as the table lays them; the lifted 8 from column 6 is let go at an offset from a column.
+TEST(MoveRulesTest, DropGoesToTheColumnUnderMostOfTheCard)
+{
+    BoardText t;
+    t.column(3, "K1").column(4, "93").column(5, "92").column(6, "80").column(7, "");
+    const float width = 48, gap = 6;
+    DropBoxes boxes;
+    for (size_t i = 0; i < boxes.topCard.size(); ++i)
+        boxes.topCard[i] = boxes.marker[i] = engine::Rect(float(i) * (width + gap), 100, width, 60);
+    struct Case {
+        int column;
+        float offset;
+        int target;
+        const char* why;
+    };
+    const Case cases[] = {
+        {5, 0, 5, "centred"},
+        {5, -3, 5, "a little left of centre, grazing column 4"},
+        {5, -12, 5, "more on 5 than on 4"},
+        {5, 12, 5, "right of centre"},
+        {5, -40, 4, "mostly on 4"},
+        {7, 0, 7, "an empty column's marker"},
+        {3, 20, 4, "mostly on a King that refuses it: the other column it touches"},
+        {3, 0, -1, "only a column that refuses it"},
+    };
+    for (const Case& c : cases) {
+        const engine::Rect run(boxes.marker[size_t(c.column)].minX() + c.offset, 104, width, 60);
+        // The lifted run's own top card moves with it: its column lies under the card wherever it goes.
+        boxes.topCard[6] = run;
+        EXPECT_EQ(MoveRules::dropTarget(t.board(), 6, 0, run, boxes), c.target) << c.why;
+    }
+}
+
 TEST(MoveRulesTest, UndraggedReleaseTriesTapToMoveFirst)
 {
     BoardText t;

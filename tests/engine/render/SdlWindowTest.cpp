@@ -3,7 +3,10 @@
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
+#include "engine/Image.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "engine/Touch.h"
 #include "engine/sdl/FontconfigLookup.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -113,7 +116,7 @@ std::vector<unsigned char> windowPixels(SdlWindow& window)
     return pixels;
 }
 
-TEST(SdlWindow, AFrameWithOneChangedLabelLooksLikeAWholeRedraw)
+TEST(SdlWindow, AFrameDrawnInPartLooksLikeAWholeRedraw)
 {
     FontconfigLookup::install();
     Director& director = Director::getInstance();
@@ -129,6 +132,21 @@ TEST(SdlWindow, AFrameWithOneChangedLabelLooksLikeAWholeRedraw)
     auto box = LayerColor::create(Color4B(200, 30, 30, 255), 100, 60);
     box->setPosition(300, 500);
     scene->addChild(box);
+    // A popup's frame: a picture of a few pixels stretched far, over a box that moves just under its edge.
+    auto under = LayerColor::create(Color4B(240, 200, 40, 255), 40, 40);
+    under->setPosition(40, 290);
+    scene->addChild(under);
+    Image rows(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint8_t* p = rows.row(y) + x * 4;
+            p[0] = uint8_t(60 * y), p[1] = 120, p[2] = uint8_t(200 - 40 * x), p[3] = 255;
+        }
+    auto frame = Sprite::createWithTexture(Texture::createWithImage(std::move(rows)));
+    frame->setAnchorPoint(Vec2(0, 0));
+    frame->setPosition(20, 100);
+    frame->setScale(50); // 200 x 200
+    scene->addChild(frame);
     auto clock = Label::createWithSystemFont("00:59", "Helvetica", 24);
     clock->setPosition(60, 700);
     scene->addChild(clock);
@@ -144,6 +162,7 @@ TEST(SdlWindow, AFrameWithOneChangedLabelLooksLikeAWholeRedraw)
         {"label text", [&] { clock->setString("01:00"); }},
         {"label moved", [&] { clock->setPosition(80, 650); }},
         {"box recoloured", [&] { box->setColor(Color3B(30, 30, 200)); }},
+        {"box moved under a stretched picture's edge", [&] { under->setPosition(40, 286); }},
     };
     for (const Change& change : changes) {
         change.apply();
