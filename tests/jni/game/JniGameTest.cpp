@@ -144,26 +144,14 @@ void texts(const Json::Value& node, std::vector<std::pair<std::string, double>>&
         texts(child, out);
 }
 
-// The process's peak resident memory, in KiB.
-long peakMemoryKiB()
+// A memory figure of the process's status (VmHWM its peak, VmRSS its resident memory now), in KiB.
+long memoryKiB(const std::string& key)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
-// The process's resident memory now, in KiB.
-long residentMemoryKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(key + ":", 0) == 0)
+            return std::stol(line.substr(key.size() + 1));
     }
     return -1;
 }
@@ -220,7 +208,7 @@ TEST(JniGame, AJavaHostStartsTheWholeGameAndPlaysItThroughTheEntryPoints)
     EXPECT_EQ(std::count(served.begin(), served.end(), kHollow), 1);
     Json::Value menu = dump(dir);
     EXPECT_EQ(menu["scene"].asString(), "MainMenuScene");
-    std::printf("JVM test process at the main menu: VmHWM %ld KiB\n", peakMemoryKiB());
+    std::printf("JVM test process at the main menu: VmHWM %ld KiB\n", memoryKiB("VmHWM"));
 
     // The sound went to the host's players: the menu's music loops.
     const std::vector<std::string> sounds = lines(kActivity, "takeSounds");
@@ -268,9 +256,9 @@ TEST(JniGame, AJavaHostStartsTheWholeGameAndPlaysItThroughTheEntryPoints)
     EXPECT_FALSE(contains(lines(kActivity, "takeSounds"), "musicPause")) << "not sent to the background";
 
     // Two million moves delivered on the render thread between two frames wait as one.
-    const long resident = residentMemoryKiB();
+    const long resident = memoryKiB("VmRSS");
     call(kActivity, "touchStorm", "(IFF)V", {number(2000000), floating(20), floating(20)});
-    EXPECT_LT(residentMemoryKiB() - resident, 16 * 1024);
+    EXPECT_LT(memoryKiB("VmRSS") - resident, 16 * 1024);
     ASSERT_TRUE(frames(1));
 
     // A rival's name of 1 MiB reaches the game cut to what the race link carries, on a character's start.
