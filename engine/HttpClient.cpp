@@ -101,8 +101,11 @@ struct HttpClient::Impl {
             return true;
         if (!multi) {
             multi = curl_multi_init();
-            if (multi)
+            if (multi) {
                 curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, kConnectionsPerHost);
+                // Idle connections kept for reuse are open files too.
+                curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, 2 * kConnectionsPerHost);
+            }
         }
         if (!multi)
             return false;

@@ -79,8 +79,6 @@ public:
         int width = 0, height = 0;
     };
     const KeptPicture* keptPicture(const std::string& path) const;
-    // A load or its check still under way.
-    bool isLoading() const { return !m_aRequests.empty(); }
 
     // ---- The documents as plain functions over their text (any byte string is safe) ----
 

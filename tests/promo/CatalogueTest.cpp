@@ -4,7 +4,9 @@
 #include "engine/Log.h"
 #include "tests/support/HugePictures.h"
 
+#include <fstream>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -243,6 +245,25 @@ size_t entriesIn(const char* folder)
     return count;
 }
 
+// Connections this process has open to a port of this machine (established or being made), from /proc/net/tcp.
+int connectionsTo(int port)
+{
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line); // the heading
+    int count = 0;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state;
+        fields >> slot >> local >> remote >> state;
+        const size_t colon = remote.find(':');
+        if (colon != std::string::npos && std::stoi(remote.substr(colon + 1), nullptr, 16) == port &&
+            (state == "01" || state == "02"))
+            ++count;
+    }
+    return count;
+}
+
 // A host that announces the catalogue every frame, to a server that is slow to answer: only the last load is
 // under way, and the client talks to one host over a few connections whatever the catalogue lists.
 TEST_F(CatalogueTest, ANewLoadStopsTheOldOneAndConnectionsStayFew)
@@ -260,7 +281,10 @@ TEST_F(CatalogueTest, ANewLoadStopsTheOldOneAndConnectionsStayFew)
         m_runner->advanceFrames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_LE(entriesIn("/proc/self/fd"), files + 24);
+    const int port = std::stoi(m_server.base().substr(m_server.base().rfind(':') + 1));
+    EXPECT_LE(connectionsTo(port), 1) << "only the last load's first document";
+    // The server's side of the stopped transfers may still be open in this process while it sleeps over them.
+    EXPECT_LE(entriesIn("/proc/self/fd"), files + 100);
     EXPECT_LE(entriesIn("/proc/self/task"), threads + 2);
 
     // The stopped answers run out on the server's side before its count starts again.
