@@ -61,6 +61,8 @@ bool Application::setUp()
     director.setAnimationInterval(kFrameInterval);
     director.addFrameService([] { engine::HttpClient::getInstance().poll(); },
                              [] { return engine::HttpClient::getInstance().hasPending(); });
+    // A finished transfer wakes a sleeping loop for its completion.
+    engine::HttpClient::getInstance().setWake([] { engine::Director::requestFrame(); });
 
     if (m_host)
         host::Host::setCurrent(m_host);

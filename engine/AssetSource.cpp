@@ -77,4 +77,9 @@ std::optional<std::string> CallbackAssetSource::read(const std::string& located)
     return fetch(located);
 }
 
+void CallbackAssetSource::forgetMissing()
+{
+    std::erase_if(m_known, [](const std::pair<std::string, bool>& name) { return !name.second; });
+}
+
 } // namespace engine

@@ -17,6 +17,8 @@ public:
     virtual std::string locate(const std::string& name) = 0;
     // The bytes at a path locate gave; null when unreadable or over FileUtils::kMaxFileBytes.
     virtual std::optional<std::string> read(const std::string& located) = 0;
+    // Names remembered as missing are asked for again from now on.
+    virtual void forgetMissing() {}
 };
 
 // Folders searched in order, first match wins.
@@ -40,6 +42,7 @@ public:
     explicit CallbackAssetSource(Reader reader) : m_reader(std::move(reader)) {}
     std::string locate(const std::string& name) override;
     std::optional<std::string> read(const std::string& located) override;
+    void forgetMissing() override;
 
     // Names remembered as present or missing; past it the memory starts again.
     static constexpr size_t kKnownNames = 4096;

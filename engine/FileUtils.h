@@ -22,6 +22,12 @@ public:
     // returns to the search path.
     void setAssetSource(std::unique_ptr<AssetSource> source) { m_host = std::move(source); }
     bool readsAssetsFromHost() const { return m_host != nullptr; }
+    // The host's asset source asks again for the names it could not give (a phone's new GL context).
+    void forgetMissingAssets()
+    {
+        if (m_host)
+            m_host->forgetMissing();
+    }
     // Full path of an asset name ("card/card_0_0.png"), or empty when no folder has it (from the host's
     // asset source: the name itself, or empty). An absolute path is
     // returned as it is when the file exists. Names that climb out of their folder ("..") are refused.

@@ -29,14 +29,30 @@ void GameLoopInbox::post(std::function<void()> work)
         work();
         return;
     }
+    enqueue(std::move(work), false);
+}
+
+void GameLoopInbox::postInput(std::function<void()> work, bool move)
+{
+    if (work)
+        enqueue(std::move(work), move);
+}
+
+void GameLoopInbox::enqueue(std::function<void()> work, bool move)
+{
     std::function<void()> wake;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_waiting.size() >= kCapacity) {
-            m_waiting.pop_front();
-            ++m_dropped;
+        if (move && m_lastIsMove && !m_waiting.empty()) {
+            m_waiting.back() = std::move(work);
+        } else {
+            if (m_waiting.size() >= kCapacity) {
+                m_waiting.pop_front();
+                ++m_dropped;
+            }
+            m_waiting.push_back(std::move(work));
         }
-        m_waiting.push_back(std::move(work));
+        m_lastIsMove = move;
         wake = m_wake;
     }
     if (wake)
@@ -68,6 +84,7 @@ void GameLoopInbox::drain()
         batch.swap(m_waiting);
         dropped = m_dropped;
         m_dropped = 0;
+        m_lastIsMove = false;
     }
     if (dropped > 0)
         logf("game loop inbox full: %zu oldest calls from other threads dropped", dropped);
@@ -88,6 +105,7 @@ void GameLoopInbox::reset()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_waiting.clear();
     m_dropped = 0;
+    m_lastIsMove = false;
 }
 
 } // namespace engine

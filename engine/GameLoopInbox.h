@@ -19,6 +19,10 @@ public:
     static GameLoopInbox& getInstance();
 
     void post(std::function<void()> work);
+    // Input from the host (a touch, the back key): it always waits for the next drain, even when it comes on
+    // the loop's own thread (a GL view may deliver its touches there), under the same cap; a move replaces a
+    // move still waiting right behind it, so a flood of moves costs one.
+    void postInput(std::function<void()> work, bool move);
     // While no thread is the loop's, work from every thread waits for the first drain instead of running at
     // once (a phone library whose host may call before the game has started).
     void setHoldUntilBound(bool hold) { m_hold.store(hold); }
@@ -35,6 +39,7 @@ public:
 
 private:
     GameLoopInbox() = default;
+    void enqueue(std::function<void()> work, bool move);
 
     std::atomic<std::thread::id> m_loopThread {};
     std::atomic<bool> m_hold {false};
@@ -43,6 +48,8 @@ private:
     std::deque<std::function<void()>> m_waiting;
     std::function<void()> m_wake;
     size_t m_dropped = 0;
+    bool m_lastIsMove = false; // the newest waiting call is a move
+
 };
 
 } // namespace engine

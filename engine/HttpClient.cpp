@@ -10,6 +10,8 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <pthread.h>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -45,6 +47,7 @@ struct HttpClient::Impl {
         long timeoutSeconds;
         size_t maxBodyBytes;
         std::string caFile;
+        std::function<void()> job; // set: work for the worker, no transfer
     };
     struct Finished {
         uint64_t id;
@@ -68,6 +71,8 @@ struct HttpClient::Impl {
     std::mutex mutex;
     std::deque<Request> incoming;
     std::deque<Finished> finished;
+    std::set<uint64_t> cancelled;
+    std::function<void()> wakeLoop;
     std::atomic<uint64_t> generation { 0 };
     std::atomic<bool> stopping { false };
     CURLM* multi = nullptr;
@@ -94,11 +99,18 @@ struct HttpClient::Impl {
     {
         if (worker.joinable())
             return true;
-        if (!multi)
+        if (!multi) {
             multi = curl_multi_init();
+            if (multi) {
+                curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, kConnectionsPerHost);
+                // Idle connections kept for reuse are open files too.
+                curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, 2 * kConnectionsPerHost);
+            }
+        }
         if (!multi)
             return false;
         worker = std::thread([this] { run(); });
+        pthread_setname_np(worker.native_handle(), "spider-http");
         return true;
     }
 
@@ -156,22 +168,27 @@ struct HttpClient::Impl {
         std::vector<Transfer*> active;
         while (!stopping) {
             std::deque<Request> fresh;
+            std::set<uint64_t> dropped;
             {
                 std::lock_guard lock(mutex);
                 fresh.swap(incoming);
+                dropped.swap(cancelled);
             }
             uint64_t current = generation;
+            std::vector<Request> jobs;
             for (auto& request : fresh) {
-                if (request.generation != current)
+                if (request.generation != current || dropped.count(request.id))
                     continue;
-                if (Transfer* transfer = begin(request))
+                if (request.job)
+                    jobs.push_back(std::move(request));
+                else if (Transfer* transfer = begin(request))
                     active.push_back(transfer);
                 else
                     report(request.id, request.url, HttpResponse { false, 0, {}, "cannot start the transfer" });
             }
-            // cancelAll(): drop what belongs to an older generation.
+            // cancel() and cancelAll(): drop what was cancelled or belongs to an older generation.
             for (auto it = active.begin(); it != active.end();) {
-                if ((*it)->generation != current) {
+                if ((*it)->generation != current || dropped.count((*it)->id)) {
                     end(*it);
                     it = active.erase(it);
                 } else
@@ -203,16 +220,35 @@ struct HttpClient::Impl {
                 std::erase(active, transfer);
                 end(transfer);
             }
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            for (Request& job : jobs) {
+                job.job();
+                job.job = nullptr;
+                if (job.generation == generation)
+                    report(job.id, {}, HttpResponse { true, 0, {}, {} });
+            }
+            if (!jobs.empty())
+                continue; // transfers may have moved meanwhile
+            // Sleeps until a socket or one of curl's timers needs it, or wake() brings new work: an idle client
+            // never wakes.
+            curl_multi_poll(multi, nullptr, 0, kIdleWaitMilliseconds, nullptr);
         }
         for (Transfer* transfer : active)
             end(transfer);
     }
 
+    // curl shortens the wait to its own next timer; this only bounds a wait with nothing at all to do.
+    static constexpr int kIdleWaitMilliseconds = 24 * 3600 * 1000;
+
     void report(uint64_t id, const std::string& url, HttpResponse response)
     {
-        std::lock_guard lock(mutex);
-        finished.push_back({ id, url, std::move(response) });
+        std::function<void()> wakeUp;
+        {
+            std::lock_guard lock(mutex);
+            finished.push_back({ id, url, std::move(response) });
+            wakeUp = wakeLoop;
+        }
+        if (wakeUp)
+            wakeUp();
     }
 };
 
@@ -236,7 +272,7 @@ void HttpClient::setContentServer(const std::string& baseUrl)
 
 std::string HttpClient::contentServer() const { return ServerSettings::address(ServerSettings::Server::Content); }
 
-void HttpClient::get(const std::string& url, Completion completion, long timeoutSeconds, size_t maxBodyBytes)
+uint64_t HttpClient::get(const std::string& url, Completion completion, long timeoutSeconds, size_t maxBodyBytes)
 {
     Impl& impl = *m_impl;
     uint64_t id = impl.nextId++;
@@ -251,20 +287,43 @@ void HttpClient::get(const std::string& url, Completion completion, long timeout
     }
     if (!ServerSettings::isHttpUrl(full)) {
         impl.report(id, full, HttpResponse { false, 0, {}, "not an http(s) address" });
-        return;
+        return id;
     }
     if (timeoutSeconds <= 0)
         timeoutSeconds = 15;
     if (!impl.startWorker()) {
         impl.report(id, full, HttpResponse { false, 0, {}, "the HTTP client could not start" });
-        return;
+        return id;
     }
     {
         std::lock_guard lock(impl.mutex);
         impl.incoming.push_back({ id, impl.generation, std::move(full), timeoutSeconds, maxBodyBytes,
-            ServerSettings::certificateAuthorityFile() });
+            ServerSettings::certificateAuthorityFile(), {} });
     }
     impl.wake();
+    return id;
+}
+
+uint64_t HttpClient::process(std::function<void()> work, std::function<void()> done)
+{
+    Impl& impl = *m_impl;
+    uint64_t id = impl.nextId++;
+    impl.completions[id] = [done = std::move(done)](const HttpResponse&) {
+        if (done)
+            done();
+    };
+    if (!impl.startWorker()) {
+        if (work)
+            work();
+        impl.report(id, {}, HttpResponse { true, 0, {}, {} });
+        return id;
+    }
+    {
+        std::lock_guard lock(impl.mutex);
+        impl.incoming.push_back({ id, impl.generation, {}, 0, 0, {}, work ? std::move(work) : [] {} });
+    }
+    impl.wake();
+    return id;
 }
 
 void HttpClient::poll()
@@ -290,6 +349,24 @@ void HttpClient::poll()
 }
 
 bool HttpClient::hasPending() const { return !m_impl->completions.empty(); }
+
+void HttpClient::cancel(uint64_t id)
+{
+    Impl& impl = *m_impl;
+    if (!impl.completions.erase(id))
+        return;
+    {
+        std::lock_guard lock(impl.mutex);
+        impl.cancelled.insert(id);
+    }
+    impl.wake();
+}
+
+void HttpClient::setWake(std::function<void()> wake)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->wakeLoop = std::move(wake);
+}
 
 void HttpClient::cancelAll()
 {

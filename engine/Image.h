@@ -12,6 +12,11 @@ public:
     Image() = default;
     // Transparent black pixels; an empty image when either side is not positive.
     Image(int width, int height);
+    Image(const Image& other);
+    Image(Image&& other) noexcept;
+    Image& operator=(const Image& other);
+    Image& operator=(Image&& other) noexcept;
+    ~Image();
 
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -34,7 +39,20 @@ public:
     // picture.
     Region opaqueInterior() const;
 
+    // The picture at width x height, each new pixel the average of those it covers (weighted by alpha, so
+    // transparent ones lend no colour): for shrinking a picture once to the size it is drawn at. A copy at its
+    // own size; empty when either side is not positive.
+    Image resampled(int width, int height) const;
+
+    // Bytes of pixels held by images alive in the process now, and the most since resetPeakBytes().
+    static size_t liveBytes();
+    static size_t peakBytes();
+    static void resetPeakBytes();
+
 private:
+    void counted();
+    void uncounted();
+
     int m_width = 0, m_height = 0;
     std::vector<uint8_t> m_pixels;
 };

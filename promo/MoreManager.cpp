@@ -4,6 +4,7 @@
 #include "engine/HttpClient.h"
 #include "engine/JsonDocument.h"
 #include "engine/Log.h"
+#include "engine/DesignSize.h"
 #include "engine/Texture.h"
 
 #include <json/json.h>
@@ -68,6 +69,8 @@ MoreManager* MoreManager::getInstance()
         s_instance = new MoreManager();
     return s_instance;
 }
+
+MoreManager::~MoreManager() { stopLoad(); }
 
 void MoreManager::destroyInstance()
 {
@@ -163,6 +166,9 @@ std::string MoreManager::downloadFileName(const std::string& address)
 void MoreManager::connect_cdn(VELM_OS os, VELM_IMGTYPE type, VELM_SCREEN screen, const std::string& ownAppId,
                               const std::string& country, const std::string&, bool noStartPopup)
 {
+    // One load at a time: a host that calls again and again never piles up transfers.
+    stopLoad();
+    m_aKept.clear();
     m_tOs = os;
     m_tScreen = screen;
     m_sOwnAppId = ownAppId;
@@ -179,15 +185,19 @@ void MoreManager::connect_cdn(VELM_OS os, VELM_IMGTYPE type, VELM_SCREEN screen,
         picture = _EtcInfo{};
     m_nLoad = ++s_lastLoad;
     const uint64_t load = m_nLoad;
-    engine::HttpClient::getInstance().get(
+    auto id = std::make_shared<uint64_t>(0);
+    *id = request(engine::HttpClient::getInstance().get(
         kMainPath,
-        [load](const engine::HttpResponse& response) {
+        [load, id](const engine::HttpResponse& response) {
             MoreManager* manager = getInstance();
-            if (load != manager->m_nLoad || !response.succeeded || response.statusCode != 200)
+            if (load != manager->m_nLoad)
+                return;
+            manager->finished(*id);
+            if (!response.succeeded || response.statusCode != 200)
                 return;
             manager->setMoreJson_main(response.body);
         },
-        15, kMaxDownloadBytes);
+        15, kMaxDownloadBytes));
 }
 
 std::string MoreManager::categoryAddress(std::string_view mainText, const std::string& ownAppId)
@@ -225,15 +235,19 @@ void MoreManager::setMoreJson_main(const std::string& text)
 void MoreManager::connect_cdn_new(const std::string& address)
 {
     const uint64_t load = m_nLoad;
-    engine::HttpClient::getInstance().get(
+    auto id = std::make_shared<uint64_t>(0);
+    *id = request(engine::HttpClient::getInstance().get(
         address,
-        [load](const engine::HttpResponse& response) {
+        [load, id](const engine::HttpResponse& response) {
             MoreManager* manager = getInstance();
-            if (load != manager->m_nLoad || !response.succeeded || response.statusCode != 200)
+            if (load != manager->m_nLoad)
+                return;
+            manager->finished(*id);
+            if (!response.succeeded || response.statusCode != 200)
                 return;
             manager->setMoreJson(response.body);
         },
-        15, kMaxDownloadBytes);
+        15, kMaxDownloadBytes));
 }
 
 std::optional<MoreManager::Category> MoreManager::parseCategory(std::string_view text, const Device& device)
@@ -374,11 +388,15 @@ void MoreManager::setEtcProc(int index)
 void MoreManager::download(const std::string& address, Arrived arrived)
 {
     const uint64_t load = m_nLoad;
-    engine::HttpClient::getInstance().get(
+    auto id = std::make_shared<uint64_t>(0);
+    *id = request(engine::HttpClient::getInstance().get(
         address,
-        [load, address, arrived](const engine::HttpResponse& response) {
+        [load, address, arrived, id](const engine::HttpResponse& response) {
             MoreManager* manager = getInstance();
-            if (load != manager->m_nLoad || !response.succeeded || response.statusCode != 200)
+            if (load != manager->m_nLoad)
+                return;
+            manager->finished(*id);
+            if (!response.succeeded || response.statusCode != 200)
                 return;
             auto& files = engine::FileUtils::getInstance();
             const std::string local = files.getWritablePath() + downloadFileName(address);
@@ -388,7 +406,7 @@ void MoreManager::download(const std::string& address, Arrived arrived)
             }
             (manager->*arrived)(address, local);
         },
-        15, kMaxDownloadBytes);
+        15, kMaxDownloadBytes));
 }
 
 void MoreManager::pictureArrived(const std::string& address, const std::string& local)
@@ -417,9 +435,29 @@ void MoreManager::iconArrived(const std::string& address, const std::string& loc
         package_install_check();
 }
 
-bool MoreManager::loadsAsImage(const std::string& path) const
+uint64_t MoreManager::request(uint64_t id)
 {
-    return !path.empty() && engine::Texture::createFromFile(path) != nullptr;
+    m_aRequests.push_back(id);
+    return id;
+}
+
+void MoreManager::finished(uint64_t id) { std::erase(m_aRequests, id); }
+
+void MoreManager::stopLoad()
+{
+    auto& http = engine::HttpClient::getInstance();
+    for (uint64_t id : m_aRequests)
+        http.cancel(id);
+    m_aRequests.clear();
+    if (m_pCheckStop)
+        m_pCheckStop->store(true);
+    m_pCheckStop.reset();
+}
+
+const MoreManager::KeptPicture* MoreManager::keptPicture(const std::string& path) const
+{
+    auto found = m_aKept.find(path);
+    return found == m_aKept.end() ? nullptr : &found->second;
 }
 
 void MoreManager::package_install_check()
@@ -427,10 +465,46 @@ void MoreManager::package_install_check()
     const int icons = static_cast<int>(m_aIconList.size());
     if (m_nEtcCount != kPictureCount || m_nIconCount < kShownIcons || m_nIconCount != icons)
         return;
+    if (m_pCheckStop)
+        return; // one check at a time; it sees the files as they are when it runs
+    // Whether a picture loads is known only once it has decoded whole, which for a large one takes longer than
+    // a frame: the pictures are decoded on the network's worker and the rest of the check waits for them.
+    std::vector<std::string> paths;
+    for (const _EtcInfo& picture : g_etcInfo)
+        paths.push_back(picture.location);
+    for (const _IconInfo& icon : m_aIconList)
+        paths.push_back(icon.location);
+    auto results = std::make_shared<std::vector<PictureCheck::Result>>();
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    m_pCheckStop = stop;
+    const uint64_t load = m_nLoad;
+    auto id = std::make_shared<uint64_t>(0);
+    *id = request(engine::HttpClient::getInstance().process(
+        [paths, results, stop] { *results = PictureCheck::run(paths, engine::kDesignSize, stop.get()); },
+        [load, paths, results, id] {
+            MoreManager* manager = getInstance();
+            if (load != manager->m_nLoad)
+                return;
+            manager->finished(*id);
+            manager->m_pCheckStop.reset();
+            manager->checked(paths, *results);
+        }));
+}
+
+void MoreManager::checked(const std::vector<std::string>& paths, std::vector<PictureCheck::Result>& results)
+{
+    const int icons = static_cast<int>(m_aIconList.size());
+    // The files may have changed meanwhile (another check's deletions); only what was checked counts.
+    if (results.size() != paths.size() || paths.size() != size_t(kPictureCount + icons))
+        return;
+    auto loads = [&](size_t index, const std::string& location) {
+        return !location.empty() && location == paths[index] && results[index].loads;
+    };
     auto& files = engine::FileUtils::getInstance();
     bool picturesLoad = true;
-    for (_EtcInfo& picture : g_etcInfo) {
-        if (loadsAsImage(picture.location))
+    for (int k = 0; k < kPictureCount; ++k) {
+        _EtcInfo& picture = g_etcInfo[k];
+        if (loads(size_t(k), picture.location))
             continue;
         engine::logf("more games: picture %s does not load, deleted", picture.location.c_str());
         if (!picture.location.empty())
@@ -442,10 +516,11 @@ void MoreManager::package_install_check()
     if (!picturesLoad)
         return;
     int usable = 0;
-    for (_IconInfo& icon : m_aIconList) {
+    for (int i = 0; i < icons; ++i) {
+        _IconInfo& icon = m_aIconList[size_t(i)];
         const bool present = icon.state == 1;
         icon.state = 0;
-        if (loadsAsImage(icon.location)) {
+        if (loads(size_t(kPictureCount + i), icon.location)) {
             if (present)
                 ++usable;
             continue;
@@ -467,6 +542,15 @@ void MoreManager::package_install_check()
             if (icon.appId == package)
                 icon.state = 1;
         }
+    }
+    m_aKept.clear();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        PictureCheck::Result& result = results[i];
+        engine::RefPtr<engine::Texture> texture = engine::Texture::createWithImage(std::move(result.kept));
+        if (!texture)
+            continue;
+        texture->setName(paths[i]);
+        m_aKept[paths[i]] = KeptPicture{texture, result.width, result.height};
     }
     m_bReady = true;
     engine::logf("more games: catalogue ready with %d icons", icons);

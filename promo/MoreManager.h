@@ -1,7 +1,14 @@
 #pragma once
 // The more-games catalogue: two documents from the content server, the entries that suit this device, their
 // icons and six decoration pictures downloaded into the writable directory, and whether its screen can show.
+#include "engine/Ref.h"
+#include "engine/Texture.h"
+#include "promo/PictureCheck.h"
+
+#include <atomic>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -44,6 +51,7 @@ public:
     // Longer names cannot be written on every file system.
     static constexpr size_t kMaxFileNameBytes = 128;
 
+    ~MoreManager();
     static MoreManager* getInstance();
     // Tests that start over.
     static void destroyInstance();
@@ -63,6 +71,14 @@ public:
     void package_install_check();
     bool isMoreViewOk();
     void getIconlist(_IconInfo icons[kShownIcons], _MoreEtcImgInfo& pictures);
+
+    // A picture of the ready catalogue as the check kept it (resampled to the size it is drawn at), with its
+    // own size, which the screen lays out by; null for a path it did not keep.
+    struct KeptPicture {
+        engine::RefPtr<engine::Texture> texture;
+        int width = 0, height = 0;
+    };
+    const KeptPicture* keptPicture(const std::string& path) const;
 
     // ---- The documents as plain functions over their text (any byte string is safe) ----
 
@@ -117,9 +133,16 @@ private:
     void download(const std::string& address, Arrived arrived);
     void pictureArrived(const std::string& address, const std::string& local);
     void iconArrived(const std::string& address, const std::string& local);
-    bool loadsAsImage(const std::string& path) const;
+    // Ends whatever the current load still has under way: its transfers and its check.
+    void stopLoad();
+    uint64_t request(uint64_t id);
+    void finished(uint64_t id);
+    void checked(const std::vector<std::string>& paths, std::vector<PictureCheck::Result>& results);
 
     // Each connect_cdn starts a new load; answers to an older one are dropped.
     uint64_t m_nLoad = 0;
+    std::vector<uint64_t> m_aRequests; // the current load's requests and check not yet answered
+    std::shared_ptr<std::atomic<bool>> m_pCheckStop;
+    std::map<std::string, KeptPicture> m_aKept;
     std::mt19937 m_random;
 };

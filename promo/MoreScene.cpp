@@ -39,11 +39,60 @@ const Grid* gridFor(VELM_SCREEN screen)
     return nullptr;
 }
 
-RefPtr<engine::MenuItemSprite> pictureButton(const std::string& picture, engine::MenuItem::Callback callback)
+// A catalogue picture as the manager kept it: the layout is made from the picture's own size, the sprite holds
+// fewer pixels, so each sprite's scale carries the difference (factor x, y).
+struct Picture {
+    RefPtr<engine::Sprite> sprite;
+    engine::Size own;
+    float fx = 1.0f, fy = 1.0f;
+};
+
+Picture picture(const std::string& path)
 {
-    RefPtr<engine::Sprite> pressed = engine::Sprite::create(picture);
-    pressed->setColor(engine::Color3B(125, 147, 185));
-    return engine::MenuItemSprite::create(engine::Sprite::create(picture), pressed, nullptr, std::move(callback));
+    Picture out;
+    if (const MoreManager::KeptPicture* kept = MoreManager::getInstance()->keptPicture(path)) {
+        out.sprite = engine::Sprite::createWithTexture(kept->texture);
+        out.own = engine::Size(float(kept->width), float(kept->height));
+        const engine::Size pixels = out.sprite->getContentSize();
+        out.fx = pixels.width > 0 ? out.own.width / pixels.width : 1.0f;
+        out.fy = pixels.height > 0 ? out.own.height / pixels.height : 1.0f;
+    } else {
+        out.sprite = engine::Sprite::create(path);
+        out.own = out.sprite->getContentSize();
+    }
+    return out;
+}
+
+// A button of a catalogue picture (pressed: tinted), with the factors of its picture.
+struct Button {
+    RefPtr<engine::MenuItemSprite> item;
+    engine::Size own;
+    float fx = 1.0f, fy = 1.0f;
+};
+
+Button pictureButton(const std::string& path, engine::MenuItem::Callback callback)
+{
+    Picture normal = picture(path);
+    Picture pressed = picture(path);
+    pressed.sprite->setColor(engine::Color3B(125, 147, 185));
+    return Button{engine::MenuItemSprite::create(normal.sprite, pressed.sprite, nullptr, std::move(callback)),
+                  normal.own, normal.fx, normal.fy};
+}
+
+// The scale a picture of its own size is drawn at: the screen's s, but never past the screen, whatever size a
+// server gives it.
+float fitted(float s, engine::Size own)
+{
+    if (own.width <= 0 || own.height <= 0)
+        return s;
+    return std::min({s, W / own.width, H / own.height});
+}
+
+// A node drawn at world scale (x, y) times its kept pixels, inside a parent drawn at (px, py).
+void scaleTo(engine::Node& node, float x, float y, float px = 1.0f, float py = 1.0f)
+{
+    node.setScaleX(x / px);
+    node.setScaleY(y / py);
 }
 
 void addAlone(engine::Node* parent, RefPtr<engine::MenuItem> item)
@@ -82,44 +131,49 @@ bool MoreScene::init()
     MoreManager* manager = MoreManager::getInstance();
     manager->getIconlist(m_aIcons, m_etcImages);
 
-    RefPtr<engine::Sprite> background = engine::Sprite::create(m_etcImages.path[MoreManager::ePicture_Bg]);
-    const engine::Size size = background->getContentSize();
+    Picture background = picture(m_etcImages.path[MoreManager::ePicture_Bg]);
+    const engine::Size size = background.own;
     const float scaleX = size.width > 0 ? W / size.width : 1.0f;
     const float scaleY = size.height > 0 ? H / size.height : 1.0f;
     const float s = std::min(scaleX, scaleY);
-    background->setAnchorPoint(Vec2(0.5f, 0.5f));
-    background->setPosition(W / 2, H / 2);
-    background->setScaleX(scaleX);
-    background->setScaleY(scaleY);
-    addChild(background);
+    background.sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+    background.sprite->setPosition(W / 2, H / 2);
+    background.sprite->setScaleX(scaleX * background.fx);
+    background.sprite->setScaleY(scaleY * background.fy);
+    addChild(background.sprite);
 
     addIconGrid(s);
 
     auto start = [this](engine::MenuItem* item) { menuStartCallback(item); };
-    RefPtr<engine::MenuItemSprite> close = pictureButton(m_etcImages.path[MoreManager::ePicture_X], start);
-    close->setAnchorPoint(Vec2(1.0f, 1.0f));
-    close->setPosition(W, H);
-    close->setScale(s);
-    addAlone(this, close);
+    Button close = pictureButton(m_etcImages.path[MoreManager::ePicture_X], start);
+    close.item->setAnchorPoint(Vec2(1.0f, 1.0f));
+    close.item->setPosition(W, H);
+    const float sc = fitted(s, close.own);
+    scaleTo(*close.item, sc * close.fx, sc * close.fy);
+    addAlone(this, close.item);
 
     const Grid* grid = gridFor(manager->m_tScreen);
     const float marginX = grid ? grid->marginX : 0.0f;
     const float marginY = grid ? grid->marginY : 0.0f;
-    RefPtr<engine::MenuItemSprite> more = pictureButton(m_etcImages.path[MoreManager::ePicture_More],
-                                                        [this](engine::MenuItem* item) { menuMoreCallback(item); });
-    more->setAnchorPoint(Vec2(0.0f, 0.0f));
-    more->setPosition(marginX, marginY);
-    more->setScale(s);
-    addAlone(this, more);
+    Button more = pictureButton(m_etcImages.path[MoreManager::ePicture_More],
+                                [this](engine::MenuItem* item) { menuMoreCallback(item); });
+    more.item->setAnchorPoint(Vec2(0.0f, 0.0f));
+    more.item->setPosition(marginX, marginY);
+    const float sm = fitted(s, more.own);
+    scaleTo(*more.item, sm * more.fx, sm * more.fy);
+    addAlone(this, more.item);
 
-    RefPtr<engine::MenuItemSprite> startButton = pictureButton(m_etcImages.path[MoreManager::ePicture_Start], start);
-    const engine::Size startSize = startButton->getContentSize();
-    startButton->setAnchorPoint(Vec2(0.5f, 0.5f));
-    startButton->setPosition(W - marginX - s * startSize.width / 2, marginY + s * startSize.height / 2);
-    startButton->setScale(s);
-    startButton->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        {engine::ScaleTo::create(0.35f, 1.03f * s), engine::DelayTime::create(0.01f), engine::ScaleTo::create(0.35f, s)})));
-    addAlone(this, startButton);
+    Button startButton = pictureButton(m_etcImages.path[MoreManager::ePicture_Start], start);
+    const engine::Size startSize = startButton.own;
+    startButton.item->setAnchorPoint(Vec2(0.5f, 0.5f));
+    const float ss = fitted(s, startSize);
+    startButton.item->setPosition(W - marginX - ss * startSize.width / 2, marginY + ss * startSize.height / 2);
+    const float sx = ss * startButton.fx, sy = ss * startButton.fy;
+    scaleTo(*startButton.item, sx, sy);
+    startButton.item->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({engine::ScaleTo::create(0.35f, 1.03f * sx, 1.03f * sy), engine::DelayTime::create(0.01f),
+                                  engine::ScaleTo::create(0.35f, sx, sy)})));
+    addAlone(this, startButton.item);
     return true;
 }
 
@@ -135,27 +189,36 @@ void MoreScene::addIconGrid(float s)
             const int index = row * grid->columns + column;
             if (index >= MoreManager::kShownIcons || m_aIcons[index].location.empty())
                 continue;
-            RefPtr<engine::Sprite> back = engine::Sprite::create(backing);
-            const engine::Size b = back->getContentSize();
-            back->setAnchorPoint(Vec2(0.5f, 0.5f));
-            back->setScale(s);
-            back->setPosition(grid->firstX + column * grid->columnStep + s * b.width / 2,
-                              grid->firstY + row * grid->rowStep + s * b.height / 2);
-            addChild(back);
+            Picture back = picture(backing);
+            const engine::Size b = back.own;
+            back.sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+            const float sb = fitted(s, b);
+            const float backX = sb * back.fx, backY = sb * back.fy;
+            scaleTo(*back.sprite, backX, backY);
+            back.sprite->setPosition(grid->firstX + column * grid->columnStep + sb * b.width / 2,
+                                     grid->firstY + row * grid->rowStep + sb * b.height / 2);
+            addChild(back.sprite);
 
-            RefPtr<engine::MenuItemSprite> icon =
+            // Children are placed in their parent's kept pixels.
+            const engine::Size backPixels = back.sprite->getContentSize();
+            Button icon =
                 pictureButton(m_aIcons[index].location, [this](engine::MenuItem* item) { menuItemsCallback(item); });
-            icon->setId(index);
-            icon->setAnchorPoint(Vec2(0.5f, 1.0f));
-            icon->setPosition(b.width / 2, b.height);
+            icon.item->setId(index);
+            icon.item->setAnchorPoint(Vec2(0.5f, 1.0f));
+            icon.item->setPosition(backPixels.width / 2, backPixels.height);
+            const float si = fitted(s, icon.own);
+            const float iconX = si * icon.fx, iconY = si * icon.fy;
+            scaleTo(*icon.item, iconX, iconY, backX, backY);
             if (m_aIcons[index].state == 1) {
-                icon->setOpacity(170);
-                RefPtr<engine::Sprite> installed = engine::Sprite::create(mark);
-                installed->setAnchorPoint(Vec2(0.5f, 0.0f));
-                installed->setPosition(icon->getContentSize().width / 2, 0);
-                icon->addChild(installed, 1);
+                icon.item->setOpacity(170);
+                Picture installed = picture(mark);
+                installed.sprite->setAnchorPoint(Vec2(0.5f, 0.0f));
+                installed.sprite->setPosition(icon.item->getContentSize().width / 2, 0);
+                const float sk = fitted(s, installed.own);
+                scaleTo(*installed.sprite, sk * installed.fx, sk * installed.fy, iconX, iconY);
+                icon.item->addChild(installed.sprite, 1);
             }
-            addAlone(back.get(), icon);
+            addAlone(back.sprite.get(), icon.item);
         }
     }
 }

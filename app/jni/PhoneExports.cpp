@@ -1,12 +1,14 @@
 // The entry points through which a phone host's activity runs the whole game (class
 // com.velmora.Tarnwell.Tarnwell). The GL view's render thread is the game loop's: nativeStart, nativeFrame,
 // nativeSurfaceCreated, nativeSurfaceChanged, nativePause, nativeResume, nativeRunScript and nativeStop are
-// called on it. Touches and the back key may come from any thread (the UI thread): they wait in the loop's
-// inbox for the next frame. The font folders are named before nativeStart.
+// called on it, and refused on any other (a host bug must not run the game on two threads). Touches and the
+// back key may come from any thread, the render thread too: they wait in the loop's inbox for the next frame,
+// under its cap. The font folders are named before nativeStart.
 #include "app/PhoneApp.h"
 #include "app/jni/GlesSurface.h"
 #include "app/jni/FontFolders.h"
 #include "engine/AssetSource.h"
+#include "engine/FileUtils.h"
 #include "engine/GameLoopInbox.h"
 #include "engine/Log.h"
 #include "host/jni/JniAudioBackend.h"
@@ -22,6 +24,7 @@
 namespace {
 
 constexpr size_t kMaxOptions = 64;
+constexpr int kTouchMoved = 1;
 
 // Set and cleared on the loop's thread; read there, or by a hand-over that runs before any start.
 // Never destroyed with the process's statics: a host that ends without nativeStop leaves it to the system.
@@ -33,6 +36,18 @@ app::PhoneApp* running(const char* entry)
     if (!phone)
         engine::logf("%s: the game has not been started", entry);
     return phone;
+}
+
+// The running game, for an entry point of the render thread called there; null otherwise, the first wrong
+// thread of each entry point said once.
+app::PhoneApp* onLoopThread(const char* entry, std::atomic<bool>& said)
+{
+    app::PhoneApp* phone = running(entry);
+    if (!phone || engine::GameLoopInbox::getInstance().isGameLoopThread())
+        return phone;
+    if (!said.exchange(true))
+        engine::logf("%s called on a thread that is not the game loop's: refused (said once)", entry);
+    return nullptr;
 }
 
 // At most maxCount strings, each bounded.
@@ -87,60 +102,77 @@ JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativeFontFolders(JNIE
 
 JNIEXPORT jint JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativeRunScript(JNIEnv* env, jobject, jstring path)
 {
-    app::PhoneApp* phone = running("nativeRunScript");
+    static std::atomic<bool> said{false};
+    app::PhoneApp* phone = onLoopThread("nativeRunScript", said);
     return phone ? phone->runScript(host::JniHost::toUtf8(env, path)) : 1;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativeFrame(JNIEnv*, jobject, jfloat seconds)
 {
-    app::PhoneApp* phone = running("nativeFrame");
-    return phone && phone->frame(seconds) ? JNI_TRUE : JNI_FALSE;
+    static std::atomic<bool> said{false};
+    app::PhoneApp* phone = onLoopThread("nativeFrame", said);
+    if (!phone) // refused: nothing ends for it
+        return s_phone.load() ? JNI_TRUE : JNI_FALSE;
+    return phone->frame(seconds) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativeTouch(JNIEnv*, jobject, jint phase, jfloat x, jfloat y)
 {
-    engine::GameLoopInbox::getInstance().post([phase, x, y] {
-        if (app::PhoneApp* phone = running("nativeTouch"))
-            phone->touch(phase, x, y);
-    });
+    engine::GameLoopInbox::getInstance().postInput(
+        [phase, x, y] {
+            if (app::PhoneApp* phone = running("nativeTouch"))
+                phone->touch(phase, x, y);
+        },
+        phase == kTouchMoved);
 }
 
 JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativeBackKey(JNIEnv*, jobject)
 {
-    engine::GameLoopInbox::getInstance().post([] {
-        if (app::PhoneApp* phone = running("nativeBackKey"))
-            phone->backKey();
-    });
+    engine::GameLoopInbox::getInstance().postInput(
+        [] {
+            if (app::PhoneApp* phone = running("nativeBackKey"))
+                phone->backKey();
+        },
+        false);
 }
 
 JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativePause(JNIEnv*, jobject)
 {
-    if (app::PhoneApp* phone = running("nativePause"))
+    static std::atomic<bool> said{false};
+    if (app::PhoneApp* phone = onLoopThread("nativePause", said))
         phone->pause();
 }
 
 JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativeResume(JNIEnv*, jobject)
 {
-    if (app::PhoneApp* phone = running("nativeResume"))
+    static std::atomic<bool> said{false};
+    if (app::PhoneApp* phone = onLoopThread("nativeResume", said))
         phone->resume();
 }
 
 JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativeSurfaceCreated(JNIEnv*, jobject)
 {
-    if (app::PhoneApp* phone = running("nativeSurfaceCreated"))
+    static std::atomic<bool> said{false};
+    if (app::PhoneApp* phone = onLoopThread("nativeSurfaceCreated", said)) {
+        // A new context often follows the app's return, when the package may have changed.
+        engine::FileUtils::getInstance().forgetMissingAssets();
         phone->surfaceCreated();
+    }
 }
 
 JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativeSurfaceChanged(JNIEnv*, jobject, jint width,
                                                                               jint height)
 {
-    if (app::PhoneApp* phone = running("nativeSurfaceChanged"))
+    static std::atomic<bool> said{false};
+    if (app::PhoneApp* phone = onLoopThread("nativeSurfaceChanged", said))
         phone->surfaceChanged(width, height);
 }
 
 JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativeStop(JNIEnv*, jobject)
 {
-    delete s_phone.exchange(nullptr);
+    static std::atomic<bool> said{false};
+    if (onLoopThread("nativeStop", said))
+        delete s_phone.exchange(nullptr);
 }
 
 } // extern "C"

@@ -6,10 +6,58 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <dlfcn.h>
 
 namespace engine {
 
 namespace {
+
+// OpenGL ES 3 state a host may leave set and an ES 2 renderer would not know of. The library links only ES 2,
+// so the few calls needed are looked up by name, and made only on an ES 3 context.
+constexpr GLenum kRasterizerDiscard = 0x8C89;
+constexpr GLenum kPixelUnpackBuffer = 0x88EC;
+constexpr GLenum kUnpackRowLength = 0x0CF2, kUnpackSkipRows = 0x0CF3, kUnpackSkipPixels = 0x0CF4;
+constexpr GLenum kUnpackImageHeight = 0x806E, kUnpackSkipImages = 0x806D;
+
+struct Es3Calls {
+    void (*bindVertexArray)(GLuint) = nullptr;
+    void (*bindSampler)(GLuint, GLuint) = nullptr;
+};
+
+const Es3Calls& es3Calls()
+{
+    static const Es3Calls calls = [] {
+        Es3Calls found;
+        found.bindVertexArray = reinterpret_cast<void (*)(GLuint)>(dlsym(RTLD_DEFAULT, "glBindVertexArray"));
+        found.bindSampler = reinterpret_cast<void (*)(GLuint, GLuint)>(dlsym(RTLD_DEFAULT, "glBindSampler"));
+        return found;
+    }();
+    return calls;
+}
+
+bool isEs3Context()
+{
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version && std::strncmp(version, "OpenGL ES ", 10) == 0 && version[10] >= '3' && version[10] <= '9';
+}
+
+void resetEs3State()
+{
+    if (!isEs3Context())
+        return;
+    const Es3Calls& calls = es3Calls();
+    // The attribute pointers below go into the default vertex array; a sampler object would override the
+    // textures' own filtering; a bound unpack buffer would make uploads read from it.
+    if (calls.bindVertexArray)
+        calls.bindVertexArray(0);
+    if (calls.bindSampler)
+        calls.bindSampler(0, 0);
+    glDisable(kRasterizerDiscard);
+    glBindBuffer(kPixelUnpackBuffer, 0);
+    for (GLenum unpack : {kUnpackRowLength, kUnpackSkipRows, kUnpackSkipPixels, kUnpackImageHeight, kUnpackSkipImages})
+        glPixelStorei(unpack, 0);
+}
+
 // From this many pixels per design unit on, pictures come from the double-resolution set when it has them.
 constexpr int kAtlasGutter = 2;
 constexpr int kWhiteSide = 4;
@@ -142,7 +190,11 @@ bool GlesRenderer::beginFrame(int outputWidth, int outputHeight, Color4B clearCo
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_DITHER);
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    glDisable(GL_SAMPLE_COVERAGE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    resetEs3State();
     glClearColor(clearColor.r / 255.0f, clearColor.g / 255.0f, clearColor.b / 255.0f, clearColor.a / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glUseProgram(m_program);
@@ -159,6 +211,7 @@ bool GlesRenderer::beginFrame(int outputWidth, int outputHeight, Color4B clearCo
     glVertexAttribPointer(GLuint(m_colorAttribute), 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GlVertex),
                           reinterpret_cast<const void*>(offsetof(GlVertex, r)));
     glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
     // Straight alpha, as the pictures are stored; the drawable's alpha gathers coverage as the software one does.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -162,7 +162,10 @@ std::optional<std::string> JniHost::readAsset(const std::string& name)
         return std::nullopt;
     std::optional<std::string> out;
     const jsize length = e->GetArrayLength(bytes);
-    if (static_cast<size_t>(length) > engine::FileUtils::kMaxFileBytes) {
+    if (length == 0) {
+        // No asset is empty: the host could not give it, and it is remembered as missing.
+        engine::logf("asset %s: the host gave no bytes, taken as missing", name.c_str());
+    } else if (static_cast<size_t>(length) > engine::FileUtils::kMaxFileBytes) {
         engine::logf("asset %s refused: %d bytes is over %zu", name.c_str(), static_cast<int>(length),
                      engine::FileUtils::kMaxFileBytes);
     } else {

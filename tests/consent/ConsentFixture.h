@@ -75,9 +75,9 @@ protected:
     }
 
     // Frames in real time until every request has answered (bounded so a broken build cannot hang).
-    void settleNetwork()
+    void settleNetwork(int seconds = 10)
     {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (engine::HttpClient::getInstance().hasPending() && std::chrono::steady_clock::now() < until) {
             m_runner->advanceFrames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -6,6 +6,9 @@
 #include "tests/engine/render/RenderFixture.h"
 #include "tests/gles/SharedGlesShot.h"
 
+#include <GLES3/gl3.h>
+
+#include <cstring>
 #include <functional>
 
 using namespace engine;
@@ -183,6 +186,67 @@ TEST_F(GlesRendererTest, LargeOutputsDrawTheSharperSet)
     }
     ASSERT_TRUE(shot().draw(*sprite));
     EXPECT_TRUE(near(at(shot(), 240, 400), kRed)) << "one pixel a unit: the plain set";
+}
+
+// A host's GL view may leave any state set when it hands over a frame: each of these, left over, changes
+// nothing in what the frame shows (a picture uploaded in it included).
+TEST_F(GlesRendererTest, StateTheHostLeftBehindChangesNothing)
+{
+    ASSERT_TRUE(paint([](Renderer&) {}));
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const bool es3 = version && std::strncmp(version, "OpenGL ES 3", 11) == 0;
+    GLuint buffer = 0, vertexArray = 0;
+    glGenBuffers(1, &buffer);
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+        bool needsEs3 = false;
+    };
+    const Case cases[] = {
+        {"clean", [] {}},
+        {"reverse subtract", [] { glBlendEquation(GL_FUNC_REVERSE_SUBTRACT); }},
+        {"blend off, zero factors", [] { glDisable(GL_BLEND); glBlendFunc(GL_ZERO, GL_ZERO); }},
+        {"depth test that passes nothing", [] { glEnable(GL_DEPTH_TEST); glDepthFunc(GL_NEVER); }},
+        {"both faces culled", [] { glEnable(GL_CULL_FACE); glCullFace(GL_FRONT_AND_BACK); }},
+        {"stencil test that passes nothing", [] { glEnable(GL_STENCIL_TEST); glStencilFunc(GL_NEVER, 0, 0xff); }},
+        {"scissor and viewport of a pixel", [] { glEnable(GL_SCISSOR_TEST); glScissor(0, 0, 1, 1); glViewport(0, 0, 1, 1); }},
+        {"colour writes off", [] { glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE); }},
+        {"alpha to coverage", [] { glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE); glEnable(GL_SAMPLE_COVERAGE); glSampleCoverage(0, GL_FALSE); }},
+        {"another program, unit and buffer", [&] { glUseProgram(0); glActiveTexture(GL_TEXTURE3); glBindBuffer(GL_ARRAY_BUFFER, buffer); }},
+        {"unpack alignment 8", [] { glPixelStorei(GL_UNPACK_ALIGNMENT, 8); }},
+        {"rasterizer discard", [] { glEnable(GL_RASTERIZER_DISCARD); }, true},
+        {"a vertex array bound", [&] { glGenVertexArrays(1, &vertexArray); glBindVertexArray(vertexArray); }, true},
+        {"unpack buffer and row length", [&] {
+             glBindBuffer(GL_PIXEL_UNPACK_BUFFER, buffer);
+             glBufferData(GL_PIXEL_UNPACK_BUFFER, 64, nullptr, GL_STATIC_DRAW);
+             glPixelStorei(GL_UNPACK_ROW_LENGTH, 3);
+         }, true},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        if (c.needsEs3 && !es3)
+            continue;
+        // A picture never drawn before, so that its upload happens under the leftovers too.
+        const std::string name = "leftover" + std::to_string(index++) + ".png";
+        writePicture(name, 20, 20, kGreen);
+        RefPtr<Texture> picture = Texture::createFromFile(m_folder + "/" + name);
+        ASSERT_TRUE(picture);
+        c.leave();
+        ASSERT_TRUE(paint([&](Renderer& r) {
+            solid(r, Rect(0, 0, 480, 800), kRed);
+            solid(r, Rect(0, 400, 100, 100), Color4B(0, 0, 255, 128));
+            Vec2 corners[4];
+            rectangle(Rect(200, 200, 40, 40), corners);
+            r.drawTexture(*picture, Rect(0, 0, 20, 20), corners, Color4B(255, 255, 255, 255));
+        })) << c.name;
+        EXPECT_TRUE(near(at(shot(), 400, 100), kRed)) << c.name;
+        EXPECT_TRUE(near(at(shot(), 50, 450), Color4B(127, 0, 128, 255))) << c.name;
+        EXPECT_TRUE(near(at(shot(), 220, 220), kGreen)) << c.name;
+    }
+    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    glDeleteBuffers(1, &buffer);
+    if (vertexArray)
+        glDeleteVertexArrays(1, &vertexArray);
 }
 
 TEST(AtlasPackerTest, PiecesKeepTheirGuttersApartAndAFullPageRefuses)

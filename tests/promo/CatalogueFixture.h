@@ -46,7 +46,8 @@ protected:
         int icons = 0;
         auto image = [&](const std::string& name, std::string file = {}) {
             const bool bad = std::find(broken.begin(), broken.end(), name) != broken.end();
-            m_server.setRoute("/img/" + name + ".png", {200, bad ? "not a picture" : picture(file.empty() ? name + ".png" : file)});
+            m_server.setRoute("/img/" + name + ".png",
+                              {200, bad ? "not a picture" : picture(file.empty() ? name + ".png" : file), m_delay});
             return m_server.url("/img/" + name);
         };
         auto iconFile = [&icons] {
@@ -58,7 +59,7 @@ protected:
         main["APPS"][kOwnApp] = "cards";
         main["APPS"]["com.velmora.other"] = "none";
         main["CATEGORYS"]["cards"] = m_server.url("/moregame/cards.json");
-        m_server.setRoute("/moregame/main.json", {200, "// the catalogue\n" + main.toStyledString()});
+        m_server.setRoute("/moregame/main.json", {200, "// the catalogue\n" + main.toStyledString(), m_delay});
 
         Json::Value category;
         category["DENY_APPID"] = deny;
@@ -81,14 +82,16 @@ protected:
             list.append(item);
         }
         category["PACKAGE"] = list;
-        m_server.setRoute("/moregame/cards.json", {200, category.toStyledString()});
+        m_server.setRoute("/moregame/cards.json", {200, category.toStyledString(), m_delay});
     }
+    // How long the server takes over each answer of the next serve(), in milliseconds.
+    int m_delay = 0;
 
-    void moreset(const std::string& country = "us", int flag = 0)
+    void moreset(const std::string& country = "us", int flag = 0, int seconds = 10)
     {
         run({"moreset AOS_PACKAGE png " + (country.empty() ? std::string("-") : country) + " " + kOwnApp + " x 1 " +
              std::to_string(flag)});
-        settleNetwork();
+        settleNetwork(seconds);
     }
 
     static MoreManager* more() { return MoreManager::getInstance(); }

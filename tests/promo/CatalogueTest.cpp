@@ -4,7 +4,9 @@
 #include "engine/Log.h"
 #include "tests/support/HugePictures.h"
 
+#include <fstream>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -123,11 +125,18 @@ TEST_F(CatalogueTest, APictureThatDoesNotDecodeIsDeleted)
     EXPECT_FALSE(std::filesystem::exists(data("com.velmora.app3.png")));
     EXPECT_TRUE(std::filesystem::exists(data("com.velmora.app4.png")));
 
+    // A picture cut short reads as one from its header, but only a whole decode shows it is not.
+    serve(entries);
+    m_server.setRoute("/img/com.velmora.app3.png", {200, picture("icon03.png").substr(0, 120)});
+    moreset();
+    EXPECT_FALSE(more()->m_bReady);
+    EXPECT_FALSE(std::filesystem::exists(data("com.velmora.app3.png")));
+
     // Mended on the server: the next start downloads it again and is ready.
     serve(entries);
     moreset();
     EXPECT_TRUE(more()->m_bReady);
-    EXPECT_EQ(m_server.hits("/img/com.velmora.app3.png"), 2);
+    EXPECT_EQ(m_server.hits("/img/com.velmora.app3.png"), 3);
     EXPECT_EQ(m_server.hits("/img/com.velmora.app4.png"), 1);
 
     serve(entries, "empty", 100, {"more"});
@@ -149,7 +158,8 @@ TEST_F(CatalogueTest, APictureClaimingTooManyPixelsIsDeletedUndecoded)
         EXPECT_FALSE(more()->m_bReady);
         EXPECT_FALSE(std::filesystem::exists(data("com.velmora.app5.png")));
         EXPECT_TRUE(std::filesystem::exists(data("com.velmora.app6.png")));
-        EXPECT_EQ(engine::ImageDecoder::decodesStarted(), decodes);
+        // The check decodes every other picture and icon, this one never.
+        EXPECT_EQ(engine::ImageDecoder::decodesStarted() - decodes, uint64_t(MoreManager::kPictureCount + 11));
     }
 }
 
@@ -224,6 +234,70 @@ TEST_F(CatalogueTest, AtMost64EntriesAreTakenAndOnlyTheirIconsFetched)
             fetched.push_back(e.id);
     EXPECT_EQ(fetched, (std::vector<std::string>{"com.velmora.app61", "com.velmora.app62", "com.velmora.app63",
                                                  "com.velmora.app64"}));
+}
+
+// Entries in a folder of /proc (the process's open files, its threads).
+size_t entriesIn(const char* folder)
+{
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++count;
+    return count;
+}
+
+// Connections this process has open to a port of this machine (established or being made), from /proc/net/tcp.
+int connectionsTo(int port)
+{
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line); // the heading
+    int count = 0;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state;
+        fields >> slot >> local >> remote >> state;
+        const size_t colon = remote.find(':');
+        if (colon != std::string::npos && std::stoi(remote.substr(colon + 1), nullptr, 16) == port &&
+            (state == "01" || state == "02"))
+            ++count;
+    }
+    return count;
+}
+
+// A host that announces the catalogue every frame, to a server that is slow to answer: only the last load is
+// under way, and the client talks to one host over a few connections whatever the catalogue lists.
+TEST_F(CatalogueTest, ANewLoadStopsTheOldOneAndConnectionsStayFew)
+{
+    m_delay = 1500;
+    serve(apps(30));
+    const size_t files = entriesIn("/proc/self/fd"), threads = entriesIn("/proc/self/task");
+    for (int i = 0; i < 1000; ++i) {
+        MoreManager::NativeMoreSet("AOS_PACKAGE", "png", "us", kOwnApp, "x", 1, 0);
+        if (i % 100 == 0)
+            m_runner->advanceFrames(1);
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < until) {
+        m_runner->advanceFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const int port = std::stoi(m_server.base().substr(m_server.base().rfind(':') + 1));
+    EXPECT_LE(connectionsTo(port), 1) << "only the last load's first document";
+    // The server's side of the stopped transfers may still be open in this process while it sleeps over them.
+    EXPECT_LE(entriesIn("/proc/self/fd"), files + 100);
+    EXPECT_LE(entriesIn("/proc/self/task"), threads + 2);
+
+    // The stopped answers run out on the server's side before its count starts again.
+    const auto drained = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (m_server.atOnce() > 0 && std::chrono::steady_clock::now() < drained)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    m_server.resetMostAtOnce();
+    m_delay = 300;
+    serve(apps(30));
+    settleNetwork();
+    EXPECT_TRUE(more()->m_bReady);
+    EXPECT_LE(m_server.mostAtOnce(), int(engine::HttpClient::kConnectionsPerHost));
+    EXPECT_EQ(m_server.hits("/img/com.velmora.app30.png"), 1);
 }
 
 TEST_F(CatalogueTest, TheFirstCheckFollowsTheStartFlagAndTheRate)

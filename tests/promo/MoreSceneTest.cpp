@@ -1,6 +1,10 @@
 #include "CatalogueFixture.h"
 
+#include "engine/Image.h"
 #include "promo/MoreScene.h"
+#include "tests/support/HugePictures.h"
+
+#include <chrono>
 
 namespace {
 
@@ -93,6 +97,52 @@ TEST_F(MoreSceneTest, TheInstalledIconIsFadedUnderItsMark)
         return count;
     };
     EXPECT_EQ(fadedItems(app::StateDump::build()["nodes"]), 1);
+}
+
+// Thirteen icons a hostile server made 4096 x 4096 (a few dozen kilobytes each as files): each is kept at the
+// size the screen draws it, so the catalogue and its screen cost little more than a sensible one.
+TEST_F(MoreSceneTest, PicturesAtTheSizeLimitAreKeptAtTheSizeTheyAreDrawn)
+{
+    const std::string huge = huge_pictures::solidPng(4096, 4096);
+    const auto entries = apps(13);
+    serve(entries);
+    for (const Entry& e : entries)
+        m_server.setRoute("/img/" + e.id + ".png", {200, huge});
+    launchToMainMenu();
+    const size_t before = engine::Image::liveBytes();
+    engine::Image::resetPeakBytes();
+    moreset("us", 0, 120);
+    ASSERT_TRUE(more()->m_bReady);
+    // Reported, not asserted: the longest step while the screen opens and draws.
+    double longest = 0;
+    for (const std::string& line : {std::string("press menu/mainmenu_btn_moregame.png"), std::string("frames 1"),
+                                    std::string("frames 1"), "screenshot " + (m_dir / "more.png").string()}) {
+        const auto start = std::chrono::steady_clock::now();
+        run({line});
+        const auto took = std::chrono::steady_clock::now() - start;
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(took).count());
+    }
+    ASSERT_EQ(sceneName(), "MoreScene");
+    const size_t added = engine::Image::peakBytes() - before;
+    std::printf("thirteen 4096 x 4096 icons: %.1f MiB added at the peak, longest step %.1f ms\n",
+                double(added) / (1 << 20), longest);
+    EXPECT_LE(added, size_t(100) << 20);
+
+    // The background (480 x 800) would draw an icon at its own 4096 units: it is drawn fitted to the screen, and
+    // kept within twice that, the whole catalogue within its budget.
+    size_t kept = 0;
+    for (const Entry& e : entries) {
+        const MoreManager::KeptPicture* icon = more()->keptPicture(data(e.id + ".png"));
+        ASSERT_NE(icon, nullptr) << e.id;
+        EXPECT_EQ(icon->width, 4096);
+        EXPECT_LE(icon->texture->getPixelsWide(), 2 * int(W)) << e.id;
+        EXPECT_LE(icon->texture->getPixelsHigh(), 2 * int(W)) << e.id;
+        kept += size_t(icon->texture->getPixelsWide()) * size_t(icon->texture->getPixelsHigh()) * 4;
+    }
+    EXPECT_LE(kept, PictureCheck::kBudgetBytes);
+    const auto shown = nodesShowing(data("com.velmora.app1.png"));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NEAR(shown[0]["box"][2].asFloat(), W, 1.0f);
 }
 
 TEST_F(MoreSceneTest, TheIntroAndTheExitDialogOpenItWhenReady)

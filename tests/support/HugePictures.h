@@ -48,6 +48,32 @@ inline std::string png(uint32_t width, uint32_t height)
     return out;
 }
 
+// A whole, valid RGBA PNG of width x height in one colour: big when decoded, a few dozen kilobytes as a file.
+inline std::string solidPng(uint32_t width, uint32_t height, uint32_t rgba = 0xd04030ffu)
+{
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    bigEndian(header, width);
+    bigEndian(header, height);
+    header += std::string("\x08\x06\x00\x00\x00", 5);
+    pngChunk(out, "IHDR", header);
+    std::string row(1, '\0');
+    for (uint32_t x = 0; x < width; ++x)
+        bigEndian(row, rgba);
+    std::string rows;
+    rows.reserve(row.size() * height);
+    for (uint32_t y = 0; y < height; ++y)
+        rows += row;
+    std::string packed(compressBound(uLong(rows.size())), '\0');
+    uLongf length = uLongf(packed.size());
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &length, reinterpret_cast<const Bytef*>(rows.data()),
+              uLong(rows.size()), 9);
+    packed.resize(length);
+    pngChunk(out, "IDAT", packed);
+    pngChunk(out, "IEND", "");
+    return out;
+}
+
 inline std::string riff(const std::string& body)
 {
     std::string out = "RIFF";

@@ -78,3 +78,43 @@ TEST_F(GameLoopInboxTest, ACallLeftWaitingWakesTheLoop)
     EXPECT_EQ(wakes, 1);
     engine::Director::setWakeHandler({});
 }
+
+// A host's input waits for the next frame whichever thread it comes on, under the cap, each run of moves
+// folded into its newest.
+TEST_F(GameLoopInboxTest, InputFromAnyThreadIsCappedAndItsMovesFolded)
+{
+    auto& inbox = GameLoopInbox::getInstance();
+    frames(1);
+    for (bool onLoop : {true, false}) {
+        std::vector<std::string> ran;
+        auto send = [&] {
+            auto event = [&ran](std::string what) { return [&ran, what] { ran.push_back(what); }; };
+            inbox.postInput(event("down"), false);
+            for (int i = 0; i < 100000; ++i)
+                inbox.postInput(event("move " + std::to_string(i)), true);
+            inbox.postInput(event("up"), false);
+            inbox.postInput(event("move after"), true);
+        };
+        if (onLoop)
+            send();
+        else
+            std::thread(send).join();
+        EXPECT_TRUE(ran.empty()) << "nothing runs before the frame, on the loop's thread either";
+        frames(1);
+        EXPECT_EQ(ran, (std::vector<std::string>{"down", "move 99999", "up", "move after"})) << onLoop;
+
+        ran.clear();
+        auto flood = [&] {
+            for (size_t i = 0; i < 3 * GameLoopInbox::kCapacity; ++i)
+                inbox.postInput([&ran] { ran.push_back("tap"); }, false);
+        };
+        engine::Log::setQuiet(true);
+        if (onLoop)
+            flood();
+        else
+            std::thread(flood).join();
+        frames(1);
+        engine::Log::setQuiet(false);
+        EXPECT_EQ(ran.size(), GameLoopInbox::kCapacity) << onLoop;
+    }
+}

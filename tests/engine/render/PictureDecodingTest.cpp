@@ -118,3 +118,36 @@ TEST_F(PictureDecoding, DamagedPicturesDoNotLoad)
 }
 
 } // namespace
+
+// Shrinking averages what each new pixel covers, and a transparent pixel lends it no colour.
+TEST(PictureResampling, EachNewPixelAveragesWhatItCovers)
+{
+    engine::Image image(4, 2);
+    const uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255}, clear[4] = {0, 255, 0, 0};
+    const uint8_t* rows[2][4] = {{red, red, blue, clear}, {red, red, blue, clear}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            std::copy(rows[y][x], rows[y][x] + 4, image.row(y) + x * 4);
+    const engine::Image half = image.resampled(2, 1);
+    ASSERT_EQ(half.width(), 2);
+    ASSERT_EQ(half.height(), 1);
+    EXPECT_EQ(std::vector<uint8_t>(half.pixels(), half.pixels() + 8),
+              (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
+    // An odd size: every source column lands in exactly one new pixel.
+    const engine::Image third = image.resampled(3, 2);
+    EXPECT_EQ(third.row(1)[0 * 4 + 0], 255);
+    EXPECT_EQ(third.row(1)[2 * 4 + 2], 255);
+    EXPECT_EQ(third.row(1)[2 * 4 + 3], 128);
+    EXPECT_TRUE(image.resampled(0, 3).empty());
+
+    // Pixels held are counted while they live.
+    const size_t live = engine::Image::liveBytes();
+    {
+        engine::Image big(100, 100), copy = big;
+        EXPECT_EQ(engine::Image::liveBytes(), live + 2 * 100 * 100 * 4);
+        engine::Image moved = std::move(big);
+        EXPECT_EQ(engine::Image::liveBytes(), live + 2 * 100 * 100 * 4);
+        EXPECT_TRUE(big.empty());
+    }
+    EXPECT_EQ(engine::Image::liveBytes(), live);
+}

@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -189,4 +191,72 @@ TEST_F(HttpClientTest, ABodyOverItsLimitIsAFailureAndNotKept)
     EXPECT_NE(capped->error.find("larger than"), std::string::npos) << capped->error;
     EXPECT_TRUE(whole->succeeded);
     EXPECT_EQ(whole->body.size(), big.size());
+}
+
+namespace {
+
+// The HTTP worker's wakeups so far (its context switches), or -1 when it is not running.
+long workerWakeups()
+{
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name != "spider-http")
+            continue;
+        std::ifstream status(task.path() / "status");
+        long switches = 0;
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                switches += std::stol(line.substr(line.find(':') + 1));
+        }
+        return switches;
+    }
+    return -1;
+}
+
+} // namespace
+
+// With nothing to fetch the worker sleeps through; a request, or an answer arriving late, wakes it at once.
+TEST_F(HttpClientTest, AnIdleWorkerSleepsUntilARequestOrATransferWakesIt)
+{
+    LoopbackServer server({ { "/ok", { 200, "fine" } }, { "/late", { 200, "late", 1500 } } });
+    ASSERT_TRUE(server.running());
+    std::optional<HttpResponse> first;
+    http().get(server.url("/ok"), [&](const HttpResponse& response) { first = response; });
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(first && first->succeeded);
+
+    const long before = workerWakeups();
+    ASSERT_GE(before, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    EXPECT_LE(workerWakeups() - before, 1);
+
+    // Both complete within the bound only if the sleep ends for them: the new request, and the slow answer
+    // (the worker waits on its socket, not on a timer).
+    std::optional<HttpResponse> late, prompt;
+    http().get(server.url("/late"), [&](const HttpResponse& response) { late = response; });
+    http().get(server.url("/ok"), [&](const HttpResponse& response) { prompt = response; });
+    ASSERT_TRUE(pollUntil([&] { return prompt.has_value(); }, 5));
+    EXPECT_FALSE(late);
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->body, "late");
+}
+
+// A cancelled request never calls back, and the others go on.
+TEST_F(HttpClientTest, CancelDropsOneRequest)
+{
+    LoopbackServer server({ { "/slow", { 200, "late", 500 } }, { "/ok", { 200, "fine" } } });
+    ASSERT_TRUE(server.running());
+    int dropped = 0;
+    std::optional<HttpResponse> kept;
+    const uint64_t slow = http().get(server.url("/slow"), [&](const HttpResponse&) { ++dropped; });
+    http().get(server.url("/ok"), [&](const HttpResponse& response) { kept = response; });
+    http().cancel(slow);
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->succeeded);
+    pollUntil([] { return false; }, 0.8);
+    EXPECT_EQ(dropped, 0);
 }

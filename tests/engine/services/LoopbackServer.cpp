@@ -29,7 +29,11 @@ LoopbackServer::Reply LoopbackServer::replyFor(const std::string& path)
             return reply;
         reply = it->second;
     }
+    const int now = ++m_atOnce;
+    for (int most = m_mostAtOnce; now > most && !m_mostAtOnce.compare_exchange_weak(most, now);) {
+    }
     pause(reply.delayMilliseconds);
+    --m_atOnce;
     return reply;
 }
 

@@ -27,6 +27,10 @@ public:
     int hits() const { return m_hits; }
     // Requests for one path so far.
     int hits(const std::string& path) const;
+    // The most requests it was answering at one time (each counts while its reply's delay runs).
+    int mostAtOnce() const { return m_mostAtOnce; }
+    int atOnce() const { return m_atOnce; }
+    void resetMostAtOnce() { m_mostAtOnce = m_atOnce.load(); }
     // Adds or replaces a route while the server runs.
     void setRoute(const std::string& path, Reply reply);
 
@@ -40,6 +44,8 @@ private:
     std::map<std::string, Reply> m_routes;
     std::map<std::string, int> m_pathHits;
     std::atomic<int> m_hits { 0 };
+    std::atomic<int> m_atOnce { 0 };
+    std::atomic<int> m_mostAtOnce { 0 };
     std::atomic<bool> m_stopping { false };
     int m_port = 0;
     std::unique_ptr<Impl> m_impl;

@@ -144,14 +144,14 @@ void texts(const Json::Value& node, std::vector<std::pair<std::string, double>>&
         texts(child, out);
 }
 
-// The process's peak resident memory, in KiB.
-long peakMemoryKiB()
+// A memory figure of the process's status (VmHWM its peak, VmRSS its resident memory now), in KiB.
+long memoryKiB(const std::string& key)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(key + ":", 0) == 0)
+            return std::stol(line.substr(key.size() + 1));
     }
     return -1;
 }
@@ -173,6 +173,12 @@ TEST(JniGame, AJavaHostStartsTheWholeGameAndPlaysItThroughTheEntryPoints)
     // The assets come from a zip of the assets folder, read by the host with java.util.zip; the fonts from a
     // folder it names.
     const std::filesystem::path zip = dir / "package.zip";
+    // One picture the package answers with no bytes: missing, asked for once until a new GL context.
+    constexpr const char* kHollow = "menu/mainmenu_img_title.png";
+    jvalue hollow;
+    hollow.l = text(kHollow);
+    call(kActivity, "hollowAsset", "(Ljava/lang/String;)V", {hollow});
+    g_env->DeleteLocalRef(hollow.l);
     jvalue pack[2];
     pack[0].l = text(SPIDER_ASSETS_DIR);
     pack[1].l = text(zip.string());
@@ -199,9 +205,10 @@ TEST(JniGame, AJavaHostStartsTheWholeGameAndPlaysItThroughTheEntryPoints)
     // The main menu's pictures came from the package.
     const std::vector<std::string> served = lines(kActivity, "takeAssetsServed");
     EXPECT_TRUE(contains(served, "menu/mainmenu_btn_classic.png"));
+    EXPECT_EQ(std::count(served.begin(), served.end(), kHollow), 1);
     Json::Value menu = dump(dir);
     EXPECT_EQ(menu["scene"].asString(), "MainMenuScene");
-    std::printf("JVM test process at the main menu: VmHWM %ld KiB\n", peakMemoryKiB());
+    std::printf("JVM test process at the main menu: VmHWM %ld KiB\n", memoryKiB("VmHWM"));
 
     // The sound went to the host's players: the menu's music loops.
     const std::vector<std::string> sounds = lines(kActivity, "takeSounds");
@@ -214,11 +221,45 @@ TEST(JniGame, AJavaHostStartsTheWholeGameAndPlaysItThroughTheEntryPoints)
         EXPECT_TRUE(call(kActivity, "nativeFrame", "(F)Z", {floating(step)}).z) << step;
     EXPECT_NEAR(dump(dir)["time"].asDouble(), menu["time"].asDouble() + 0.25, 1e-3);
 
-    // A new GL context (the app came back) and a new surface size: the game draws on.
+    // The host's start made a GL context after the launch: the menu built again asks once more for the picture
+    // the host could not give, then no more until the next context.
+    const std::filesystem::path rebuild = dir / "rebuild.txt";
+    std::ofstream(rebuild) << "press menu/mainmenu_btn_stage.png\nwait 1\nkey back\nwait 1\n";
+    auto menuAgain = [&] {
+        jvalue path;
+        path.l = text(rebuild.string());
+        EXPECT_EQ(call(kActivity, "nativeRunScript", "(Ljava/lang/String;)I", {path}).i, 0);
+        g_env->DeleteLocalRef(path.l);
+        EXPECT_EQ(dump(dir)["scene"].asString(), "MainMenuScene");
+        const std::vector<std::string> asked = lines(kActivity, "takeAssetsServed");
+        return std::count(asked.begin(), asked.end(), kHollow);
+    };
+    EXPECT_EQ(menuAgain(), 1);
+    EXPECT_EQ(menuAgain(), 0);
+    EXPECT_EQ(menuAgain(), 0);
+    takeCalls();
+
+    // A new GL context and a new surface size: the game draws on.
     call(kActivity, "nativeSurfaceCreated", "()V");
     call(kActivity, "nativeSurfaceChanged", "(II)V", {number(1080), number(1920)});
     call(kActivity, "nativeSurfaceChanged", "(II)V", {number(720), number(1200)});
     ASSERT_TRUE(frames(2));
+    EXPECT_EQ(menuAgain(), 1);
+    takeCalls();
+    lines(kActivity, "takeSounds");
+
+    // Render-thread entry points from another thread are refused: the game neither steps nor stops.
+    const double before = dump(dir)["time"].asDouble();
+    EXPECT_TRUE(call(kActivity, "callsFromAnotherThread", "()Z").z);
+    ASSERT_TRUE(frames(1));
+    EXPECT_NEAR(dump(dir)["time"].asDouble(), before + 1.0 / 60, 1e-3);
+    EXPECT_FALSE(contains(lines(kActivity, "takeSounds"), "musicPause")) << "not sent to the background";
+
+    // Two million moves delivered on the render thread between two frames wait as one.
+    const long resident = memoryKiB("VmRSS");
+    call(kActivity, "touchStorm", "(IFF)V", {number(2000000), floating(20), floating(20)});
+    EXPECT_LT(memoryKiB("VmRSS") - resident, 16 * 1024);
+    ASSERT_TRUE(frames(1));
 
     // A rival's name of 1 MiB reaches the game cut to what the race link carries, on a character's start.
     jvalue name[2];

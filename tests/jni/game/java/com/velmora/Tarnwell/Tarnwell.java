@@ -7,7 +7,9 @@ import java.io.FileOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
 import java.util.ArrayList;
+import java.util.HashSet;
 import java.util.List;
+import java.util.Set;
 import java.util.zip.ZipEntry;
 import java.util.zip.ZipFile;
 import java.util.zip.ZipOutputStream;
@@ -43,6 +45,8 @@ public final class Tarnwell {
     private static boolean running = false;
     private static ZipFile assets;
     private static final List<String> assetsServed = new ArrayList<>();
+    // Names the package answers with an empty array, as a broken host might.
+    private static final Set<String> hollow = new HashSet<>();
     private static final List<String> sounds = new ArrayList<>();
     private static int lastEffect = 0;
 
@@ -74,6 +78,8 @@ public final class Tarnwell {
     // The game's asset reads: the entry's bytes, or null when the package has no such entry.
     public static byte[] readAsset(String name) {
         assetsServed.add(name);
+        if (hollow.contains(name))
+            return new byte[0];
         if (assets == null)
             return null;
         ZipEntry entry = assets.getEntry(name);
@@ -87,6 +93,8 @@ public final class Tarnwell {
             return null;
         }
     }
+
+    public static void hollowAsset(String name) { hollow.add(name); }
 
     public static String[] takeAssetsServed() {
         String[] out = assetsServed.toArray(new String[0]);
@@ -158,6 +166,26 @@ public final class Tarnwell {
     // A rival's name of count copies of text, as a hostile host might send.
     public static void longEnemyName(String text, int count) {
         doneGooPlayEnemyName(text.repeat(count));
+    }
+
+    // A view that delivers its touches on the render thread: count moves between two frames.
+    public static void touchStorm(int count, float x, float y) {
+        for (int i = 0; i < count; ++i)
+            nativeTouch(1, x + (i & 7), y);
+    }
+
+    // A host bug: render-thread entry points called from another thread, while this one is the render thread.
+    public static boolean callsFromAnotherThread() throws InterruptedException {
+        final boolean[] framed = new boolean[1];
+        Thread other = new Thread(() -> {
+            framed[0] = nativeFrame(0.25f);
+            nativeSurfaceChanged(100, 100);
+            nativePause();
+            nativeStop();
+        });
+        other.start();
+        other.join();
+        return framed[0];
     }
 
     public static void stop() throws IOException {
