@@ -52,14 +52,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (auto accepted = control.loadNowClassicUndo()) {
         auto board = PosInfo::create();
         board->setPosInfo(control.m_CNowClassicPosInfo.get());
+        const bool takesBack = !accepted->empty();
         while (UndoRules::undo(*board, *accepted).undone) {
             if (!SavedBoardCodec::holdsEveryCard(*board))
                 fuzz::broken("undoing an accepted history left a card twice or lost one");
         }
-        // Only a history cut to its file's size may start elsewhere, and it says so.
+        // Only a history cut to its file's size (or begun on a resumed board) may start elsewhere, and it says
+        // so; an empty one takes nothing back, so it stands on any board.
         auto dictionary = engine::PropertyList::parseDictionary(bytes);
         const bool cut = dictionary && dictionary->count(SavedBoardCodec::kStepsLeftOutKey);
-        if (!cut && !HistoryRules::dealProblem(*board, RandomLayout::classicDescription(1)).empty())
+        if (!cut && takesBack && !HistoryRules::dealProblem(*board, RandomLayout::classicDescription(1)).empty())
             fuzz::broken("an accepted history undoes to a board no deal makes");
     }
 

@@ -71,9 +71,9 @@ TEST_F(InputReplay, UndoHistoriesAreWholeOrRefused)
         ASSERT_TRUE(again) << name;
         EXPECT_EQ(again->size(), steps->size()) << name;
         // Beside the fuzz target's unfinished game: a history taken back to the end keeps every card once and
-        // ends on a deal.
+        // ends on a deal. An empty one takes nothing back, so it stands on any board.
         auto board = undoHistoryFuzzGame().board;
-        if (!SavedBoardCodec::historyReplays(*steps, *board, RandomLayout::classicDescription(1)))
+        if (steps->empty() || !SavedBoardCodec::historyReplays(*steps, *board, RandomLayout::classicDescription(1)))
             continue;
         while (UndoRules::undo(*board, *steps).undone)
             ASSERT_TRUE(SavedBoardCodec::holdsEveryCard(*board)) << name;
