@@ -23,7 +23,10 @@ TEST_F(BridgeTest, CallsFromOtherThreadsActOnTheGameLoopInTheirOrder)
 {
     auto& director = engine::Director::getInstance();
     director.stepFrame(1.0f / 60); // this thread runs the loop from here on
-    bridge();
+    FakeTable table;
+    table.order = 5; // scores count in a match in play
+    bridge()->setMatchTable(&table);
+    hGameControl::shareInstance()->m_tNowPlayGameKind = eGameKind_Multi;
 
     constexpr int kThreads = 8;
     constexpr int kCalls = 100;
@@ -92,6 +95,10 @@ TEST_F(BridgeTest, TheMessageQueueKeepsTheNewest1024)
     std::vector<std::string> log;
     engine::Log::setQuiet(true);
     int handle = engine::Log::addObserver([&](const std::string& line) { log.push_back(line); });
+    FakeTable table;
+    table.order = 5;
+    bridge()->setMatchTable(&table);
+    hGameControl::shareInstance()->m_tNowPlayGameKind = eGameKind_Multi;
     for (int i = 0; i < 1100; ++i)
         send('p', i % 9);
     engine::Log::removeObserver(handle);
