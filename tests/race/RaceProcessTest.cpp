@@ -233,6 +233,51 @@ TEST(RaceProcesses, StrangersNeitherPullTheListenerInNorKeepARealJoinerOut)
     fs::remove_all(root);
 }
 
+// A greeted rival that floods the listening copy with valid scores costs it a bounded log, not lines a packet,
+// and the copy runs its script to the end.
+TEST(RaceProcesses, AFloodingRivalCostsTheListenerABoundedLog)
+{
+    const fs::path root = fs::temp_directory_path() / ("spider-race-flood-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const int port = 20000 + (::getpid() + 29) % 20000;
+    Copy heidi(root / "heidi", "wait 12\ndump d1.json\n",
+               {"--race-listen", std::to_string(port), "--player-name", "Heidi", "--host-country", "BR"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RawPeer rival(static_cast<uint16_t>(port), 0x53505231);
+    for (int i = 0; i < 1000 && !rival.connected; ++i) {
+        rival.service();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(rival.connected);
+    rival.send({1, 1, 7, 'M', 'a', 'l', 'l', 'o', 'r', 'y', 2, 'j', 'p'}); // hello
+    rival.send({1, 2});                                                      // waiting
+    const std::vector<uint8_t> score{1, 3, 8};
+    int sent = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    while (std::chrono::steady_clock::now() < until && !rival.disconnected) {
+        for (int i = 0; i < 200; ++i, ++sent)
+            rival.queue(score);
+        rival.service();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(rival.disconnected);
+    EXPECT_GT(sent, 10000);
+    ASSERT_EQ(heidi.wait(30), 0);
+    const std::string log = heidi.log();
+    auto count = [&](const std::string& part) {
+        size_t n = 0;
+        for (size_t at = log.find(part); at != std::string::npos; at = log.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_NE(log.find("Enemy Name = Mallory"), std::string::npos);
+    EXPECT_GT(count("race: the rival sends too fast"), 0u);
+    // A burst of each kind, then about a line a second: a few hundred lines at most, not some per packet.
+    EXPECT_LT(count("\n"), 2000u) << "of " << sent << " packets";
+    EXPECT_LT(log.size(), 256u * 1024);
+    fs::remove_all(root);
+}
+
 // Two windows on one X display: they link, start, and when one window is closed the other wins.
 TEST(RaceProcesses, TwoWindowsUnderXvfb)
 {
