@@ -227,7 +227,7 @@ void RaceLink::linkUp(ENetPeer* peer, const RaceMessage& hello)
     m_connected = true;
     m_leaving = false;
     m_everConnected = true;
-    m_tokens = kMessageBurst;
+    m_tokens = m_burst;
     m_tokensAt = nowSeconds();
     engine::logf("race: linked");
     if (m_events.connected)
@@ -260,7 +260,7 @@ void RaceLink::onDisconnect(ENetPeer* peer)
 bool RaceLink::withinRate()
 {
     const double now = nowSeconds();
-    m_tokens = std::min(kMessageBurst, m_tokens + (now - m_tokensAt) * kMessagesPerSecond);
+    m_tokens = std::min(m_burst, m_tokens + (now - m_tokensAt) * m_rate);
     m_tokensAt = now;
     if (m_tokens >= 1) {
         m_tokens -= 1;

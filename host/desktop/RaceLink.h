@@ -41,6 +41,13 @@ public:
 
     // What this side says first (before listen or join).
     void setHello(const RaceMessage& hello) { m_hello = hello; }
+    // The bound on a rival's messages; the defaults suit a race (a measurement of the link itself lifts it).
+    void setMessageRate(double perSecond, double burst)
+    {
+        m_rate = perSecond;
+        m_burst = burst;
+        m_tokens = burst;
+    }
     bool listen(uint16_t port);
     bool join(const std::string& hostName, uint16_t port);
     // "HOST:PORT" (HOST may be a name, an IPv4 address, or [IPv6]); false on anything else.
@@ -85,6 +92,8 @@ private:
     bool m_leaving = false;
     std::vector<double> m_slotTakenAt;  // per peer slot: when it stopped being free, or 0
     RaceMessage m_hello = RaceMessage::hello("", "");
+    double m_rate = kMessagesPerSecond;
+    double m_burst = kMessageBurst;
     double m_tokens = kMessageBurst;
     double m_tokensAt = 0;
     uint64_t m_dropped = 0;

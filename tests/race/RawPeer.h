@@ -53,7 +53,9 @@ public:
     // Goes out at the next service.
     void queue(const std::vector<uint8_t>& bytes)
     {
-        enet_peer_send(m_peer, 0, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+        if (enet_peer_send(m_peer, 0, packet) != 0)
+            enet_packet_destroy(packet); // not connected (any more): the packet stays ours
     }
     // Sends what is queued (the connect request at first) and reads nothing: the handshake stays half-open.
     void flush() { enet_host_flush(m_host); }
