@@ -85,6 +85,7 @@ void BM_ScoreRoundTripLoopback(benchmark::State& state)
         host::RaceLink link(host::RaceLink::Events{
             {}, [&echo](const host::RaceMessage& m) { echo->send(m); }, [] { std::_Exit(0); }});
         echo = &link;
+        link.setMessageRate(1e9, 1e9); // the link's own latency, not a race's message budget
         if (!link.listen(port))
             std::_Exit(1);
         for (;;) {
@@ -96,6 +97,7 @@ void BM_ScoreRoundTripLoopback(benchmark::State& state)
     int replies = 0;
     host::RaceLink link(host::RaceLink::Events{[&] { connected = true; }, [&](const host::RaceMessage&) { ++replies; },
                                                {}});
+    link.setMessageRate(1e9, 1e9);
     link.join("127.0.0.1", port);
     for (int i = 0; i < 5000 && !connected; ++i) {
         link.poll();

@@ -16,6 +16,7 @@
 namespace {
 
 // The table's game orders the bridge looks at.
+constexpr int kGameOrderDeal = 4;
 constexpr int kGameOrderPlay = 5;
 constexpr int kGameOrderEnd = 7;
 
@@ -355,6 +356,12 @@ void hNetworkMessage::RiceiveGooglePlayMsg(const signed char* msg)
     case kHostLetterEnemyScore:
         if (parameter < 0 || parameter > kMaxScore) {
             engine::logf("p: opponent score %d out of 0..%d, refused", parameter, kMaxScore);
+            break;
+        }
+        // Only a match being dealt or played takes a score: on the waiting panel or the result it would end
+        // a match that is not running.
+        if (kind != eGameKind_Multi || (tableGameOrder() != kGameOrderDeal && tableGameOrder() != kGameOrderPlay)) {
+            engine::logf("p: opponent score %d outside a match in play, refused", parameter);
             break;
         }
         pushMessage(eMessageKind_EnemyScore, parameter);

@@ -631,9 +631,6 @@ bool ResultLayer::initWithMultiGameMode(_gameResult result, int mine, int theirs
         picture(ownSmall, ownBalloon + Vec2(0, 9));
         picture(enemySmall, enemyBalloon + Vec2(0, 9));
     }
-    // A race's wins and points live in the etc file.
-    bridge()->pushSavedGame(eSavedGameKind_Etc);
-
     for (int i = 0; i < std::max(mine, theirs); ++i) {
         std::vector<RefPtr<engine::FiniteTimeAction>> lights;
         auto light = [this](int tag) {
@@ -652,6 +649,8 @@ bool ResultLayer::initWithMultiGameMode(_gameResult result, int mine, int theirs
 
     if (result == eGameResult_Win && records->m_nReview <= 2)
         saveReview(3);
+    // A race's wins, points and the review step live in the etc file: the cloud gets it after its last save.
+    bridge()->pushSavedGame(eSavedGameKind_Etc);
     return true;
 }
 

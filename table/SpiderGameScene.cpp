@@ -244,6 +244,7 @@ void SpiderGameScene::resetGameInfo()
     case eGameKind_Multi:
         m_nMultiMyPnt = 0;
         m_nMultiEnemyPnt = 0;
+        m_bFinalScoreSent = false;
         m_tGameLv = 1;
         cardShuffle(RandomLayout::classicDescription(1));
         break;
@@ -554,7 +555,9 @@ void SpiderGameScene::addResultPopup()
     RefPtr<engine::Node> popup;
     switch (currentKind()) {
     case eGameKind_Multi:
-        popup = ResultLayer::createWithMultiGameMode(eGameResult_Win, m_nMultiMyPnt, m_nMultiEnemyPnt);
+        // Our eighth run unreported means the rival's came first.
+        popup = ResultLayer::createWithMultiGameMode(m_bFinalScoreSent ? eGameResult_Win : eGameResult_Lose,
+                                                     m_nMultiMyPnt, m_nMultiEnemyPnt);
         break;
     case eGameKind_Stage:
         popup = ResultLayer::createWithStageMode(m_nPlayTime);
@@ -1014,10 +1017,28 @@ void SpiderGameScene::reportOwnScore(bool fromUndo)
     m_nMultiMyPnt = RunRules::filledCells(*m_CPosInfo);
     setMeScore_Multi(nullptr, m_nMultiMyPnt);
     hNetworkMessage* bridge = hNetworkMessage::SharedInstance();
+    if (m_nMultiMyPnt == PosInfo::kHomeCount) {
+        // The rival's eighth arrived before ours went: the match is theirs, and they must not see our eight
+        // and call it a draw.
+        if (rivalFinishedFirst()) {
+            engine::logf("race: the rival finished first; our last run is not reported");
+            return;
+        }
+        m_bFinalScoreSent = true;
+    }
     if (fromUndo)
         bridge->JniMessage(kHostMultiScore, m_nMultiMyPnt);
     else
         bridge->JniGooglePlayMsg(kHostMultiScore, m_nMultiMyPnt);
+}
+
+bool SpiderGameScene::rivalFinishedFirst() const
+{
+    const auto& queue = hNetworkMessage::SharedInstance()->m_aMessageStack;
+    return m_nMultiEnemyPnt == PosInfo::kHomeCount ||
+           std::any_of(queue.begin(), queue.end(), [](const auto& m) {
+               return m->m_nMessageKind == eMessageKind_EnemyScore && m->m_nMessageValue == PosInfo::kHomeCount;
+           });
 }
 
 void SpiderGameScene::addMultiResult(_gameResult result)
@@ -1067,14 +1088,20 @@ void SpiderGameScene::networkUpdate(float)
         removeHead();
         return;
     case eMessageKind_EnemyScore:
-        if (m_tGameOrder == eGameOrder_End)
+        // A score counts only in the match it belongs to; one that waits for our deal to end is kept.
+        if (m_tGameOrder == eGameOrder_Deal)
             return;
+        removeHead();
+        if (m_tGameOrder != eGameOrder_Play) {
+            engine::logf("race: opponent score %d outside play refused", message->m_nMessageValue);
+            return;
+        }
         m_nMultiEnemyPnt = message->m_nMessageValue;
         setEnemyScore_Multi(nullptr, m_nMultiEnemyPnt);
-        removeHead();
         if (m_nMultiEnemyPnt == PosInfo::kHomeCount) {
+            // Both eights crossed on the way: each side had sent its own first, so both call it a draw.
             stopAllActions();
-            addMultiResult(eGameResult_Lose);
+            addMultiResult(m_bFinalScoreSent ? eGameResult_Draw : eGameResult_Lose);
         }
         return;
     case eMessageKind_EnemyExitPlay:

@@ -132,6 +132,7 @@ public:
     bool m_bTouchMove = false;
     bool m_bDeckTouch = false;
     bool m_bLostLineShown = false; // the lost-position notice has been offered since the last undo
+    bool m_bFinalScoreSent = false; // this side's eighth run has gone to the rival
     // Solver searches on their worker thread: the new deal's layout, the lost-line proof of the hint.
     std::unique_ptr<SolverLink::Search> m_dealSearch;
     std::unique_ptr<SolverLink::Search> m_lostSearch;
@@ -170,6 +171,7 @@ private:
     void addMultiResult(_gameResult result);
     void showEnemyExitNotice();
     void reportOwnScore(bool fromUndo);
+    bool rivalFinishedFirst() const;
     void playEffect(const char* path) const;
     engine::Vec2 spritePoint(int cardIdx) const;
 

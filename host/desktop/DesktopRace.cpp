@@ -35,6 +35,7 @@ DesktopRace::~DesktopRace() { stop(); }
 
 bool DesktopRace::start()
 {
+    m_link.setHello(RaceMessage::hello(m_settings.playerName, m_settings.nation));
     const bool open = m_settings.listen ? m_link.listen(m_settings.port)
                                         : m_link.join(m_settings.joinHost, m_settings.port);
     if (!open)
@@ -123,7 +124,6 @@ void DesktopRace::onConnected()
     hNetworkMessage* bridge = hNetworkMessage::existingInstance();
     m_bMeWaiting = bridge && bridge->matchTable() && tableOrder() == kGameOrderReady
                    && hGameControl::shareInstance()->m_tNowPlayGameKind == eGameKind_Multi;
-    m_link.send(RaceMessage::hello(m_settings.playerName, m_settings.nation));
     if (m_bMeWaiting)
         m_link.send(RaceMessage::waiting());
     m_answer(kHostLetterMatchReady, 0);

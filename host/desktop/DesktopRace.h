@@ -2,8 +2,9 @@
 // The desktop's game services for a two-player race: what the phone's host would do with the match codes,
 // carried to the rival's copy of the program over a RaceLink.
 //
-//   link up            -> "w" here, and our name and nation to the rival
-//   rival's hello      -> the rival's name, our nation, the rival's nation (the last queues the opponent)
+//   each side's hello  -> our name and nation to the rival; nothing happens here until its valid hello
+//   link up (its hello) -> "w" here, then the rival's name, our nation, the rival's nation (the last queues
+//                          the opponent)
 //   53 waiting         -> told to the rival; when both sides wait, both get "s"
 //   54 score           -> the rival gets "p" with it
 //   56 rematch         -> the rival gets "r"

@@ -5,6 +5,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -46,7 +47,6 @@ void RaceLink::destroy()
     m_peer = nullptr;
     m_connected = false;
     m_leaving = false;
-    m_greeted = false;
     m_slotTakenAt.clear();
     if (m_host)
         enet_host_destroy(m_host);
@@ -69,8 +69,9 @@ bool RaceLink::listen(uint16_t port)
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = port;
-    // One peer slot: a second rival finds no room while the first is connected.
-    m_host = enet_host_create(&address, 1, 1, 0, 0);
+    // Room for several peers at once: strangers that connect and keep quiet must not fill it before a real
+    // joiner's hello.
+    m_host = enet_host_create(&address, kPeerSlots, 1, 0, 0);
     if (!m_host) {
         engine::logf("race: cannot listen on port %u", static_cast<unsigned>(port));
         return false;
@@ -126,67 +127,20 @@ void RaceLink::poll()
     // A joiner that never reached its listener keeps trying, so the two copies may start in any order.
     if (!m_listening && !m_peer && !m_everConnected && m_retryAt > 0 && nowSeconds() >= m_retryAt)
         connectAgain();
+    // Bounded work a frame: a flood waits in the socket, not in this loop.
+    constexpr int kEventsPerPoll = 1024;
     ENetEvent event;
-    while (m_host && enet_host_service(m_host, &event, 0) > 0) {
+    for (int n = 0; n < kEventsPerPoll && m_host && enet_host_service(m_host, &event, 0) > 0; ++n) {
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
-            if (event.data != kHandshake && m_listening) {
-                engine::logf("race: a peer with the wrong handshake was turned away");
-                enet_peer_disconnect_now(event.peer, 0);
-                break;
-            }
-            if (m_peer && event.peer != m_peer) {
-                engine::logf("race: a second rival was turned away");
-                enet_peer_disconnect_now(event.peer, 0);
-                break;
-            }
-            m_peer = event.peer;
-            enet_peer_timeout(m_peer, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
-            m_connected = true;
-            m_greeted = false;
-            m_everConnected = true;
-            engine::logf("race: connected");
-            if (m_events.connected)
-                m_events.connected();
+            onConnect(event.peer, event.data);
             break;
-        case ENET_EVENT_TYPE_RECEIVE: {
-            std::string why;
-            auto message = event.peer == m_peer && m_connected
-                               ? RaceMessage::decode(event.packet->data, event.packet->dataLength, why)
-                               : std::nullopt;
+        case ENET_EVENT_TYPE_RECEIVE:
+            onReceive(event.peer, event.packet->data, event.packet->dataLength);
             enet_packet_destroy(event.packet);
-            if (event.peer != m_peer || !m_connected)
-                break;
-            if (!message) {
-                engine::logf("race: bad message from the rival (%s); link closed", why.c_str());
-                dropRival("bad message");
-                if (m_events.lost)
-                    m_events.lost();
-                break;
-            }
-            if (message->type() == RaceMessage::Type::Hello)
-                m_greeted = true;
-            if (m_events.received)
-                m_events.received(*message);
             break;
-        }
         case ENET_EVENT_TYPE_DISCONNECT:
-            if (event.peer != m_peer)
-                break;
-            m_peer = nullptr;
-            if (m_leaving) {
-                m_leaving = false;
-                break;
-            }
-            if (!m_connected) {
-                // A join that found nobody listening: try again shortly.
-                m_retryAt = nowSeconds() + kRetrySeconds;
-                break;
-            }
-            m_connected = false;
-            engine::logf("race: the rival is gone");
-            if (m_events.lost)
-                m_events.lost();
+            onDisconnect(event.peer);
             break;
         default:
             break;
@@ -195,17 +149,140 @@ void RaceLink::poll()
     dropSilentPeers();
 }
 
-// The listener has one rival slot: a half-open connect, or a peer that connects and never says who it is,
-// would hold it from a real joiner.
+void RaceLink::onConnect(ENetPeer* peer, uint32_t data)
+{
+    if (!m_listening) {
+        if (peer != m_peer)
+            return;
+        engine::logf("race: connected; saying hello");
+        sendTo(peer, m_hello);
+        return;
+    }
+    if (data != kHandshake) {
+        engine::logf("race: a peer with the wrong handshake was turned away");
+        enet_peer_disconnect_now(peer, 0);
+        return;
+    }
+    if (m_connected) {
+        engine::logf("race: a second rival was turned away");
+        enet_peer_disconnect_now(peer, 0);
+        return;
+    }
+    // Nothing happens for it until its hello.
+    enet_peer_timeout(peer, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
+}
+
+void RaceLink::onReceive(ENetPeer* peer, const uint8_t* data, size_t length)
+{
+    if (peer == m_peer && m_leaving)
+        return; // what a rival we said goodbye to still sends
+    const bool fromRival = peer == m_peer && m_connected;
+    if (fromRival && !withinRate())
+        return;
+    const bool greeting = !m_connected && (m_listening || peer == m_peer);
+    if (!fromRival && !greeting)
+        return;
+    std::string why;
+    auto message = RaceMessage::decode(data, length, why);
+    if (greeting) {
+        if (message && message->type() == RaceMessage::Type::Hello) {
+            linkUp(peer, *message);
+            return;
+        }
+        engine::logf("race: a peer that did not start with a valid hello was turned away (%s)",
+                     message ? "another message" : why.c_str());
+        enet_peer_disconnect_now(peer, 0);
+        if (peer == m_peer) {
+            // A joiner tries its listener again later.
+            m_peer = nullptr;
+            m_retryAt = nowSeconds() + kRetrySeconds;
+        }
+        return;
+    }
+    if (!message) {
+        engine::logf("race: bad message from the rival (%s); link closed", why.c_str());
+        dropRival("bad message");
+        if (m_events.lost)
+            m_events.lost();
+        return;
+    }
+    if (m_events.received)
+        m_events.received(*message);
+}
+
+// The first valid hello links its peer; a listener refuses everyone else still waiting and answers with its
+// own.
+void RaceLink::linkUp(ENetPeer* peer, const RaceMessage& hello)
+{
+    if (m_listening) {
+        for (size_t i = 0; i < m_host->peerCount; ++i) {
+            ENetPeer* other = &m_host->peers[i];
+            if (other != peer && other->state != ENET_PEER_STATE_DISCONNECTED)
+                enet_peer_disconnect_now(other, 0);
+        }
+        sendTo(peer, m_hello);
+    }
+    m_peer = peer;
+    enet_peer_timeout(m_peer, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
+    m_connected = true;
+    m_leaving = false;
+    m_everConnected = true;
+    m_tokens = m_burst;
+    m_tokensAt = nowSeconds();
+    engine::logf("race: linked");
+    if (m_events.connected)
+        m_events.connected();
+    if (m_events.received && m_peer == peer && m_connected)
+        m_events.received(hello);
+}
+
+void RaceLink::onDisconnect(ENetPeer* peer)
+{
+    if (peer != m_peer)
+        return;
+    m_peer = nullptr;
+    if (m_leaving) {
+        m_leaving = false;
+        return;
+    }
+    if (!m_connected) {
+        // A join that found nobody listening, or no room: try again shortly.
+        m_retryAt = nowSeconds() + kRetrySeconds;
+        return;
+    }
+    m_connected = false;
+    engine::logf("race: the rival is gone");
+    if (m_events.lost)
+        m_events.lost();
+}
+
+// What one rival may cost: a token bucket over its messages.
+bool RaceLink::withinRate()
+{
+    const double now = nowSeconds();
+    m_tokens = std::min(m_burst, m_tokens + (now - m_tokensAt) * m_rate);
+    m_tokensAt = now;
+    if (m_tokens >= 1) {
+        m_tokens -= 1;
+        return true;
+    }
+    ++m_dropped;
+    engine::logf("race: the rival sends too fast; %llu messages dropped", static_cast<unsigned long long>(m_dropped));
+    return false;
+}
+
+// A half-open connect, or a peer that connects and never says who it is, is let go after a few seconds; so is
+// a listener that never answers a joiner's hello.
 void RaceLink::dropSilentPeers()
 {
-    if (!m_listening || !m_host)
+    if (!m_host)
         return;
     const double now = nowSeconds();
     m_slotTakenAt.resize(m_host->peerCount, 0);
     for (size_t i = 0; i < m_host->peerCount; ++i) {
         ENetPeer* peer = &m_host->peers[i];
-        if (peer->state == ENET_PEER_STATE_DISCONNECTED || (peer == m_peer && m_greeted)) {
+        if (peer->state == ENET_PEER_STATE_DISCONNECTED || (peer == m_peer && m_connected) ||
+            (peer == m_peer && m_leaving)) {
             m_slotTakenAt[i] = 0;
             continue;
         }
@@ -216,25 +293,20 @@ void RaceLink::dropSilentPeers()
         if (now - m_slotTakenAt[i] < kHelloSeconds)
             continue;
         m_slotTakenAt[i] = 0;
-        if (peer == m_peer) {
-            const bool wasConnected = m_connected;
-            dropRival("no hello within 3 s");
-            if (wasConnected && m_events.lost)
-                m_events.lost();
-            continue;
-        }
-        engine::logf("race: a peer that did not finish connecting within 3 s was dropped");
+        engine::logf("race: a peer that said no hello within 3 s was dropped");
         enet_peer_disconnect_now(peer, 0);
+        if (peer == m_peer) {
+            m_peer = nullptr;
+            m_retryAt = now + kRetrySeconds;
+        }
     }
 }
 
-bool RaceLink::send(const RaceMessage& message)
+bool RaceLink::sendTo(ENetPeer* peer, const RaceMessage& message)
 {
-    if (!isConnected())
-        return false;
     const std::vector<uint8_t> bytes = message.encode();
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-    if (!packet || enet_peer_send(m_peer, 0, packet) != 0) {
+    if (!packet || enet_peer_send(peer, 0, packet) != 0) {
         if (packet)
             enet_packet_destroy(packet);
         engine::logf("race: a message could not be sent");
@@ -242,6 +314,11 @@ bool RaceLink::send(const RaceMessage& message)
     }
     enet_host_flush(m_host);
     return true;
+}
+
+bool RaceLink::send(const RaceMessage& message)
+{
+    return isConnected() && sendTo(m_peer, message);
 }
 
 void RaceLink::leaveRival()
@@ -263,7 +340,6 @@ void RaceLink::dropRival(const char* why)
     m_peer = nullptr;
     m_connected = false;
     m_leaving = false;
-    m_greeted = false;
 }
 
 void RaceLink::shutdown(int timeoutMs)

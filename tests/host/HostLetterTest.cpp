@@ -48,6 +48,11 @@ TEST_F(BridgeTest, QueueLetters)
         {"p refuses a negative score", eGameKind_Multi, 5, 'p', -3, {{200, 0, 0}}},
         {"p refuses nine", eGameKind_Multi, 5, 'p', 9, {{200, 0, 0}}},
         {"p refuses a hundred", eGameKind_Multi, 5, 'p', 100, {{200, 0, 0}}},
+        // A score belongs to a match being dealt or played, not to the waiting panel, the result or a Classic game.
+        {"p during the deal", eGameKind_Multi, 4, 'p', 1, {{200, 0, 0}, {202, 1, 0}}},
+        {"p refused while waiting", eGameKind_Multi, 3, 'p', 8, {{200, 0, 0}}},
+        {"p refused at the result", eGameKind_Multi, 7, 'p', 8, {{200, 0, 0}}},
+        {"p refused outside a match", eGameKind_Classic, 5, 'p', 8, {{200, 0, 0}}},
         {"b replaces with a hold", eGameKind_Multi, 5, 'b', 0, {{209, 0, 0}}},
         {"x empties", eGameKind_Multi, 5, 'x', 0, {}},
         {"u replaces with a break-off", eGameKind_Classic, 5, 'u', 0, {{207, 0, 0}}},
@@ -308,6 +313,10 @@ TEST_F(BridgeTest, DumpShowsTheBridgeAndEveryHostCall)
     bridge()->setVerCode(12);
     bridge()->setLanguageIdx(3);
     send('g', 1);
+    FakeTable table;
+    table.order = 5;
+    bridge()->setMatchTable(&table);
+    hGameControl::shareInstance()->m_tNowPlayGameKind = eGameKind_Multi;
     send('p', 4);
     bridge()->setToastMsg("hi");
     Json::Value dump = host::bridgeDump();

@@ -5,6 +5,7 @@
 #include "host/HostEntryPoints.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -23,7 +24,10 @@ TEST_F(BridgeTest, CallsFromOtherThreadsActOnTheGameLoopInTheirOrder)
 {
     auto& director = engine::Director::getInstance();
     director.stepFrame(1.0f / 60); // this thread runs the loop from here on
-    bridge();
+    FakeTable table;
+    table.order = 5; // scores count in a match in play
+    bridge()->setMatchTable(&table);
+    hGameControl::shareInstance()->m_tNowPlayGameKind = eGameKind_Multi;
 
     constexpr int kThreads = 8;
     constexpr int kCalls = 100;
@@ -90,18 +94,50 @@ TEST_F(BridgeTest, OnTheLoopsThreadACallActsAtOnceAndFromAnotherAtTheNextFrame)
 TEST_F(BridgeTest, TheMessageQueueKeepsTheNewest1024)
 {
     std::vector<std::string> log;
+    double clock = 1000;
+    engine::Log::setClock([&] { return clock; });
     engine::Log::setQuiet(true);
-    int handle = engine::Log::addObserver([&](const std::string& line) { log.push_back(line); });
+    int handle = engine::Log::addObserver([&](const std::string& line) {
+        if (line.find("message queue full") != std::string::npos)
+            log.push_back(line);
+    });
+    FakeTable table;
+    table.order = 5;
+    bridge()->setMatchTable(&table);
+    hGameControl::shareInstance()->m_tNowPlayGameKind = eGameKind_Multi;
     for (int i = 0; i < 1100; ++i)
         send('p', i % 9);
+    // A second later the next drop is written with the count of those that were not.
+    clock += 1;
+    send('p', 1);
     engine::Log::removeObserver(handle);
     engine::Log::setQuiet(false);
+    engine::Log::setClock(nullptr);
 
     ASSERT_EQ(bridge()->m_aMessageStack.size(), hNetworkMessage::kMessageQueueCapacity);
-    EXPECT_EQ(bridge()->m_aMessageStack.front()->m_nMessageValue, 76 % 9); // records 0..75 went first
-    EXPECT_EQ(bridge()->m_aMessageStack.back()->m_nMessageValue, 1099 % 9);
-    size_t drops = 0;
-    for (const auto& line : log)
-        drops += line.find("message queue full") != std::string::npos;
-    EXPECT_EQ(drops, 76u);
+    EXPECT_EQ(bridge()->m_aMessageStack.front()->m_nMessageValue, 77 % 9); // records 0..76 went first
+    EXPECT_EQ(bridge()->m_aMessageStack.back()->m_nMessageValue, 1);
+    ASSERT_EQ(log.size(), static_cast<size_t>(engine::Log::kBurstLines) + 1);
+    EXPECT_NE(log.back().find("[and " + std::to_string(76 - engine::Log::kBurstLines) + " more like it]"),
+              std::string::npos)
+        << log.back();
+}
+
+// A host that calls back a flood of rival names, each another, writes a burst of them and then about one a
+// second, not one a call.
+TEST_F(BridgeTest, AFloodOfRivalNamesWritesABoundedLog)
+{
+    size_t lines = 0;
+    engine::Log::setQuiet(true);
+    int handle = engine::Log::addObserver([&](const std::string& line) {
+        lines += line.rfind("Enemy Name = ", 0) == 0;
+    });
+    const auto from = std::chrono::steady_clock::now();
+    for (int i = 0; i < 200000; ++i)
+        bridge()->RiceiveEnemyName(("Rival" + std::to_string(i)).c_str());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    engine::Log::removeObserver(handle);
+    engine::Log::setQuiet(false);
+    EXPECT_EQ(bridge()->m_CEnemyInfo->m_CName, "Rival199999");
+    EXPECT_LE(lines, static_cast<size_t>(engine::Log::kBurstLines + seconds + 1));
 }

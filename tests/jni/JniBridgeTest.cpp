@@ -3,6 +3,7 @@
 #include "engine/GameLoopInbox.h"
 #include "engine/HttpClient.h"
 #include "host/Host.h"
+#include "host/MatchTable.h"
 #include "host/hNetworkMessage.h"
 #include "host/jni/JniExports.h"
 #include "host/jni/JniHost.h"
@@ -25,6 +26,22 @@
 namespace {
 
 JavaVM* g_vm = nullptr;
+
+// A match in play, where the rival's scores count.
+struct MatchInPlay : MatchTable {
+    MatchInPlay()
+    {
+        hGameControl::shareInstance()->m_tNowPlayGameKind = eGameKind_Multi;
+        hNetworkMessage::SharedInstance()->setMatchTable(this);
+    }
+    ~MatchInPlay() override
+    {
+        hNetworkMessage::SharedInstance()->setMatchTable(nullptr);
+        hGameControl::shareInstance()->m_tNowPlayGameKind = eGameKind_MainMenu;
+    }
+    int currentGameOrder() const override { return 5; }
+    void setGameOnStop() override {}
+};
 JNIEnv* g_env = nullptr;
 
 // One JVM for the whole process, as on a phone.
@@ -252,7 +269,10 @@ TEST_F(JniBridgeTest, EntryPointsCalledFromJavaReachTheBridge)
     ASSERT_EQ(bridge->m_aMessageStack.size(), 1u);
     EXPECT_EQ(bridge->m_aMessageStack[0]->m_nMessageKind, 201);
 
-    hostSays('p', 5);
+    {
+        MatchInPlay match;
+        hostSays('p', 5);
+    }
     ASSERT_EQ(bridge->m_aMessageStack.size(), 2u);
     EXPECT_EQ(bridge->m_aMessageStack[1]->m_nMessageValue, 5);
 
@@ -374,6 +394,7 @@ TEST_F(JniBridgeTest, NamesAndPackagesFromTheHostAreBounded)
 TEST_F(JniBridgeTest, CallsFromSeveralJavaThreadsActOnTheGameLoop)
 {
     hNetworkMessage* bridge = hNetworkMessage::SharedInstance(); // its creation calls the host: not on the loop
+    MatchInPlay match;
     auto& director = engine::Director::getInstance();
     std::atomic<bool> stop {false};
     std::atomic<bool> bound {false};

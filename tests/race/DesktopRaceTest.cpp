@@ -3,10 +3,12 @@
 #include "engine/Log.h"
 #include "host/desktop/DesktopRace.h"
 #include "host/hNetworkMessage.h"
+#include "tests/race/RawPeer.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -106,4 +108,43 @@ TEST_F(DesktopRaceTest, LinkWaitStartScoreRematchAndLeave)
     ASSERT_TRUE(until([&] { return m_b->letters == "wsp3p8e"; }));
     EXPECT_FALSE(m_b->race->isConnected());
     EXPECT_EQ(m_b->race->handle(999, 0), false);
+}
+
+// A peer that connects and says nothing changes nothing in the game: no match-ready, no opponent, no lost
+// link when it is dropped. Its hello, once said, is what opens the match.
+TEST(DesktopRaceHello, NothingHappensInTheGameUntilAValidHello)
+{
+    engine::Log::setQuiet(true);
+    engine::Director::getInstance().reset();
+    const uint16_t port = static_cast<uint16_t>(20000 + (::getpid() + 17) % 20000);
+    Game ann(true, port, "Ann", "fr");
+    ASSERT_TRUE(ann.race->start());
+    auto frames = [](int n, const std::function<void()>& each) {
+        for (int i = 0; i < n; ++i) {
+            engine::Director::getInstance().stepFrame(1.0f / 60);
+            each();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    {
+        RawPeer silent(port, host::RaceLink::kHandshake);
+        frames(400, [&] { silent.service(); }); // past the hello limit
+        EXPECT_TRUE(silent.connected || silent.disconnected);
+        EXPECT_EQ(ann.letters, "");
+        EXPECT_FALSE(hNetworkMessage::SharedInstance()->m_bMultiReady);
+        EXPECT_TRUE(hNetworkMessage::SharedInstance()->m_aMessageStack.empty());
+    }
+    RawPeer rival(port, host::RaceLink::kHandshake);
+    for (int i = 0; i < 500 && !rival.connected; ++i)
+        frames(1, [&] { rival.service(); });
+    ASSERT_TRUE(rival.connected);
+    rival.send(host::RaceMessage::hello("Mallory", "jp").encode());
+    for (int i = 0; i < 500 && ann.letters.empty(); ++i)
+        frames(1, [&] { rival.service(); });
+    EXPECT_EQ(ann.letters, "w");
+    EXPECT_EQ(hNetworkMessage::SharedInstance()->m_CEnemyInfo->m_CName, "Mallory");
+    ann.race.reset();
+    hNetworkMessage::destroyInstance();
+    engine::Director::getInstance().reset();
+    engine::Log::setQuiet(false);
 }

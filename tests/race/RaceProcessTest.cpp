@@ -131,7 +131,7 @@ TEST(RaceProcesses, TwoCopiesRaceThenOneLeavesOrVanishesAndTheOtherWinsByDepartu
                {"--race-listen", portA, "--player-name", "Alice", "--host-country", "BR"});
     Copy carol(root / "carol", "wait 5\ndump d1.json\nwait 9\ndump d2.json\n",
                {"--race-listen", portB, "--player-name", "Carol", "--host-country", "jp"});
-    // Pair three: a rival that is not one of us, and sends garbage as soon as it is let in.
+    // Pair three: a peer that is not one of us, and sends garbage instead of a hello.
     Copy eve(root / "eve", "wait 5\ndump d1.json\n", {"--race-listen", portE});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     RawPeer garbage(static_cast<uint16_t>(base + 3), 0x53505231);
@@ -174,17 +174,107 @@ TEST(RaceProcesses, TwoCopiesRaceThenOneLeavesOrVanishesAndTheOtherWinsByDepartu
         EXPECT_EQ(countCalls(d2, "doJniMessageInt", 77), 1);
     }
 
-    // The garbage closed the link, was logged, and opened no table; the program ran its script to the end.
+    // The garbage was turned away, logged, and opened no table; the program ran its script to the end.
     for (int i = 0; i < 300 && !garbage.disconnected; ++i) {
         garbage.service();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(garbage.disconnected);
     ASSERT_EQ(eve.wait(20), 0);
-    EXPECT_NE(eve.log().find("race: bad message from the rival (score 42 out of 0..8)"), std::string::npos);
+    EXPECT_NE(eve.log().find("race: a peer that did not start with a valid hello was turned away (score 42 out of 0..8)"),
+              std::string::npos);
     const Json::Value evened = eve.dump("d1.json");
     EXPECT_EQ(evened["scene"].asString(), "MainMenuScene");
     EXPECT_FALSE(evened["bridge"]["multiReady"].asBool());
+    fs::remove_all(root);
+}
+
+// A listening copy under attack: fifty strangers that connect, keep quiet and come back at once, and a stream
+// of half-open connects. None of them moves the player off the main menu, and a real joiner still gets in.
+TEST(RaceProcesses, StrangersNeitherPullTheListenerInNorKeepARealJoinerOut)
+{
+    const fs::path root = fs::temp_directory_path() / ("spider-race-siege-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const int port = 20000 + (::getpid() + 23) % 20000;
+    Copy frank(root / "frank", "wait 4\ndump d0.json\nwait 16\ndump d1.json\n",
+               {"--race-listen", std::to_string(port), "--player-name", "Frank", "--host-country", "BR"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto strangers = std::make_unique<Strangers>(static_cast<uint16_t>(port), 0x53505231, 50, true);
+    auto attackFor = [&](std::chrono::milliseconds span) {
+        const auto until = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < until) {
+            strangers->service();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    attackFor(std::chrono::milliseconds(4500)); // past one hello limit: each stranger has come back
+    // A generous while to link and start on a loaded machine: the point is that it gets in at all.
+    // Grace stays on past Frank's last dump.
+    Copy grace(root / "grace", "wait 14\ndump d1.json\nwait 5\n",
+               {"--race-join", "127.0.0.1:" + std::to_string(port), "--player-name", "Grace", "--host-country", "ca"});
+    attackFor(std::chrono::seconds(16));
+    ASSERT_EQ(frank.wait(30), 0);
+    strangers.reset();
+    ASSERT_EQ(grace.wait(30), 0);
+
+    const Json::Value d0 = frank.dump("d0.json");
+    EXPECT_EQ(d0["scene"].asString(), "MainMenuScene");
+    EXPECT_FALSE(d0["bridge"]["multiReady"].asBool());
+    EXPECT_EQ(countCalls(d0, "doJniMessage", 53), 0);
+    for (auto [copy, rival] : {std::pair{&frank, "Grace"}, std::pair{&grace, "Frank"}}) {
+        SCOPED_TRACE(rival);
+        const Json::Value d1 = copy->dump("d1.json");
+        EXPECT_EQ(d1["scene"].asString(), "SpiderGameScene");
+        EXPECT_EQ(d1["table"]["gameOrder"].asInt(), 5);
+        EXPECT_EQ(d1["bridge"]["enemy"]["name"].asString(), rival);
+    }
+    EXPECT_EQ(frank.log().find("Opponent connection lost"), std::string::npos);
+    EXPECT_EQ(frank.log().find("race: the rival is gone"), std::string::npos);
+    fs::remove_all(root);
+}
+
+// A greeted rival that floods the listening copy with valid scores costs it a bounded log, not lines a packet,
+// and the copy runs its script to the end.
+TEST(RaceProcesses, AFloodingRivalCostsTheListenerABoundedLog)
+{
+    const fs::path root = fs::temp_directory_path() / ("spider-race-flood-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const int port = 20000 + (::getpid() + 29) % 20000;
+    Copy heidi(root / "heidi", "wait 12\ndump d1.json\n",
+               {"--race-listen", std::to_string(port), "--player-name", "Heidi", "--host-country", "BR"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RawPeer rival(static_cast<uint16_t>(port), 0x53505231);
+    for (int i = 0; i < 1000 && !rival.connected; ++i) {
+        rival.service();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(rival.connected);
+    rival.send({1, 1, 7, 'M', 'a', 'l', 'l', 'o', 'r', 'y', 2, 'j', 'p'}); // hello
+    rival.send({1, 2});                                                      // waiting
+    const std::vector<uint8_t> score{1, 3, 8};
+    int sent = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    while (std::chrono::steady_clock::now() < until && !rival.disconnected) {
+        for (int i = 0; i < 200; ++i, ++sent)
+            rival.queue(score);
+        rival.service();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(rival.disconnected);
+    EXPECT_GT(sent, 10000);
+    ASSERT_EQ(heidi.wait(30), 0);
+    const std::string log = heidi.log();
+    auto count = [&](const std::string& part) {
+        size_t n = 0;
+        for (size_t at = log.find(part); at != std::string::npos; at = log.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_NE(log.find("Enemy Name = Mallory"), std::string::npos);
+    EXPECT_GT(count("race: the rival sends too fast"), 0u);
+    // A burst of each kind, then about a line a second: a few hundred lines at most, not some per packet.
+    EXPECT_LT(count("\n"), 2000u) << "of " << sent << " packets";
+    EXPECT_LT(log.size(), 256u * 1024);
     fs::remove_all(root);
 }
 

@@ -28,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -683,4 +685,30 @@ TEST_F(ResultTest, MultiWinStepsTheReviewCounterAndTheMenuButtonLeaves)
     EXPECT_EQ(jniCount(57), 1u);
     wait(0.6f);
     EXPECT_EQ(control().m_tNowPlayGameKind, eGameKind_MainMenu);
+}
+
+// A cloud that copies the file when asked, as the desktop's does: after a race win the copy holds what the
+// file holds at the end, the review step included.
+TEST_F(ResultTest, ARaceWinPushesTheSettingsFileAfterItsLastSave)
+{
+    struct CopyingCloud : host::RecordingHost {
+        std::string copied;
+        void doSaveGame_SaveInfo(int kind, const std::string& name, const std::string& path) override
+        {
+            std::ifstream in(path);
+            copied.assign(std::istreambuf_iterator<char>(in), {});
+            RecordingHost::doSaveGame_SaveInfo(kind, name, path);
+        }
+    } cloud;
+    host::Host::setCurrent(&cloud);
+    control().etcGameData_Save(eSaveKind_Review, 2);
+    control().m_bSavedGame = true;
+    hNetworkMessage::SharedInstance()->m_bSignIn = true;
+    openTable(eGameKind_Multi, 1);
+    showResult(ResultLayer::createWithMultiGameMode(eGameResult_Win, 8, 3));
+    host::Host::setCurrent(nullptr);
+    std::ifstream in(hGameControl::writablePath(hGameControl::kEtcFile));
+    const std::string file(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(file.find("eSaveKind_Review"), std::string::npos);
+    EXPECT_EQ(cloud.copied, file);
 }

@@ -52,6 +52,16 @@ protected:
         return n;
     }
 
+    // Seven runs home and the eighth one tap away: King to Two on the first column, the Ace on the second.
+    void dealLastRun()
+    {
+        Columns cols;
+        for (int k = 12; k >= 1; --k)
+            cols[0].push_back(up(k));
+        cols[1] = {up(0)};
+        dealBoard(cols, {}, {13, 26, 39, 52, 65, 78, 91});
+    }
+
     static const ResultLayer* result()
     {
         return dynamic_cast<const ResultLayer*>(table()->getChildByTag(GameUI::kTagResultPopup));
@@ -94,7 +104,7 @@ TEST_F(MatchFixture, WaitingThenOpponentThenStartThenScores)
     frames(1);
     EXPECT_EQ(t->m_nMultiEnemyPnt, 2);
 
-    // The opponent's eighth run ends the match; a later one stays queued and changes nothing.
+    // The opponent's eighth run ends the match; a later one is refused and changes nothing.
     letter('p', 8);
     frames(1);
     ASSERT_NE(result(), nullptr);
@@ -102,7 +112,7 @@ TEST_F(MatchFixture, WaitingThenOpponentThenStartThenScores)
     EXPECT_EQ(t->m_tGameOrder, eGameOrder_End);
     letter('p', 8);
     frames(3);
-    EXPECT_EQ(queued(), 1u);
+    EXPECT_EQ(queued(), 0u);
     EXPECT_EQ(control()->m_nMultiPoint, 0);
 }
 
@@ -242,4 +252,75 @@ TEST_F(MatchFixture, ACompletedRunRaisesTheScoreAndItsUndoLowersAndReportsIt)
     EXPECT_EQ(sent(54, 0, "doJniMessage"), 1);
     waitSeconds(0.3f);
     EXPECT_EQ(t->getChildByTag(GameUI::kTagMyGauge)->getOpacity(), 0);
+}
+
+// Both eighth runs on the way at once: whoever had sent its own when the rival's arrived calls it a draw
+// (so both do); whoever got the rival's first loses and keeps its own from the rival, who then wins.
+TEST_F(MatchFixture, CrossingEighthRunsGiveTheSameOutcomeOnBothSides)
+{
+    struct Case {
+        const char* name;
+        bool rivalFirst;
+        _gameResult result;
+        int points, ownEightSent;
+    };
+    for (const Case& c : {Case{"ours went first", false, eGameResult_Draw, 1, 1},
+                          Case{"theirs arrived first", true, eGameResult_Lose, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        control()->etcGameData_Save(eSaveKind_MultiPoint, 0);
+        host::RecordingHost::shared().clearCalls();
+        SpiderGameScene* t = openMatch();
+        startMatch();
+        dealLastRun();
+        ASSERT_EQ(t->m_tGameOrder, eGameOrder_Play);
+        if (c.rivalFirst) {
+            // Still queued behind the rival's early rematch request when our run completes.
+            letter('r');
+            letter('p', 8);
+        }
+        ASSERT_TRUE(tapCard(0));
+        for (int i = 0; i < 120 && sent(54, 8) == 0 && t->m_nMultiMyPnt < 8; ++i)
+            frames(1);
+        EXPECT_EQ(t->m_nMultiMyPnt, 8);
+        EXPECT_EQ(result(), nullptr); // the run is still flying home
+        if (!c.rivalFirst)
+            letter('p', 8);
+        else
+            letter('x'); // the queue moves on: the rival's eight is taken now
+        waitSeconds(3.0f);
+        ASSERT_NE(result(), nullptr);
+        EXPECT_EQ(result()->m_tGameResult, c.result);
+        EXPECT_EQ(control()->m_nMultiPoint, c.points);
+        EXPECT_EQ(sent(54, 8), c.ownEightSent);
+        closeTable();
+    }
+}
+
+// A score outside a match in play is refused: no loss on the waiting panel, and after the player's own rematch
+// the next match still starts.
+TEST_F(MatchFixture, AScoreOutsidePlayIsRefusedAndTheNextMatchStarts)
+{
+    SpiderGameScene* t = openMatch();
+    letter('p', 8);
+    frames(2);
+    EXPECT_EQ(result(), nullptr);
+    EXPECT_EQ(t->m_tGameOrder, eGameOrder_Ready);
+    EXPECT_EQ(countLog("opponent score 8 outside a match in play, refused"), 1);
+    startMatch();
+
+    // Lost on the clock; the player presses rematch; a stray eight comes before the rival's own rematch.
+    t->m_nMultiEnemyPnt = 1;
+    t->m_nPlayTime = 1;
+    waitSeconds(1.5f);
+    ASSERT_NE(result(), nullptr);
+    waitSeconds(3.0f);
+    auto item = engine::MenuItem::create();
+    item->setId(ResultLayer::eButton_Rematch);
+    const_cast<ResultLayer*>(result())->buttonCallback(item.get());
+    ASSERT_EQ(t->m_tGameOrder, eGameOrder_Ready);
+    letter('p', 8);
+    letter('r');
+    frames(2);
+    EXPECT_EQ(result(), nullptr);
+    EXPECT_EQ(t->m_tGameOrder, eGameOrder_Deal);
 }
