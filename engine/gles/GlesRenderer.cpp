@@ -433,7 +433,8 @@ void GlesRenderer::drawTexture(Texture& texture, const Rect& sourcePixels, const
         return;
     // The same picture at twice the pixels, drawn over the same corners.
     Rect doubled = sourcePixels;
-    if (RefPtr<Texture> sharper = TextureCache::getInstance().sharperSource(texture, m_scale, doubled)) {
+    if (RefPtr<Texture> sharper = TextureCache::getInstance().sharperSource(texture, m_scale, doubled,
+                                                                           enlargement(sourcePixels, corners))) {
         drawPicture(*sharper, doubled, corners, color);
         return;
     }
@@ -530,7 +531,7 @@ void GlesRenderer::applyClip()
     if (!m_inFrame)
         return;
     flush();
-    const bool bars = m_viewport.width < m_outputWidth || m_viewport.height < m_outputHeight;
+    const bool bars = !m_fillsOutput && (m_viewport.width < m_outputWidth || m_viewport.height < m_outputHeight);
     if (m_clips.empty() && !bars) {
         glDisable(GL_SCISSOR_TEST);
         return;
@@ -542,8 +543,18 @@ void GlesRenderer::applyClip()
     glScissor(r.x, m_outputHeight - (r.y + r.h), r.w, r.h);
 }
 
+void GlesRenderer::setFillsOutput(bool fills)
+{
+    if (fills == m_fillsOutput)
+        return;
+    m_fillsOutput = fills;
+    applyClip();
+}
+
 GlesRenderer::PixelRect GlesRenderer::viewportClip() const
 {
+    if (m_fillsOutput)
+        return {0, 0, m_outputWidth, m_outputHeight};
     return {m_viewport.x, m_viewport.y, m_viewport.width, m_viewport.height};
 }
 

@@ -54,6 +54,7 @@ public:
     size_t textureBytes() const;
     int atlasPageCount() const { return int(m_pages.size()); }
     float pixelScale() const override { return m_scale; }
+    void setFillsOutput(bool fills) override;
     WindowRect getViewport() const { return m_viewport; }
 
     void drawTexture(Texture& texture, const Rect& sourcePixels, const Vec2 corners[4], Color4B color) override;
@@ -100,6 +101,7 @@ private:
     void toPixels(Vec2 world, float& x, float& y) const;
     void applyClip();
     PixelRect viewportClip() const;
+    bool m_fillsOutput = false;
     void drawPicture(Texture& texture, const Rect& sourcePixels, const Vec2 corners[4], Color4B color);
 
     Size m_designSize;

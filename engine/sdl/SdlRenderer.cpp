@@ -234,9 +234,17 @@ bool SdlRenderer::drawnAtFixedDensity(const Rect& sourcePixels, const Vec2 corne
     if (designW <= 0 || designH <= 0)
         return false;
     const float across = sourcePixels.size.width / designW, down = sourcePixels.size.height / designH;
+    auto steady = [&](float density) {
+        return std::fabs(across - density) <= density * 0.01f && std::fabs(down - density) <= density * 0.01f;
+    };
     for (float density : {1.0f, 2.0f, m_scaleX})
-        if (std::fabs(across - density) <= density * 0.01f && std::fabs(down - density) <= density * 0.01f)
+        if (steady(density))
             return true;
+    // Every picture set at the scene's steady scale (the wide table's cards, from whichever set they come).
+    if (m_steadyScale != 1)
+        for (float density : {1.0f, 2.0f, 4.0f})
+            if (steady(density / m_steadyScale))
+                return true;
     return false;
 }
 
@@ -287,7 +295,8 @@ void SdlRenderer::drawTexture(Texture& texture, const Rect& sourcePixels, const 
     }
     // The same picture at twice the pixels, drawn over the same corners.
     Rect doubled = sourcePixels;
-    if (RefPtr<Texture> sharper = TextureCache::getInstance().sharperSource(texture, m_scaleX, doubled)) {
+    if (RefPtr<Texture> sharper = TextureCache::getInstance().sharperSource(texture, m_scaleX, doubled,
+                                                                           enlargement(sourcePixels, corners))) {
         drawPicture(*sharper, doubled, corners, color);
         return;
     }
@@ -333,8 +342,7 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
             if (copy)
                 source = SDL_Rect{0, 0, whole.w, whole.h};
             // An opaque picture over the whole output (a table's background) leaves nothing of a clear to see.
-            const bool bars = m_viewport.width < m_outputWidth || m_viewport.height < m_outputHeight;
-            if (m_clearPending && plain && !bars && m_clips.empty() && whole.x <= 0 && whole.y <= 0 &&
+            if (m_clearPending && plain && !hasBars() && m_clips.empty() && whole.x <= 0 && whole.y <= 0 &&
                 whole.x + whole.w >= m_outputWidth && whole.y + whole.h >= m_outputHeight)
                 m_clearPending = false;
             clearIfPending();
@@ -490,8 +498,7 @@ void SdlRenderer::popClip()
 
 void SdlRenderer::applyClip()
 {
-    const bool bars = m_viewport.width < m_outputWidth || m_viewport.height < m_outputHeight;
-    if (m_clips.empty() && !bars && !m_partial) {
+    if (m_clips.empty() && !hasBars() && !m_partial) {
         setSdlClip(nullptr);
         return;
     }
@@ -518,8 +525,23 @@ bool SdlRenderer::outsideClip(const SDL_Rect& r) const
                          r.y + r.h <= m_clip.y);
 }
 
+bool SdlRenderer::hasBars() const
+{
+    return !m_fillsOutput && (m_viewport.width < m_outputWidth || m_viewport.height < m_outputHeight);
+}
+
+void SdlRenderer::setFillsOutput(bool fills)
+{
+    if (fills == m_fillsOutput)
+        return;
+    m_fillsOutput = fills;
+    applyClip();
+}
+
 SdlRenderer::PixelRect SdlRenderer::viewportClip() const
 {
+    if (m_fillsOutput)
+        return {0, 0, m_outputWidth, m_outputHeight};
     return {m_viewport.x, m_viewport.y, m_viewport.width, m_viewport.height};
 }
 
