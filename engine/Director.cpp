@@ -51,6 +51,8 @@ void Director::setSurfaceSize(int width, int height)
     m_surfaceWidth = width;
     m_surfaceHeight = height;
     Node::setRedrawNeeded(true);
+    // What lays out for the surface looks at it at the end of a frame: make sure one comes.
+    requestFrame();
 }
 
 Rect Director::getSurfaceRect() const
@@ -236,6 +238,7 @@ void Director::reset()
     exitScene(m_runningScene);
     m_actions.removeAllActions();
     m_scheduler.unscheduleAll();
+    m_surfaceWidth = m_surfaceHeight = 0;
     m_dispatcher.removeAllEventListeners();
     m_input.clear();
     m_services.clear();
