@@ -66,6 +66,59 @@ TEST_F(SharperPicturesTest, AWideOutputLetterboxesTheDesignSpace)
     EXPECT_TRUE(near(shot.pixel(621, 200), kBlack));
 }
 
+// A picture a layout enlarges (the wide table's cards) comes from the quadruple set where the double one would be
+// drawn larger than it is; a picture at its own size keeps to the double set at any scale.
+TEST_F(SharperPicturesTest, EnlargedPicturesDrawTheQuadrupleSetWhereTheDoubleOneWouldStretch)
+{
+    const Color4B kGreen(0, 255, 0, 255);
+    writePicture("c.png", 20, 20, kRed);
+    writePicture("2x/c.png", 40, 40, kBlue);
+    writePicture("4x/c.png", 80, 80, kGreen);
+    writePicture("d.png", 20, 20, kRed);
+    writePicture("2x/d.png", 40, 40, kBlue); // no quadruple one: the double one, stretched
+    struct Case {
+        const char* picture;
+        float scale;
+        int width, height;
+        Color4B shown;
+    };
+    const Case cases[] = {
+        {"c.png", 1.0f, 1440, 2400, kBlue}, // at its own size, three pixels a unit: the double set
+        {"c.png", 1.6f, 720, 1200, kGreen}, // 1.5 x 1.6 = 2.4 pixels a plain picture's pixel: past the double set
+        {"c.png", 1.6f, 480, 800, kBlue},   // 1.6: the double set is enough
+        {"d.png", 1.6f, 960, 1600, kBlue},
+    };
+    for (const Case& c : cases) {
+        RefPtr<Node> root = Node::create();
+        RefPtr<Sprite> sprite = Sprite::create(c.picture);
+        ASSERT_TRUE(sprite);
+        sprite->setPosition(240, 400);
+        sprite->setScale(c.scale);
+        root->addChild(sprite);
+        Screenshot shot(c.width, c.height);
+        ASSERT_TRUE(shot.isValid());
+        shot.draw(*root);
+        EXPECT_TRUE(near(shot.pixel(c.width / 2, c.height / 2), c.shown)) << c.picture << " " << c.scale << " "
+                                                                        << c.width;
+    }
+}
+
+// A scene that fills the surface draws beside the design's rectangle too; others keep to it.
+TEST_F(SharperPicturesTest, ASceneThatFillsTheSurfaceDrawsIntoTheBars)
+{
+    for (bool fills : {false, true}) {
+        RefPtr<Scene> scene = Scene::create();
+        scene->setFillsSurface(fills);
+        RefPtr<LayerColor> wide = LayerColor::create(Color4B(0, 255, 0, 255), 2000, 800);
+        wide->setPosition(-760, 0);
+        scene->addChild(wide);
+        Screenshot shot(1000, 400);
+        shot.draw(*scene);
+        EXPECT_TRUE(near(shot.pixel(10, 200), fills ? Color4B(0, 255, 0, 255) : kBlack)) << fills;
+        EXPECT_TRUE(near(shot.pixel(500, 200), Color4B(0, 255, 0, 255)));
+    }
+}
+
 // A frame of nine pieces drawn smaller than designed: the pieces meet at whole pixels, no seam between them.
 TEST_F(SharperPicturesTest, AScaledNineSliceFrameHasNoSeams)
 {
