@@ -57,10 +57,11 @@ RefPtr<Texture> TextureCache::sharperImage(const Texture& texture, int factor)
     if (factor != 2 && factor != 4)
         return nullptr;
     const std::string& name = texture.getName();
+    auto& known = factor == 4 ? m_finest : m_sharper;
+    auto found = known.find(name);
+    if (found != known.end())
+        return found->second;
     const std::string key = (factor == 4 ? kFinestFolder : kSharperFolder) + name;
-    auto known = m_sharper.find(key);
-    if (known != m_sharper.end())
-        return known->second;
     RefPtr<Texture> sharper;
     auto loaded = m_paths.find(name);
     // Only from the folder the picture itself came from: a test's stand-in must not get the real one's pixels.
@@ -77,14 +78,14 @@ RefPtr<Texture> TextureCache::sharperImage(const Texture& texture, int factor)
             }
         }
     }
-    m_sharper[key] = sharper;
+    known[name] = sharper;
     return sharper;
 }
 
 void TextureCache::forgetSharper(const std::string& name)
 {
-    m_sharper.erase(kSharperFolder + name);
-    m_sharper.erase(kFinestFolder + name);
+    m_sharper.erase(name);
+    m_finest.erase(name);
 }
 
 void TextureCache::addTexture(const std::string& name, RefPtr<Texture> texture)
@@ -109,6 +110,7 @@ void TextureCache::removeAllTextures()
     m_textures.clear();
     m_reportedMissing.clear();
     m_sharper.clear();
+    m_finest.clear();
     m_paths.clear();
 }
 

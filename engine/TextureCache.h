@@ -44,7 +44,8 @@ private:
     void forgetSharper(const std::string& name);
     std::unordered_map<std::string, RefPtr<Texture>> m_textures;
     std::set<std::string> m_reportedMissing;
-    std::unordered_map<std::string, RefPtr<Texture>> m_sharper; // by factor and name; null: looked for, none
+    std::unordered_map<std::string, RefPtr<Texture>> m_sharper; // the double set's; null: looked for, none
+    std::unordered_map<std::string, RefPtr<Texture>> m_finest;  // the quadruple set's
     std::unordered_map<std::string, std::string> m_paths;      // where each picture was loaded from
 };
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace engine {
 
@@ -18,15 +20,18 @@ const int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 // Milliseconds the output keeps its size before pictures are resampled for it: not at every step of a resize.
 constexpr uint64_t kResizeSettles = 300;
 
-// FNV-1a over a draw call's arguments: equal calls hash the same from one frame to the next.
+// FNV-1a over a draw call's arguments, a whole argument a step (a frame notes every picture, so this is hot):
+// equal calls hash the same from one frame to the next.
 struct Hasher {
     uint64_t value = 14695981039346656037ull;
     template <typename T>
     Hasher& add(const T& item)
     {
-        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&item);
-        for (size_t i = 0; i < sizeof(T); ++i)
-            value = (value ^ bytes[i]) * 1099511628211ull;
+        static_assert(sizeof(T) <= sizeof(uint64_t) && std::is_trivially_copyable_v<T>);
+        uint64_t bits = 0;
+        std::memcpy(&bits, &item, sizeof(T));
+        value = (value ^ bits) * 1099511628211ull;
+        value ^= value >> 32;
         return *this;
     }
 };
@@ -324,6 +329,10 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
             SDL_Rect source{int(std::lround(sourcePixels.minX())), int(std::lround(sourcePixels.minY())),
                             int(std::lround(sourcePixels.size.width)), int(std::lround(sourcePixels.size.height))};
             const SDL_Rect whole{int(destination.x), int(destination.y), int(destination.w), int(destination.h)};
+            // Wholly outside the clip (most pictures of a frame that redraws only a dragged card or the clock):
+            // nothing to look up, resample or hand SDL.
+            if (outsideClip(SDL_Rect{whole.x - 1, whole.y - 1, whole.w + 2, whole.h + 2}))
+                return;
             // An opaque picture drawn as it is: a plain copy, several times faster than blending.
             const bool untinted = m_blend == BlendMode::Alpha && color.r == 255 && color.g == 255 &&
                                   color.b == 255 && color.a == 255;
@@ -349,9 +358,6 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
             // Most of a card is opaque: only its corners need blending.
             if (!plain && untinted && flip == 0 && (copy || !stretched) &&
                 drawAroundOpaqueInterior(drawn, source, whole, interior))
-                return;
-            // Wholly outside the clip (most pictures of a frame that redraws only the clock): nothing to hand SDL.
-            if (outsideClip(SDL_Rect{whole.x - 1, whole.y - 1, whole.w + 2, whole.h + 2}))
                 return;
             SDL_SetTextureBlendMode(drawn, plain ? SDL_BLENDMODE_NONE : toSdl(m_blend));
             SDL_SetTextureColorMod(drawn, color.r, color.g, color.b);
