@@ -1,6 +1,7 @@
 // The table on surfaces wider than the design: drops, taps, the deal, a completed run, a resize, the stage and
 // the race's bar, at the sizes a desktop window or a tablet held landscape has.
 #include "TableFixture.h"
+#include "engine/headless/Screenshot.h"
 
 namespace {
 
@@ -107,6 +108,35 @@ TEST_F(TableWideTest, DropsAndTapsReachEveryColumn)
         expectCardsLaidOut();
         closeTable();
     }
+}
+
+// The spacing comes from the room left under the column: a 28-card column on a 1280 x 720 table shows the top
+// strip of every card, corner label and all, and ends above the table's edge.
+TEST_F(TableWideTest, ALongColumnShowsEveryCardsCornerLabel)
+{
+    surface({1280, 720});
+    SpiderGameScene* t = openTable(eGameKind_Classic, 1, 1);
+    Columns cols;
+    for (int k = 0; k < 5; ++k)
+        cols[0].push_back({40 + k, false});
+    for (int k = 0; k < 23; ++k)
+        cols[0].push_back(up(k < 13 ? 12 - k : 25 - (k - 13))); // K..A of one row, then K..4 of the next
+    for (int c = 1; c < 10; ++c)
+        cols[static_cast<size_t>(c)] = {up(51 + c)};
+    dealBoard(cols);
+    settle();
+    ASSERT_EQ(column(0).count(), 28);
+    const float ch = 66 * t->tableLayout().cardScale();
+    for (int j = 0; j + 1 < 28; ++j) {
+        const engine::Rect own = img(column(0).getCardInfo(j)->m_nIdxNumber)->m_CCardImg->getBoundingBox();
+        const engine::Rect next = img(column(0).getCardInfo(j + 1)->m_nIdxNumber)->m_CCardImg->getBoundingBox();
+        const float strip = own.maxY() - next.maxY();
+        EXPECT_GE(strip, (j < 5 ? TableLayout::kBackShare : TableLayout::kLabelShare) * ch - 0.01f) << j;
+    }
+    const engine::Rect last = img(column(0).lastCardInfo()->m_nIdxNumber)->m_CCardImg->getBoundingBox();
+    EXPECT_GE(last.minY(), t->tableLayout().columnFloor() - 0.01f);
+    if (const char* folder = std::getenv("SPIDER_WIDE_SHOTS"))
+        engine::Screenshot::save(std::string(folder) + "/long-column-1280x720.png");
 }
 
 TEST_F(TableWideTest, ACompletedRunGoesToItsCellBesideTheColumns)
