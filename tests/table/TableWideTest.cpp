@@ -143,14 +143,7 @@ TEST_F(TableWideTest, ACompletedRunGoesToItsCellBesideTheColumns)
 {
     surface({1920, 1080});
     SpiderGameScene* t = openTable(eGameKind_Classic, 1, 1);
-    Columns cols;
-    for (int k = 12; k >= 1; --k)
-        cols[0].push_back(up(13 + k));
-    cols[1] = {up(13)};
-    const int others[8] = {11, 12, 38, 51, 64, 77, 90, 103};
-    for (int c = 2; c < 10; ++c)
-        cols[static_cast<size_t>(c)] = {up(others[c - 2])};
-    dealBoard(cols);
+    dealCompletableRun();
     ASSERT_TRUE(tapCard(13));
     settle();
     ASSERT_EQ(board().m_aHomeCell[0]->count(), 13);
@@ -236,6 +229,8 @@ TEST_F(TableWideTest, TheStageAndRaceBarsStayAcrossTheTop)
             onBar += box.midY() > barY - 60;
         }
         EXPECT_GE(onBar, 4);
+        if (const char* folder = std::getenv("SPIDER_WIDE_SHOTS"))
+            engine::Screenshot::save(std::string(folder) + (kind == eGameKind_Stage ? "/stage" : "/race") + ".png");
         if (kind == eGameKind_Stage) {
             engine::Node* panel = t->getChildByTag(GameUI::kTagStageTimePanel);
             ASSERT_TRUE(panel);
