@@ -3,6 +3,7 @@
 #include "engine/Geometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace engine {
@@ -40,6 +41,16 @@ public:
             return 1;
         return std::max(corners[0].distance(corners[1]) / sourcePixels.size.width,
                         corners[0].distance(corners[3]) / sourcePixels.size.height);
+    }
+    // The enlargement the sharper sets are chosen by: a picture's own only when it is drawn at the scene's steady
+    // scale (the wide table's cards), else 1, so that whatever else grows for a moment (a pulsing button, a popup
+    // scaling in) keeps the set its window's scale picks.
+    static float steadyEnlargement(float steadyScale, const Rect& sourcePixels, const Vec2 corners[4])
+    {
+        if (steadyScale <= 1.01f)
+            return 1;
+        const float drawn = enlargement(sourcePixels, corners);
+        return std::fabs(drawn - steadyScale) <= steadyScale * 0.02f ? drawn : 1;
     }
     // The scale the running scene draws its steady pictures at (the wide table's cards): pictures drawn at
     // it are as steady as those at their own size, worth a copy resampled once.

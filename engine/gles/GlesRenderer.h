@@ -55,6 +55,7 @@ public:
     int atlasPageCount() const { return int(m_pages.size()); }
     float pixelScale() const override { return m_scale; }
     void setFillsOutput(bool fills) override;
+    void setSteadyScale(float scale) override { m_steadyScale = scale > 0 ? scale : 1; }
     WindowRect getViewport() const { return m_viewport; }
 
     void drawTexture(Texture& texture, const Rect& sourcePixels, const Vec2 corners[4], Color4B color) override;
@@ -102,6 +103,7 @@ private:
     void applyClip();
     PixelRect viewportClip() const;
     bool m_fillsOutput = false;
+    float m_steadyScale = 1;
     void drawPicture(Texture& texture, const Rect& sourcePixels, const Vec2 corners[4], Color4B color);
 
     Size m_designSize;

@@ -300,8 +300,8 @@ void SdlRenderer::drawTexture(Texture& texture, const Rect& sourcePixels, const 
     }
     // The same picture at twice the pixels, drawn over the same corners.
     Rect doubled = sourcePixels;
-    if (RefPtr<Texture> sharper = TextureCache::getInstance().sharperSource(texture, m_scaleX, doubled,
-                                                                           enlargement(sourcePixels, corners))) {
+    const float enlarged = steadyEnlargement(m_steadyScale, sourcePixels, corners);
+    if (RefPtr<Texture> sharper = TextureCache::getInstance().sharperSource(texture, m_scaleX, doubled, enlarged)) {
         drawPicture(*sharper, doubled, corners, color);
         return;
     }
@@ -533,7 +533,8 @@ bool SdlRenderer::outsideClip(const SDL_Rect& r) const
 
 bool SdlRenderer::hasBars() const
 {
-    return !m_fillsOutput && (m_viewport.width < m_outputWidth || m_viewport.height < m_outputHeight);
+    const PixelRect clip = viewportClip();
+    return clip.w < m_outputWidth || clip.h < m_outputHeight;
 }
 
 void SdlRenderer::setFillsOutput(bool fills)
@@ -546,8 +547,9 @@ void SdlRenderer::setFillsOutput(bool fills)
 
 SdlRenderer::PixelRect SdlRenderer::viewportClip() const
 {
+    // A scene that fills the surface reaches its sides; above and below a taller one stay bars.
     if (m_fillsOutput)
-        return {0, 0, m_outputWidth, m_outputHeight};
+        return {0, m_viewport.y, m_outputWidth, m_viewport.height};
     return {m_viewport.x, m_viewport.y, m_viewport.width, m_viewport.height};
 }
 
