@@ -193,7 +193,7 @@ void GameUI::placeOnBar(const BarPlace& place) const
 void GameUI::placeTable()
 {
     const bool wide = m_tableLayout.isWide();
-    // The cloth: the background's picture, and mirrored copies of it beside it as far as the surface reaches.
+    // The cloth under everything else, as far as the surface reaches.
     const engine::Rect& shown = m_laidFor;
     for (auto& piece : m_cloth)
         piece->removeFromParent();
