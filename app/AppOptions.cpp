@@ -84,6 +84,13 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
             }
         } else if (arg == "--winnable") {
             options.winnable = true;
+        } else if (arg == "--surface") {
+            if (!value(text))
+                return std::nullopt;
+            if (!parseSurface(text, options.surfaceWidth, options.surfaceHeight)) {
+                error = "--surface needs WIDTHxHEIGHT in pixels, each from 100 to 8192, not '" + text + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--player-name") {
             if (!value(options.playerName))
                 return std::nullopt;
@@ -108,11 +115,34 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
         error = "--renderer gles draws headless screenshots only (with --headless)";
         return std::nullopt;
     }
+    if (options.surfaceWidth > 0 && !options.headless && !options.help) {
+        error = "--surface sets the headless runner's surface (with --headless); a window takes its own size";
+        return std::nullopt;
+    }
     if (options.headless && options.scriptPath.empty() && !options.help) {
         error = "--headless needs --script FILE";
         return std::nullopt;
     }
     return options;
+}
+
+bool AppOptions::parseSurface(const std::string& text, int& width, int& height)
+{
+    const size_t x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    int w = 0, h = 0;
+    auto number = [](const char* begin, const char* end, int& out) {
+        auto [stop, ec] = std::from_chars(begin, end, out);
+        return begin != end && ec == std::errc() && stop == end;
+    };
+    if (!number(text.data(), text.data() + x, w) || !number(text.data() + x + 1, text.data() + text.size(), h))
+        return false;
+    if (w < kMinSurface || h < kMinSurface || w > kMaxSurface || h > kMaxSurface)
+        return false;
+    width = w;
+    height = h;
+    return true;
 }
 
 std::string AppOptions::usage()
@@ -147,6 +177,8 @@ std::string AppOptions::usage()
            "  --winnable              deal only Classic games the solver proves winnable, and have the\n"
            "                          hint say when no winning line is left (also the settings key\n"
            "                          solverWinnableDeals in UserDefault.xml)\n"
+           "  --surface WxH           with --headless: the surface's size in pixels (default 480x800); a\n"
+           "                          wider one lays the table out across it, screenshots are that size\n"
            "  --help                  show this text\n";
 }
 

@@ -32,6 +32,13 @@ struct AppOptions {
     // New Classic deals proved winnable by the solver, and the knowing hint, for this run (the settings key
     // turns them on for good).
     bool winnable = false;
+    // Headless: the surface the game is shown on, in pixels (0: the design's 480 x 800).
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
+    static constexpr int kMinSurface = 100;
+    static constexpr int kMaxSurface = 8192;
+    // "WxH" within the bounds above; false for anything else.
+    static bool parseSurface(const std::string& text, int& width, int& height);
 
     bool isRacing() const { return raceListenPort != 0 || !raceJoinHost.empty(); }
     // "software", "gpu", or empty/"auto": the window's renderer (else SPIDER_RENDERER); "gles": headless screenshots

@@ -80,6 +80,9 @@ HeadlessRunner::HeadlessRunner(Application& application) : m_application(applica
 {
     registerCommands();
     m_bRealTime = application.options().isRacing();
+    const AppOptions& options = application.options();
+    if (options.surfaceWidth > 0)
+        engine::Director::getInstance().setSurfaceSize(options.surfaceWidth, options.surfaceHeight);
 }
 
 HeadlessRunner::~HeadlessRunner()
@@ -291,6 +294,17 @@ void HeadlessRunner::registerCommands()
         if (!arity(a, 0, 0, "foreground"))
             return false;
         m_application.enterForeground();
+        return true;
+    };
+    // The surface changes size, as a window resized or a tablet turned: the next frame lays out for it.
+    m_commands["surface"] = [=, this](const Arguments& a) {
+        int width = 0, height = 0;
+        if (!arity(a, 1, 1, "surface WxH"))
+            return false;
+        if (!AppOptions::parseSurface(a[0], width, height))
+            return fail("surface needs WIDTHxHEIGHT in pixels, each from 100 to 8192");
+        engine::Director::getInstance().setSurfaceSize(width, height);
+        advanceFrames(1);
         return true;
     };
     m_commands["screenshot"] = [=, this](const Arguments& a) {

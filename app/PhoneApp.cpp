@@ -130,6 +130,7 @@ void PhoneApp::surfaceChanged(int width, int height)
     }
     m_width = width;
     m_height = height;
+    engine::Director::getInstance().setSurfaceSize(width, height);
     m_application.screenSizeChanged(width, height);
 }
 

@@ -79,6 +79,14 @@ Json::Value StateDump::build()
     jaudio["effectCount"] = Json::UInt64(audio.effectCount());
     dump["audio"] = jaudio;
     dump["nodes"] = scene ? nodeTree(*scene) : Json::Value();
+    const engine::Rect shown = director.getSurfaceRect();
+    Json::Value surface(Json::objectValue);
+    surface["pixels"].append(director.getSurfaceWidth());
+    surface["pixels"].append(director.getSurfaceHeight());
+    for (float v : {shown.origin.x, shown.origin.y, shown.size.width, shown.size.height})
+        surface["shown"].append(v);
+    surface["fills"] = director.runningSceneFillsSurface();
+    dump["surface"] = surface;
     return dump;
 }
 

@@ -3,7 +3,9 @@
 #include "engine/GameLoopInbox.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/WindowGeometry.h"
 
 #include <mutex>
 
@@ -37,6 +39,28 @@ void Director::runWithScene(RefPtr<Scene> scene)
     m_runningScene->onEnter();
     Node::setRedrawNeeded(true);
 }
+
+void Director::setSurfaceSize(int width, int height)
+{
+    if (width <= 0 || height <= 0) {
+        logf("surface %d x %d ignored", width, height);
+        return;
+    }
+    if (width == m_surfaceWidth && height == m_surfaceHeight)
+        return;
+    m_surfaceWidth = width;
+    m_surfaceHeight = height;
+    Node::setRedrawNeeded(true);
+    // What lays out for the surface looks at it at the end of a frame: make sure one comes.
+    requestFrame();
+}
+
+Rect Director::getSurfaceRect() const
+{
+    return WindowGeometry(getWinSize()).shownRect(m_surfaceWidth, m_surfaceHeight);
+}
+
+bool Director::runningSceneFillsSurface() const { return m_runningScene && m_runningScene->fillsSurface(); }
 
 void Director::replaceScene(RefPtr<Scene> scene)
 {
@@ -148,6 +172,8 @@ void Director::deliverQueuedInput()
 void Director::drawScene(Renderer& renderer)
 {
     Node::setRedrawNeeded(false);
+    renderer.setFillsOutput(runningSceneFillsSurface());
+    renderer.setSteadyScale(m_runningScene ? m_runningScene->steadyScale() : 1);
     if (m_runningScene)
         m_runningScene->visit(renderer, AffineTransform::identity(), 255, Color3B::WHITE);
 }
@@ -217,6 +243,7 @@ void Director::reset()
     exitScene(m_runningScene);
     m_actions.removeAllActions();
     m_scheduler.unscheduleAll();
+    m_surfaceWidth = m_surfaceHeight = 0;
     m_dispatcher.removeAllEventListeners();
     m_input.clear();
     m_services.clear();

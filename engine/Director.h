@@ -25,6 +25,18 @@ public:
     Size getVisibleSize() const { return getWinSize(); }
     Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
 
+    // The surface the game is shown on, in pixels (the window's drawable, the phone's surface, the headless
+    // size); 0 x 0 until a front end says.
+    void setSurfaceSize(int width, int height);
+    int getSurfaceWidth() const { return m_surfaceWidth; }
+    int getSurfaceHeight() const { return m_surfaceHeight; }
+    // The part of design space the surface shows: the design itself when the surface is of its shape or taller,
+    // wider (the design's height, centred on it) when the surface is wider. A scene that fills the surface lays
+    // out in it; every other scene keeps to the design and the bars beside it.
+    Rect getSurfaceRect() const;
+    // Whether the running scene lays out over the whole surface.
+    bool runningSceneFillsSurface() const;
+
     void runWithScene(RefPtr<Scene> scene);
     // Takes effect at the start of the next frame; the old scene exits and is released.
     void replaceScene(RefPtr<Scene> scene);
@@ -102,6 +114,8 @@ private:
     double m_animationInterval = 1.0 / 60;
     double m_totalTime = 0;
     uint64_t m_frames = 0;
+    int m_surfaceWidth = 0;
+    int m_surfaceHeight = 0;
     bool m_animating = true;
     static std::atomic<bool> s_frameRequested;
 };

@@ -58,6 +58,16 @@ bool WindowGeometry::insideDesign(Vec2 p) const
     return p.x >= 0 && p.y >= 0 && p.x <= m_design.width && p.y <= m_design.height;
 }
 
+Rect WindowGeometry::shownRect(int width, int height) const
+{
+    const WindowRect v = viewport(width, height);
+    if (v.empty() || v.width >= width)
+        return Rect(0, 0, m_design.width, m_design.height);
+    const float unitsPerPixel = m_design.width / float(v.width);
+    const float shown = float(width) * unitsPerPixel;
+    return Rect(-float(v.x) * unitsPerPixel, 0, shown, m_design.height);
+}
+
 WindowRect WindowGeometry::fittedWindow(const WindowRect& usable) const
 {
     const int margin = std::max(16, std::min(usable.width, usable.height) / 25);

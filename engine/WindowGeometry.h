@@ -31,6 +31,10 @@ public:
     Vec2 windowToDesign(float x, float y, int width, int height) const;
     Vec2 designToWindow(Vec2 design, int width, int height) const;
     bool insideDesign(Vec2 design) const;
+    // The rectangle of design space a window of that size shows (origin bottom left): the design when the
+    // window is of its shape or empty, wider or taller by the bars otherwise. Only wider is kept: a taller window
+    // shows the design with bars above and below, which nothing lays out in.
+    Rect shownRect(int width, int height) const;
 
     // The largest window of the design's shape that fits a screen's usable area with a margin all round and
     // room for a title bar, centred on it; never below the minimum size.

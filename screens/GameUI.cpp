@@ -31,12 +31,15 @@
 #include "widgets/NoticeLayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 using engine::RefPtr;
 
 namespace {
 constexpr const char* kDigitFont = "game/game_fnt_topnum.png";
+constexpr const char* kBackground = "global/global_img_mainbg.png";
+constexpr const char* kCloth = "global/global_img_tablecloth.png";
 constexpr int kDigitWidth = 10;
 constexpr int kDigitHeight = 14;
 constexpr const char* kGaugeBack = "game/game_img_multigaugebg.png";
@@ -60,6 +63,12 @@ RefPtr<engine::Sprite> addPicture(engine::Node* parent, const char* picture, flo
     parent->addChild(sprite);
     return sprite;
 }
+// The plain card picture's size, which the table's columns are measured in.
+engine::Size cardSize()
+{
+    RefPtr<engine::Sprite> card = engine::Sprite::create("card/card.png");
+    return card ? card->getContentSize() : engine::Size(TableLayout::kCardWidth, 66);
+}
 } // namespace
 
 GameUI* GameUI::getTable() { return LiveTable::as<GameUI>(); }
@@ -68,6 +77,8 @@ GameUI::GameUI() = default;
 
 GameUI::~GameUI()
 {
+    if (m_surfaceService)
+        engine::Director::getInstance().removeFrameService(m_surfaceService);
     if (m_pKeyListener) {
         m_pKeyListener->setEnabled(false);
         // The listener calls back into this object: it must not outlive it.
@@ -83,6 +94,10 @@ bool GameUI::init()
     m_pKeyListener = engine::EventListenerKeyboard::create();
     m_pKeyListener->onKeyReleased = [this](int keyCode, engine::Event* event) { onKeyReleased(keyCode, event); };
     engine::Director::getInstance().getEventDispatcher().addListenerWithFixedPriority(m_pKeyListener, 1);
+    m_tableLayout = TableLayout::forSurface(hGameControl::shareInstance()->m_nHomeCellPos,
+                                            engine::Director::getInstance().getSurfaceRect(), cardSize());
+    // Checked at the end of every frame; a new surface size asks for a frame itself.
+    m_surfaceService = engine::Director::getInstance().addFrameService([this] { relayForSurface(); });
     return true;
 }
 
@@ -101,9 +116,9 @@ void GameUI::setGameUI()
     if (control->m_nReview <= 2)
         control->etcGameData_Save(eSaveKind_Review, control->m_nReview + 1);
 
-    addPicture(this, "global/global_img_mainbg.png", W / 2, H / 2);
+    m_background = addPicture(this, kBackground, W / 2, H / 2);
 
-    const float cardWidth = engine::Sprite::create("card/card.png")->getContentSize().width;
+    const float cardWidth = cardSize().width;
     for (int i = 0; i < 10; ++i) {
         m_vFieldBasePos[size_t(i)] = engine::Vec2(W / 2 + (float(i) - 4.5f) * cardWidth, kBarY - 58);
         m_pEmptyCell[size_t(i)] = addPicture(this, "game/game_img_emptycellbg.png", m_vFieldBasePos[size_t(i)].x,
@@ -120,6 +135,7 @@ void GameUI::setGameUI()
     menu->setPosition(W / 2, hintHeight / 2 + 5);
     addChild(menu, 0, kTagButtonMenu);
 
+    m_built = true;
     switch (gameKind()) {
     case eGameKind_Classic:
         setClassGameUI();
@@ -136,78 +152,204 @@ void GameUI::setGameUI()
         engine::logf("setGameUI: no game mode (%d)", gameKind());
         break;
     }
+    m_laidFor = engine::Director::getInstance().getSurfaceRect();
+    m_laidSide = hGameControl::shareInstance()->m_nHomeCellPos;
+    m_tableLayout = TableLayout::forSurface(m_laidSide, m_laidFor, cardSize());
+    placeTable();
+}
+
+void GameUI::onBar(engine::Node* node, float x, float y, BarSide side, bool stretched)
+{
+    m_barPlaces.push_back({RefPtr<engine::Node>(node), engine::Vec2(x, y), side, stretched});
+    placeOnBar(m_barPlaces.back());
+}
+
+RefPtr<engine::Sprite> GameUI::barPicture(const char* picture, float x, float y, BarSide side, bool stretched)
+{
+    RefPtr<engine::Sprite> sprite = addPicture(this, picture, x, y);
+    onBar(sprite.get(), x, y, side, stretched);
+    return sprite;
+}
+
+void GameUI::placeOnBar(const BarPlace& place) const
+{
+    engine::Vec2 at = place.design;
+    float stretch = 1;
+    if (m_tableLayout.isWide()) {
+        // The bar runs across the top of the surface: its ends keep to the surface's edges, the middle stays.
+        const engine::Rect& shown = m_tableLayout.shown();
+        if (place.side == BarSide::Left)
+            at.x = shown.minX() + at.x;
+        else if (place.side == BarSide::Right)
+            at.x = shown.maxX() - (W - at.x);
+        at.y += m_tableLayout.barY() - kBarY;
+        stretch = place.stretched ? shown.size.width / W : 1;
+    }
+    place.node->setPosition(at);
+    if (place.stretched)
+        place.node->setScaleX(stretch);
+}
+
+void GameUI::placeTable()
+{
+    const bool wide = m_tableLayout.isWide();
+    // The cloth under everything else, as far as the surface reaches.
+    const engine::Rect& shown = m_laidFor;
+    for (auto& piece : m_cloth)
+        piece->removeFromParent();
+    m_cloth.clear();
+    if (m_background)
+        m_background->setVisible(!wide);
+    if (m_background && wide) {
+        // The wide table's cloth: one seamless tile repeated over the whole surface.
+        const float tile = 320;
+        for (float x = std::floor(shown.minX() / tile) * tile; x < shown.maxX(); x += tile) {
+            for (float y = 0; y < H; y += tile) {
+                RefPtr<engine::Sprite> piece = engine::Sprite::create(kCloth);
+                piece->setAnchorPoint(engine::Vec2(0, 0));
+                piece->setPosition(x, y);
+                addChild(piece, -1);
+                m_cloth.push_back(piece);
+            }
+        }
+    } else if (m_background) {
+        // The portrait table on a wider surface: its background, mirrored beside it as far as the surface reaches.
+        for (int side : {-1, 1}) {
+            for (int k = 1;; ++k) {
+                const float x = W / 2 + float(side * k) * W;
+                if (x + W / 2 <= shown.minX() || x - W / 2 >= shown.maxX())
+                    break;
+                RefPtr<engine::Sprite> piece = engine::Sprite::create(kBackground);
+                piece->setPosition(x, H / 2);
+                piece->setFlippedX(k % 2 == 1);
+                addChild(piece, -1);
+                m_cloth.push_back(piece);
+            }
+        }
+    }
+    const float scale = m_tableLayout.cardScale();
+    if (auto* scene = dynamic_cast<engine::Scene*>(getParent()))
+        scene->setSteadyScale(scale);
+    for (int i = 0; i < 10; ++i) {
+        m_vFieldBasePos[size_t(i)] = m_tableLayout.basePoint(i);
+        if (m_pEmptyCell[size_t(i)]) {
+            m_pEmptyCell[size_t(i)]->setPosition(m_vFieldBasePos[size_t(i)]);
+            m_pEmptyCell[size_t(i)]->setScale(scale);
+        }
+    }
+    if (auto* menu = dynamic_cast<engine::Menu*>(getChildByTag(kTagButtonMenu))) {
+        engine::Node* hint = menu->getChildByTag(kTagHintButton);
+        engine::Node* undo = menu->getChildByTag(kTagUndoButton);
+        if (wide && hint && undo) {
+            menu->setPosition(0, 0);
+            hint->setPosition(m_tableLayout.hintButtonPoint());
+            undo->setPosition(m_tableLayout.undoButtonPoint());
+        } else if (hint) {
+            menu->alignItemsHorizontallyWithPadding(0.8f * W);
+            menu->setPosition(W / 2, hint->getContentSize().height / 2 + 5);
+        }
+    }
+    std::erase_if(m_barPlaces, [](const BarPlace& place) { return !place.node->getParent(); });
+    for (const BarPlace& place : m_barPlaces)
+        placeOnBar(place);
+}
+
+bool GameUI::relayForSurface()
+{
+    const engine::Rect shown = engine::Director::getInstance().getSurfaceRect();
+    const int side = hGameControl::shareInstance()->m_nHomeCellPos;
+    // The portrait table places the completed runs by the side setting as they go, as it always has.
+    const bool same = shown.origin.x == m_laidFor.origin.x && shown.size.width == m_laidFor.size.width &&
+                      shown.size.height == m_laidFor.size.height &&
+                      (side == m_laidSide || !m_tableLayout.isWide());
+    if (!m_built || (same && !m_relayPending))
+        return false;
+    if (!cardsAtRest()) {
+        m_relayPending = true;
+        return false;
+    }
+    m_laidFor = shown;
+    m_laidSide = side;
+    m_relayPending = false;
+    m_tableLayout = TableLayout::forSurface(side, shown, cardSize());
+    placeTable();
+    onRelaid();
+    return true;
 }
 
 void GameUI::setClassGameUI()
 {
     const float y0 = kBarY;
-    addPicture(this, "game/game_img_topbarbg.png", W / 2, y0);
+    barPicture("game/game_img_topbarbg.png", W / 2, y0, BarSide::Centre, true);
     m_gameState.resetCounters();
 
-    addPicture(this, "game/game_text_time.png", 0.06f * W, y0);
-    RefPtr<engine::Sprite> colon = addPicture(this, "game/game_img_colon.png", 0.18f * W, y0);
+    barPicture("game/game_text_time.png", 0.06f * W, y0, BarSide::Left);
+    const float colonX = 0.18f * W;
+    barPicture("game/game_img_colon.png", colonX, y0, BarSide::Left);
     RefPtr<engine::LabelAtlas> minutes = digitLabel("00");
     minutes->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    minutes->setPosition(colon->getPositionX() - 16, y0);
+    onBar(minutes.get(), colonX - 16, y0, BarSide::Left);
     addChild(minutes, 0, kTagClockMinutes);
     RefPtr<engine::LabelAtlas> seconds = digitLabel("00");
     seconds->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    seconds->setPosition(colon->getPositionX() + 16, y0);
+    onBar(seconds.get(), colonX + 16, y0, BarSide::Left);
     addChild(seconds, 0, kTagClockSeconds);
 
-    RefPtr<engine::Sprite> moveText = addPicture(this, "game/game_text_move.png", 0.4f * W, y0);
+    const float moveX = 0.4f * W;
+    barPicture("game/game_text_move.png", moveX, y0, BarSide::Centre);
     RefPtr<engine::LabelAtlas> moves = digitLabel("00");
     moves->setAnchorPoint(engine::Vec2(0, 0.5f));
-    moves->setPosition(moveText->getPositionX() + 30, y0);
+    onBar(moves.get(), moveX + 30, y0, BarSide::Centre);
     addChild(moves, 0, kTagMoveCount);
 
-    addPicture(this, "game/game_text_score.png", 0.66f * W, y0);
+    barPicture("game/game_text_score.png", 0.66f * W, y0, BarSide::Centre);
     RefPtr<MyCommaNumberLayer> score = MyCommaNumberLayer::createWithResultLayer(
         unsigned(m_nPlayScore), kDigitFont, "game/game_img_comma.png", kDigitWidth, kDigitHeight, 1.0f);
     if (score) {
-        score->setPosition(0.83f * W, y0 - 8);
+        onBar(score.get(), 0.83f * W, y0 - 8, BarSide::Centre);
         addChild(score, 0, kTagScore);
     }
 
     showClassicValues();
 
     RefPtr<engine::Menu> pause = engine::Menu::create({makeButton("game/game_btn_pause.png", eButton_Pause)});
-    pause->setPosition(0.955f * W, y0);
+    onBar(pause.get(), 0.955f * W, y0, BarSide::Right);
     addChild(pause);
 }
 
 void GameUI::setStageModeUI()
 {
     const float y0 = kBarY;
-    addPicture(this, "game/game_img_topbarbg.png", W / 2, y0);
-    RefPtr<engine::Sprite> stageText = addPicture(this, "game/game_text_stage.png", 0.07f * W, y0 - 5);
+    barPicture("game/game_img_topbarbg.png", W / 2, y0, BarSide::Centre, true);
+    const float stageX = 0.07f * W;
+    barPicture("game/game_text_stage.png", stageX, y0 - 5, BarSide::Left);
     RefPtr<engine::LabelAtlas> number = digitLabel("000");
     number->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    number->setPosition(stageText->getPositionX() + 43, y0 - 5);
+    onBar(number.get(), stageX + 43, y0 - 5, BarSide::Left);
     addChild(number, 0, kTagStageNumber);
     showStageNumber();
 
     RefPtr<engine::Menu> pause = engine::Menu::create({makeButton("game/game_btn_pause.png", eButton_Pause)});
-    pause->setPosition(0.955f * W, y0);
+    onBar(pause.get(), 0.955f * W, y0, BarSide::Right);
     addChild(pause);
 }
 
 void GameUI::setMultiModeUI()
 {
     const float y0 = kBarY;
-    addPicture(this, "game/game_img_topbarbg.png", W / 2, y0);
+    barPicture("game/game_img_topbarbg.png", W / 2, y0, BarSide::Centre, true);
     RefPtr<engine::Label> me = engine::Label::createWithSystemFont("Me", "Helvetica", 16);
     me->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     me->setColor(engine::Color3B::WHITE);
-    me->setPosition(0.05f * W, y0);
+    onBar(me.get(), 0.05f * W, y0, BarSide::Left);
     addChild(me);
 
-    addPicture(this, "game/game_img_timemulti.png", W / 2, y0);
+    barPicture("game/game_img_timemulti.png", W / 2, y0, BarSide::Centre);
     char text[16];
     std::snprintf(text, sizeof text, "%d", kMultiSeconds);
     RefPtr<engine::LabelAtlas> countdown = digitLabel(text);
     countdown->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    countdown->setPosition(W / 2 + 20, y0);
+    onBar(countdown.get(), W / 2 + 20, y0, BarSide::Centre);
     addChild(countdown, 0, kTagMultiCountdown);
 
     const MultiPlayerInfo* enemy = hNetworkMessage::SharedInstance()->m_CEnemyInfo.get();
@@ -218,7 +360,7 @@ void GameUI::setMultiModeUI()
     name->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     name->setColor(engine::Color3B::WHITE);
     name->setScaleX(0.9f);
-    name->setPosition(0.95f * W, y0 - 3);
+    onBar(name.get(), 0.95f * W, y0 - 3, BarSide::Right);
     addChild(name, 0, kTagEnemyName);
 
     initScore_Multi();
@@ -233,10 +375,11 @@ void GameUI::initScore_Multi()
             RefPtr<engine::Sprite> back = engine::Sprite::create(kGaugeBack);
             const float s = back->getContentSize().width;
             const float x = own ? 0.16f * W + (s - 2) * float(i) : 0.84f * W - (s - 2) * float(i);
-            back->setPosition(x, y0);
+            const BarSide side = own ? BarSide::Left : BarSide::Right;
+            onBar(back.get(), x, y0, side);
             addChild(back);
             RefPtr<engine::Sprite> lit = engine::Sprite::create(kGaugeLit);
-            lit->setPosition(x, y0);
+            onBar(lit.get(), x, y0, side);
             addChild(lit, 0, (own ? kTagMyGauge : kTagEnemyGauge) + i);
         }
     }
@@ -289,7 +432,7 @@ void GameUI::addFlag(const std::string& nation, float x, float y, int tag)
         || !engine::FileUtils::getInstance().isFileExist(picture))
         picture = "flag/none.png";
     RefPtr<engine::Sprite> flag = engine::Sprite::create(picture);
-    flag->setPosition(x, y);
+    onBar(flag.get(), x, y, x < W / 2 ? BarSide::Left : BarSide::Right);
     flag->setScale(0.7f);
     flag->setOpacity(0);
     addChild(flag, 0, tag);
@@ -316,8 +459,10 @@ void GameUI::standbyPannel()
     while (getChildByTag(kTagStandbyPanel))
         removeChildByTag(kTagStandbyPanel);
 
-    RefPtr<engine::LayerColor> band = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), W, 60);
-    band->setPosition(0, H / 2 - 30);
+    // Across the whole table, however wide.
+    const engine::Rect shown = m_tableLayout.shown();
+    RefPtr<engine::LayerColor> band = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), shown.size.width, 60);
+    band->setPosition(shown.minX(), H / 2 - 30);
     addChild(band, kZStandbyPanel, kTagStandbyPanel);
     const char* waiting = hGameControl::getNationWord(eNationWord_enemyWaiting);
     RefPtr<engine::Label> label = engine::Label::createWithSystemFont(waiting ? waiting : "", "Helvetica", 22);
@@ -359,7 +504,7 @@ void GameUI::init_InfoPanel_Stage()
         removeChildByTag(kTagStageTimePanel);
     m_nPlayTime = 0;
     if (RefPtr<engine::Node> panel = createStageTimePanel()) {
-        panel->setPosition(0.56f * W, H - 102 - 10);
+        onBar(panel.get(), 0.56f * W, H - 102 - 10, BarSide::Centre);
         addChild(panel, 0, kTagStageTimePanel);
     }
     showStageNumber();

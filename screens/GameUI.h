@@ -14,10 +14,12 @@
 #include "records/GameTableState.h"
 #include "rules/GameOrder.h"
 #include "rules/GameState.h"
+#include "rules/TableLayout.h"
 #include "widgets/TableControl.h"
 
 #include <array>
 #include <string>
+#include <vector>
 
 class NoticeLayer;
 class PosInfo;
@@ -175,14 +177,48 @@ public:
     int m_nStar2Time = 0;
     engine::RefPtr<engine::EventListenerKeyboard> m_pKeyListener;
 
+    // The table laid out for the surface it is shown on: the bar, the buttons, the column markers and the
+    // cards follow it (the portrait table's places on a surface of the design's shape).
+    const TableLayout& tableLayout() const { return m_tableLayout; }
+    // Lays the display out again when the surface or the completed runs' side changed (and the cards, through
+    // onRelaid, unless they are on their way somewhere: then once they land). True when it did.
+    bool relayForSurface();
+
 protected:
     GameUI();
+    // The cards follow a new layout (the table overrides).
+    virtual void onRelaid() {}
+    // Whether the cards can be placed anew now (none moving, none held).
+    virtual bool cardsAtRest() const { return true; }
+    TableLayout m_tableLayout;
     // A move, deal, undo or run bonus has changed the counters: show the moves and the (clamped) score.
     void showMoveAndScore();
     // The layer, the game music and the key listener (fixed priority 1). The table's init calls it first.
     bool init() override;
 
 private:
+    enum class BarSide { Left, Centre, Right };
+    struct BarPlace {
+        engine::RefPtr<engine::Node> node;
+        engine::Vec2 design; // its place on the portrait bar
+        BarSide side;        // the end of a wide bar it keeps to
+        bool stretched;      // drawn across the whole width
+    };
+    // Puts a node of the top bar at its portrait place, or where a wide bar has it.
+    void onBar(engine::Node* node, float x, float y, BarSide side, bool stretched = false);
+    engine::RefPtr<engine::Sprite> barPicture(const char* picture, float x, float y, BarSide side,
+                                              bool stretched = false);
+    void placeOnBar(const BarPlace& place) const;
+    // The background, the markers and the buttons for the present layout.
+    void placeTable();
+    std::vector<BarPlace> m_barPlaces;
+    std::vector<engine::RefPtr<engine::Sprite>> m_cloth;
+    engine::RefPtr<engine::Sprite> m_background;
+    engine::Rect m_laidFor;
+    int m_laidSide = -1;
+    bool m_built = false;
+    bool m_relayPending = false;
+    int m_surfaceService = 0;
     // A one-item menu button: the picture, and the same picture tinted grey while pressed.
     engine::RefPtr<engine::MenuItem> makeButton(const char* picture, int id);
     void showScoreValue(int score);

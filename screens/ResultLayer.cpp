@@ -116,7 +116,10 @@ int ResultLayer::starsFor(int time, int stageTime, int star3Time, int star2Time)
 void ResultLayer::addVeil(uint8_t alpha)
 {
     for (int i = 0; i < 2; ++i) {
-        RefPtr<engine::LayerColor> shade = engine::LayerColor::create(engine::Color4B(0, 0, 0, alpha), W, H);
+        // As wide as the surface (a wide table's), centred on the design like the result over it.
+        const engine::Size veil = engine::Director::getInstance().getSurfaceRect().size;
+        RefPtr<engine::LayerColor> shade =
+            engine::LayerColor::create(engine::Color4B(0, 0, 0, alpha), veil.width, veil.height);
         RefPtr<engine::MenuItemSprite> item = engine::MenuItemSprite::create(shade, nullptr, nullptr, {});
         RefPtr<engine::Menu> menu = engine::Menu::create({item});
         menu->setPosition(W / 2, H / 2);

@@ -87,8 +87,12 @@ SpiderGameScene* SpiderGameScene::existingInstance()
 RefPtr<engine::Scene> SpiderGameScene::scene()
 {
     auto scene = engine::Scene::create();
-    if (SpiderGameScene* table = sharedInstand())
+    // The table lays itself out for the whole surface; its popups keep to the design's shape in the middle.
+    scene->setFillsSurface(true);
+    if (SpiderGameScene* table = sharedInstand()) {
         scene->addChild(RefPtr<engine::Node>(table));
+        scene->setSteadyScale(table->tableLayout().cardScale());
+    }
     return scene;
 }
 
@@ -97,7 +101,7 @@ void SpiderGameScene::releaseTable()
     s_ownReference.reset();
 }
 
-SpiderGameScene::SpiderGameScene() : m_layout(1) {}
+SpiderGameScene::SpiderGameScene() = default;
 
 bool SpiderGameScene::init()
 {
@@ -116,13 +120,6 @@ bool SpiderGameScene::init()
     m_bTouchMove = false;
     m_nStageTime = m_nStar3Time = m_nStar2Time = 0;
     m_vTouchStart = m_vTouchGap = Vec2(0, 0);
-
-    // The card picture's width spaces the columns.
-    auto measure = engine::Sprite::create(ImgInfo::kBackImage);
-    float cardWidth = measure ? measure->getContentSize().width : TableLayout::kCardWidth;
-    hGameControl* control = hGameControl::shareInstance();
-    m_layout = TableLayout(control->m_nHomeCellPos, TableLayout::kDesignWidth, TableLayout::kDesignHeight,
-                           cardWidth);
     return true;
 }
 
@@ -166,12 +163,12 @@ ImgInfo* SpiderGameScene::imgFor(int cardIdx) const
 Vec2 SpiderGameScene::spritePoint(int cardIdx) const
 {
     ImgInfo* img = imgFor(cardIdx);
-    return img ? img->getCardPos() : m_layout.emptyPoint();
+    return img ? img->getCardPos() : m_tableLayout.emptyPoint();
 }
 
 Vec2 SpiderGameScene::getImgPos(const PosData* pos) const
 {
-    TableLayout layout = m_layout;
+    TableLayout layout = m_tableLayout;
     layout.setHomeCellSide(hGameControl::shareInstance()->m_nHomeCellPos);
     return layout.imgPos(pos, *m_CPosInfo, [this](int idx) { return spritePoint(idx); });
 }
@@ -361,6 +358,7 @@ void SpiderGameScene::createCardSprites()
             auto img = ImgInfo::createWithImgInfo(card.get(), nowhere.get(), false, m_CPosInfo.get(), at);
             if (!img)
                 continue;
+            img->m_CCardImg->setScale(m_tableLayout.cardScale());
             addChild(img, 0);
             m_CImgInfo[static_cast<size_t>(i)][static_cast<size_t>(k)] = img;
         }
@@ -443,7 +441,7 @@ void SpiderGameScene::animateStep(const CardStep& step)
     Vec2 destination;
     if (step.ontoColumn) {
         img->m_CCardImg->stopAllActions();
-        destination = m_layout.fieldTravelPoint(*m_CPosInfo, target->m_nPosX, step.startY, step.offset,
+        destination = m_tableLayout.fieldTravelPoint(*m_CPosInfo, target->m_nPosX, step.startY, step.offset,
                                                 [this](int idx) { return spritePoint(idx); });
     } else if (turnInPlace) {
         destination = img->getCardPos();
@@ -472,10 +470,11 @@ void SpiderGameScene::runCardActions(ImgInfo* img, Vec2 destination, bool open, 
         seq.push_back(engine::MoveTo::create(kMoveTime, destination));
         seq.push_back(call([this, img] { cardzOrderChange(img); }));
     } else {
+        const float scale = m_tableLayout.cardScale();
         auto turn = engine::Sequence::create({
-            engine::ScaleTo::create(kTurnHalf, 0.2f, 1.0f),
+            engine::ScaleTo::create(kTurnHalf, 0.2f * scale, scale),
             call([this, img] { cardImgChange(img); }),
-            engine::ScaleTo::create(kTurnHalf, 1.0f, 1.0f),
+            engine::ScaleTo::create(kTurnHalf, scale, scale),
             call([this, img] { cardzOrderChange(img); }),
         });
         seq.push_back(engine::Spawn::create({turn, engine::MoveTo::create(kMoveTime, destination)}));
@@ -589,9 +588,32 @@ void SpiderGameScene::applyLayout(const ColumnLayout& column)
         const bool dimmed = j < column.dimmed.size() && column.dimmed[j];
         imgs[j]->m_CCardImg->setColor(dimmed ? ImgInfo::kDimmed : engine::Color3B::WHITE);
     }
-    auto points = TableLayout::positions(imgs[0]->getCardPos(), column.gaps);
+    auto points = TableLayout::positions(imgs[0]->getCardPos(), m_tableLayout.fitGaps(column));
     for (size_t j = 1; j < imgs.size() && j < points.size(); ++j)
         imgs[j]->m_CCardImg->setPosition(points[j]);
+}
+
+void SpiderGameScene::onRelaid()
+{
+    removeHintSprites();
+    const float scale = m_tableLayout.cardScale();
+    for (const auto& row : m_CImgInfo) {
+        for (const auto& img : row) {
+            if (!img)
+                continue;
+            img->m_CCardImg->setScale(scale);
+            if (img->m_CPosIdx->m_tPosKind != ePosData_Field)
+                img->m_CCardImg->setPosition(getImgPos(img->m_CPosIdx.get()));
+        }
+    }
+    // A column from its first card down, each card under the one above it; then spaced for its room.
+    for (int c = 0; c < PosInfo::kFieldCount; ++c) {
+        const CardRowInfo& row = *m_CPosInfo->m_CFieldCell[static_cast<size_t>(c)];
+        for (int j = 0; j < row.count(); ++j)
+            if (ImgInfo* img = imgFor(row.getCardInfo(j)->m_nIdxNumber))
+                img->m_CCardImg->setPosition(getImgPos(img->m_CPosIdx.get()));
+        disCardRePos(c);
+    }
 }
 
 void SpiderGameScene::disCardRePos(int column)
@@ -680,7 +702,8 @@ void SpiderGameScene::onTouchMoved(engine::Touch* touch)
         m_bTouchMove = true;
     for (size_t i = 0; i < m_aSelectImg->size(); ++i) {
         ImgInfo* img = (*m_aSelectImg)[i].get();
-        img->m_CCardImg->setPosition(location + m_vTouchGap + Vec2(0, -MoveRules::kDragStep * static_cast<float>(i)));
+        img->m_CCardImg->setPosition(location + m_vTouchGap +
+                                     Vec2(0, -m_tableLayout.dragStep(MoveRules::kDragStep) * static_cast<float>(i)));
         img->setLocalZOrder(kZMoving);
     }
 }
@@ -752,7 +775,7 @@ void SpiderGameScene::slideBack()
     for (size_t i = 0; i < m_aSelectImg->size(); ++i) {
         ImgInfo* img = (*m_aSelectImg)[i].get();
         playEffect("sound/06.ogg");
-        target = i == 0 ? getImgPos(img->m_CPosIdx.get()) : target + Vec2(0, -TableLayout::kTravelStep);
+        target = i == 0 ? getImgPos(img->m_CPosIdx.get()) : target + Vec2(0, -m_tableLayout.travelStep());
         RefPtr<engine::FiniteTimeAction> slide = engine::MoveTo::create(kSlideBackTime, target);
         // The travel step is not the column's spacing: the column is laid out again once the run is back.
         if (i + 1 == m_aSelectImg->size())
@@ -948,14 +971,16 @@ void SpiderGameScene::HintCardMove()
     for (size_t k = 0; k < m; ++k) {
         const CardInfo& card = *run[m - 1 - k]->m_CCardInfo;
         const Vec2 from = spritePoint(card.m_nIdxNumber);
-        const Vec2 to = HintRules::travelPoint(top, static_cast<int>(k));
+        const Vec2 to = top + (HintRules::travelPoint(top, static_cast<int>(k)) - top) * m_tableLayout.cardScale();
         const bool last = k + 1 == m;
 
         auto face = engine::Sprite::create(ImgInfo::faceImage(card.m_nColor, card.m_nNumber));
         face->setPosition(from);
+        face->setScale(m_tableLayout.cardScale());
         addChild(face, 301, kTagHint);
         auto back = engine::Sprite::create(kHintBack);
         back->setPosition(from);
+        back->setScale(m_tableLayout.cardScale());
         addChild(back, 300, kTagHint);
 
         engine::Sprite* faceNode = face.get();
@@ -993,6 +1018,7 @@ void SpiderGameScene::HintCardDeckChoice(const std::vector<int>& piles)
         auto at = PosData::createWithPosData(ePosData_Deck, p, 0);
         auto glow = engine::Sprite::create(kHintBack);
         glow->setPosition(getImgPos(at.get()));
+        glow->setScale(m_tableLayout.cardScale());
         glow->setOpacity(0);
         addChild(glow, 0, kTagHint);
         engine::Sprite* node = glow.get();

@@ -121,7 +121,7 @@ public:
     int score() const { return m_nPlayScore; }
     int currentGameOrder() const override { return m_tGameOrder; }
     const StackGameDataArray& hintList() const { return m_aHintCardInfo; }
-    const TableLayout& layout() const { return m_layout; }
+    const TableLayout& layout() const { return m_tableLayout; }
 
     // The game's state (held by the display's GameState), by the names the table's code and its readers know.
     _gameOrder& m_tGameOrder = gameState().order;
@@ -174,7 +174,8 @@ private:
     bool rivalFinishedFirst() const;
     void playEffect(const char* path) const;
     engine::Vec2 spritePoint(int cardIdx) const;
+    void onRelaid() override;
+    bool cardsAtRest() const override { return !isAnyCardSpriteMoving() && !hasTouchSelection(); }
 
     BoardLook m_look;
-    TableLayout m_layout;
 };

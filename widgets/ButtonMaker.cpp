@@ -1,6 +1,7 @@
 #include "widgets/ButtonMaker.h"
 
 #include "engine/DesignSize.h"
+#include "engine/Director.h"
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
 #include "engine/Scale9Sprite.h"
@@ -35,9 +36,12 @@ void ButtonMaker::setButtonUsable(engine::MenuItem* item, bool usable)
 
 void ButtonMaker::addVeil(engine::Node* parent)
 {
+    // As wide as the surface (a wide table's), centred on the design like the popup over it.
     const engine::Size window = engine::kDesignSize;
+    const engine::Size veil = engine::Director::getInstance().getSurfaceRect().size;
     for (int i = 0; i < 2; ++i) {
-        RefPtr<engine::LayerColor> shade = engine::LayerColor::create(engine::Color4B(0, 0, 0, 120), window.width, window.height);
+        RefPtr<engine::LayerColor> shade =
+            engine::LayerColor::create(engine::Color4B(0, 0, 0, 120), veil.width, veil.height);
         RefPtr<engine::MenuItemSprite> item = engine::MenuItemSprite::create(shade, nullptr, nullptr, {});
         RefPtr<engine::Menu> menu = engine::Menu::create({item});
         menu->setPosition(window.width / 2, window.height / 2);

@@ -486,7 +486,8 @@ void GlesRenderer::drawTexture(Texture& texture, const Rect& sourcePixels, const
         return;
     // The same picture at twice the pixels, drawn over the same corners.
     Rect doubled = sourcePixels;
-    if (RefPtr<Texture> sharper = TextureCache::getInstance().sharperSource(texture, m_scale, doubled)) {
+    const float enlarged = steadyEnlargement(m_steadyScale, sourcePixels, corners);
+    if (RefPtr<Texture> sharper = TextureCache::getInstance().sharperSource(texture, m_scale, doubled, enlarged)) {
         drawPicture(*sharper, doubled, corners, color);
         return;
     }
@@ -583,20 +584,32 @@ void GlesRenderer::applyClip()
     if (!m_inFrame)
         return;
     flush();
-    const bool bars = m_viewport.width < m_outputWidth || m_viewport.height < m_outputHeight;
+    const PixelRect outer = viewportClip();
+    const bool bars = outer.w < m_outputWidth || outer.h < m_outputHeight;
     if (m_clips.empty() && !bars) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
     // Nothing of the scene spills into the bars (cards flying in from off the table, say).
-    const PixelRect r = m_clips.empty() ? viewportClip() : m_clips.back();
+    const PixelRect r = m_clips.empty() ? outer : m_clips.back();
     glEnable(GL_SCISSOR_TEST);
     // GL counts rows from the bottom of the drawable.
     glScissor(r.x, m_outputHeight - (r.y + r.h), r.w, r.h);
 }
 
+void GlesRenderer::setFillsOutput(bool fills)
+{
+    if (fills == m_fillsOutput)
+        return;
+    m_fillsOutput = fills;
+    applyClip();
+}
+
 GlesRenderer::PixelRect GlesRenderer::viewportClip() const
 {
+    // A scene that fills the surface reaches its sides; above and below a taller one stay bars.
+    if (m_fillsOutput)
+        return {0, m_viewport.y, m_outputWidth, m_viewport.height};
     return {m_viewport.x, m_viewport.y, m_viewport.width, m_viewport.height};
 }
 

@@ -54,6 +54,8 @@ public:
     size_t textureBytes() const;
     int atlasPageCount() const { return int(m_pages.size()); }
     float pixelScale() const override { return m_scale; }
+    void setFillsOutput(bool fills) override;
+    void setSteadyScale(float scale) override { m_steadyScale = scale > 0 ? scale : 1; }
     WindowRect getViewport() const { return m_viewport; }
 
     void drawTexture(Texture& texture, const Rect& sourcePixels, const Vec2 corners[4], Color4B color) override;
@@ -100,6 +102,8 @@ private:
     void toPixels(Vec2 world, float& x, float& y) const;
     void applyClip();
     PixelRect viewportClip() const;
+    bool m_fillsOutput = false;
+    float m_steadyScale = 1;
     void drawPicture(Texture& texture, const Rect& sourcePixels, const Vec2 corners[4], Color4B color);
 
     Size m_designSize;

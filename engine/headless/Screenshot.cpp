@@ -45,6 +45,9 @@ void Screenshot::draw(Node& root, Color4B clearColor)
     if (!m_renderer)
         return;
     m_renderer->beginFrame(clearColor);
+    const auto* scene = dynamic_cast<const Scene*>(&root);
+    m_renderer->setFillsOutput(scene && scene->fillsSurface());
+    m_renderer->setSteadyScale(scene ? scene->steadyScale() : 1);
     root.visit(*m_renderer, AffineTransform::identity(), 255, Color3B::WHITE);
     m_renderer->present();
 }
@@ -208,11 +211,24 @@ bool Screenshot::saveNode(Node& root, const std::string& path)
 {
     // One renderer for every screenshot of a run: the pictures are copied into it once, not every time.
     // Never destroyed, like the director, so nothing at exit depends on destruction order.
-    static Screenshot* shared = new Screenshot();
+    static Screenshot* shared = nullptr;
+    int width = 0, height = 0;
+    surfaceSize(width, height);
+    if (!shared || !shared->m_surface || shared->m_surface->w != width || shared->m_surface->h != height) {
+        delete shared;
+        shared = new Screenshot(width, height);
+    }
     if (!shared->isValid())
         return false;
     shared->draw(root);
     return shared->savePng(path);
+}
+
+void Screenshot::surfaceSize(int& width, int& height)
+{
+    const Director& director = Director::getInstance();
+    width = director.getSurfaceWidth() > 0 ? director.getSurfaceWidth() : int(director.getWinSize().width);
+    height = director.getSurfaceHeight() > 0 ? director.getSurfaceHeight() : int(director.getWinSize().height);
 }
 
 bool Screenshot::save(const std::string& path)

@@ -39,7 +39,9 @@ public:
     Image image() const;
     SDL_Surface* surface() const { return m_surface; }
 
-    // Draws the running scene into a 480 x 800 PNG; false (and logged) when there is none or it cannot be written.
+    // The size a screenshot of the running scene is taken at: the director's surface (480 x 800 until set).
+    static void surfaceSize(int& width, int& height);
+    // Draws the running scene into a PNG of the surface's size; false (and logged) when there is none or it cannot be written.
     static bool save(const std::string& path);
     static bool saveNode(Node& root, const std::string& path);
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace engine {
 
@@ -18,15 +20,18 @@ const int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 // Milliseconds the output keeps its size before pictures are resampled for it: not at every step of a resize.
 constexpr uint64_t kResizeSettles = 300;
 
-// FNV-1a over a draw call's arguments: equal calls hash the same from one frame to the next.
+// FNV-1a over a draw call's arguments, a whole argument a step (a frame notes every picture, so this is hot):
+// equal calls hash the same from one frame to the next.
 struct Hasher {
     uint64_t value = 14695981039346656037ull;
     template <typename T>
     Hasher& add(const T& item)
     {
-        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&item);
-        for (size_t i = 0; i < sizeof(T); ++i)
-            value = (value ^ bytes[i]) * 1099511628211ull;
+        static_assert(sizeof(T) <= sizeof(uint64_t) && std::is_trivially_copyable_v<T>);
+        uint64_t bits = 0;
+        std::memcpy(&bits, &item, sizeof(T));
+        value = (value ^ bits) * 1099511628211ull;
+        value ^= value >> 32;
         return *this;
     }
 };
@@ -238,9 +243,17 @@ bool SdlRenderer::drawnAtFixedDensity(const Rect& sourcePixels, const Vec2 corne
     if (designW <= 0 || designH <= 0)
         return false;
     const float across = sourcePixels.size.width / designW, down = sourcePixels.size.height / designH;
+    auto steady = [&](float density) {
+        return std::fabs(across - density) <= density * 0.01f && std::fabs(down - density) <= density * 0.01f;
+    };
     for (float density : {1.0f, 2.0f, m_scaleX})
-        if (std::fabs(across - density) <= density * 0.01f && std::fabs(down - density) <= density * 0.01f)
+        if (steady(density))
             return true;
+    // Every picture set at the scene's steady scale (the wide table's cards, from whichever set they come).
+    if (m_steadyScale != 1)
+        for (float density : {1.0f, 2.0f, 4.0f})
+            if (steady(density / m_steadyScale))
+                return true;
     return false;
 }
 
@@ -291,7 +304,8 @@ void SdlRenderer::drawTexture(Texture& texture, const Rect& sourcePixels, const 
     }
     // The same picture at twice the pixels, drawn over the same corners.
     Rect doubled = sourcePixels;
-    if (RefPtr<Texture> sharper = TextureCache::getInstance().sharperSource(texture, m_scaleX, doubled)) {
+    const float enlarged = steadyEnlargement(m_steadyScale, sourcePixels, corners);
+    if (RefPtr<Texture> sharper = TextureCache::getInstance().sharperSource(texture, m_scaleX, doubled, enlarged)) {
         drawPicture(*sharper, doubled, corners, color);
         return;
     }
@@ -319,6 +333,10 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
             SDL_Rect source{int(std::lround(sourcePixels.minX())), int(std::lround(sourcePixels.minY())),
                             int(std::lround(sourcePixels.size.width)), int(std::lround(sourcePixels.size.height))};
             const SDL_Rect whole{int(destination.x), int(destination.y), int(destination.w), int(destination.h)};
+            // Wholly outside the clip (most pictures of a frame that redraws only a dragged card or the clock):
+            // nothing to look up, resample or hand SDL.
+            if (outsideClip(SDL_Rect{whole.x - 1, whole.y - 1, whole.w + 2, whole.h + 2}))
+                return;
             // An opaque picture drawn as it is: a plain copy, several times faster than blending.
             const bool untinted = m_blend == BlendMode::Alpha && color.r == 255 && color.g == 255 &&
                                   color.b == 255 && color.a == 255;
@@ -337,17 +355,13 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
             if (copy)
                 source = SDL_Rect{0, 0, whole.w, whole.h};
             // An opaque picture over the whole output (a table's background) leaves nothing of a clear to see.
-            const bool bars = m_viewport.width < m_outputWidth || m_viewport.height < m_outputHeight;
-            if (m_clearPending && plain && !bars && m_clips.empty() && whole.x <= 0 && whole.y <= 0 &&
+            if (m_clearPending && plain && !hasBars() && m_clips.empty() && whole.x <= 0 && whole.y <= 0 &&
                 whole.x + whole.w >= m_outputWidth && whole.y + whole.h >= m_outputHeight)
                 m_clearPending = false;
             clearIfPending();
             // Most of a card is opaque: only its corners need blending.
             if (!plain && untinted && flip == 0 && (copy || !stretched) &&
                 drawAroundOpaqueInterior(drawn, source, whole, interior))
-                return;
-            // Wholly outside the clip (most pictures of a frame that redraws only the clock): nothing to hand SDL.
-            if (outsideClip(SDL_Rect{whole.x - 1, whole.y - 1, whole.w + 2, whole.h + 2}))
                 return;
             if (!copy && stretched && !insideClip(whole) &&
                 drawStretchedWhole(drawn, source, destination, flip, plain, color))
@@ -538,8 +552,7 @@ void SdlRenderer::popClip()
 
 void SdlRenderer::applyClip()
 {
-    const bool bars = m_viewport.width < m_outputWidth || m_viewport.height < m_outputHeight;
-    if (m_clips.empty() && !bars && !m_partial) {
+    if (m_clips.empty() && !hasBars() && !m_partial) {
         setSdlClip(nullptr);
         return;
     }
@@ -572,8 +585,25 @@ bool SdlRenderer::outsideClip(const SDL_Rect& r) const
                          r.y + r.h <= m_clip.y);
 }
 
+bool SdlRenderer::hasBars() const
+{
+    const PixelRect clip = viewportClip();
+    return clip.w < m_outputWidth || clip.h < m_outputHeight;
+}
+
+void SdlRenderer::setFillsOutput(bool fills)
+{
+    if (fills == m_fillsOutput)
+        return;
+    m_fillsOutput = fills;
+    applyClip();
+}
+
 SdlRenderer::PixelRect SdlRenderer::viewportClip() const
 {
+    // A scene that fills the surface reaches its sides; above and below a taller one stay bars.
+    if (m_fillsOutput)
+        return {0, m_viewport.y, m_outputWidth, m_viewport.height};
     return {m_viewport.x, m_viewport.y, m_viewport.width, m_viewport.height};
 }
 

@@ -53,6 +53,8 @@ public:
     // Fills the bars beside the design space with the picture, tiled at the design's scale around it and
     // mirrored at every edge so that it runs on without a seam. Call after beginFrame, before the scene.
     void drawBars(Texture& picture);
+    void setFillsOutput(bool fills) override;
+    void setSteadyScale(float scale) override { m_steadyScale = scale > 0 ? scale : 1; }
 
     void drawTexture(Texture& texture, const Rect& sourcePixels, const Vec2 corners[4], Color4B color) override;
     void drawSolid(const Vec2 corners[4], Color4B color) override;
@@ -126,6 +128,9 @@ private:
     uint64_t m_scaleChangedAt = 0;
     float m_lastScale = 0;
     PixelRect viewportClip() const;
+    bool hasBars() const;
+    bool m_fillsOutput = false;
+    float m_steadyScale = 1;
     std::vector<PixelRect> m_clips;
     std::vector<SDL_Vertex> m_scratch;
     SDL_Texture* m_stretchScratch = nullptr;

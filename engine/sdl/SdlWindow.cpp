@@ -240,7 +240,10 @@ void SdlWindow::handle(const SDL_Event& event)
         if (event.button.button == SDL_BUTTON_LEFT && !m_mouseDown) {
             // The bars are not part of the table: a press there touches nothing.
             const Vec2 point = toDesign(event.button.x, event.button.y);
-            if (!WindowGeometry(director.getWinSize()).insideDesign(point))
+            const bool inside = director.runningSceneFillsSurface()
+                                    ? director.getSurfaceRect().containsPoint(point)
+                                    : WindowGeometry(director.getWinSize()).insideDesign(point);
+            if (!inside)
                 break;
             m_mouseDown = true;
             director.queueTouch(TouchPhase::Began, point);
@@ -341,8 +344,14 @@ void SdlWindow::drawIfNeeded()
     if (!m_renderer || m_minimised || !director.needsRedraw())
         return;
     const Color4B black(0, 0, 0, 255);
+    int outputWidth = 0, outputHeight = 0;
+    if (SDL_GetRendererOutputSize(m_sdlRenderer, &outputWidth, &outputHeight) == 0)
+        director.setSurfaceSize(outputWidth, outputHeight);
     auto drawWhole = [&] {
-        if (!m_barPicture.empty()) {
+        // A scene laid out across a wider window draws its own cloth there.
+        const bool widened = director.runningSceneFillsSurface() &&
+                             director.getSurfaceRect().size.width > director.getWinSize().width;
+        if (!m_barPicture.empty() && !widened) {
             if (RefPtr<Texture> bars = TextureCache::getInstance().addImage(m_barPicture))
                 m_renderer->drawBars(*bars);
         }

@@ -135,6 +135,53 @@ TEST_F(HeadlessRunnerTest, ScreenshotIsADesignSizedPng)
     EXPECT_EQ(picture.height(), 800);
 }
 
+// At a surface size the table lays out for it: screenshots are that size and the cloth reaches every edge; the
+// portrait surface's screenshot is the one a run without a size takes, byte for byte.
+TEST_F(HeadlessRunnerTest, ASurfaceSizeGivesTheWideTableItsScreenshotsAndDump)
+{
+    const std::vector<std::string> table = {"wait 3", "press menu/mainmenu_btn_classic.png", "frames 2",
+                                            "press game/game_btn_lv1.png", "wait 6"};
+    auto shoot = [&](const std::string& surface, const std::string& name) {
+        std::vector<std::string> lines = table;
+        if (!surface.empty())
+            lines.insert(lines.begin(), "surface " + surface);
+        lines.push_back("screenshot " + (m_dir / name).string());
+        lines.push_back("dump " + (m_dir / (name + ".json")).string());
+        EXPECT_EQ(m_runner->runLines(lines), 0) << m_runner->error();
+        auto bytes = engine::FileUtils::getInstance().getStringFromFile((m_dir / name).string());
+        return bytes ? *bytes : std::string();
+    };
+    const std::string portrait = shoot("", "portrait.png");
+    struct Case {
+        const char* surface;
+        int width, height;
+    };
+    for (Case c : {Case{"1280x720", 1280, 720}, Case{"1920x1080", 1920, 1080}, Case{"1000x400", 1000, 400}}) {
+        SCOPED_TRACE(c.surface);
+        TearDown();
+        SetUp();
+        const engine::Image picture = engine::ImageDecoder::decode(shoot(c.surface, "wide.png"), "wide.png");
+        ASSERT_EQ(picture.width(), c.width);
+        ASSERT_EQ(picture.height(), c.height);
+        for (auto [x, y] : {std::pair{2, c.height / 2}, std::pair{c.width - 3, c.height / 2},
+                            std::pair{c.width / 2, c.height - 3}}) {
+            const uint8_t* p = picture.row(y) + size_t(x) * 4;
+            EXPECT_GT(p[1], p[0] + 40) << "cloth at " << x << "," << y; // green, not the bars' black
+        }
+        std::ifstream in(m_dir / "wide.png.json");
+        Json::Value dump;
+        in >> dump;
+        EXPECT_EQ(dump["surface"]["pixels"][0].asInt(), c.width);
+        EXPECT_TRUE(dump["surface"]["fills"].asBool());
+        EXPECT_GT(dump["surface"]["shown"][2].asFloat(), 480);
+    }
+    TearDown();
+    SetUp();
+    EXPECT_EQ(shoot("480x800", "again.png"), portrait);
+    EXPECT_EQ(m_runner->runLines({"surface 99x400"}), 2);
+    EXPECT_EQ(m_runner->runLines({"surface 1280"}), 2);
+}
+
 // The phone library hands the application no front end: its scripts run, but a screenshot is refused, not faked.
 TEST_F(HeadlessRunnerTest, WithoutAFrontEndAScreenshotIsRefused)
 {
@@ -161,7 +208,8 @@ TEST(AppOptionsTest, ParsesEveryFlagAndRefusesBadOnes)
                                            "--assets", "a2", "--seed", "42", "--host-language", "ko",
                                            "--host-country", "kr", "--host-package", "p", "--content-server",
                                            "http://127.0.0.1:1", "--policy-server", "https://p.test", "--gdpr-server",
-                                           "https://g.test", "--log", "l.txt", "--deal", "4294967295"},
+                                           "https://g.test", "--log", "l.txt", "--deal", "4294967295", "--surface",
+                                           "1920x1080"},
                                           error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
@@ -171,8 +219,12 @@ TEST(AppOptionsTest, ParsesEveryFlagAndRefusesBadOnes)
     EXPECT_EQ(options->hostCountry, "kr");
     EXPECT_EQ(options->policyServer, "https://p.test");
     EXPECT_EQ(options->gdprServer, "https://g.test");
+    EXPECT_EQ(options->surfaceWidth, 1920);
+    EXPECT_EQ(options->surfaceHeight, 1080);
     for (auto bad : std::vector<std::vector<std::string>>{
-             {"--seed", "x"}, {"--seed", "-1"}, {"--deal", ""}, {"--deal", "4294967296"}, {"--data"}, {"--frobnicate"}, {"--headless"}}) {
+             {"--seed", "x"}, {"--seed", "-1"}, {"--deal", ""}, {"--deal", "4294967296"}, {"--data"}, {"--frobnicate"}, {"--headless"},
+             {"--headless", "--script", "s", "--surface", "1920"}, {"--headless", "--script", "s", "--surface", "8193x10"},
+             {"--surface", "1280x720"}}) {
         EXPECT_FALSE(app::AppOptions::parse(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
     }

@@ -118,6 +118,25 @@ TEST_F(AssetFiles, EveryPictureExistsDecodesAndHasItsListedSize)
             EXPECT_EQ(picture.height(), p.height * scale) << path;
         }
     }
+    // The quadruple set: four times the plain picture, for what a wide table enlarges (every card among them).
+    std::map<std::string, std::pair<int, int>> listed;
+    for (const auto& p : pictures)
+        listed[p.name] = {p.width, p.height};
+    int finest = 0, cards = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kAssets + "4x")) {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string name = std::filesystem::relative(entry.path(), kAssets + "4x").generic_string();
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(listed.count(name)) << "no plain picture";
+        const engine::Image picture = engine::ImageDecoder::decode(readFile(entry.path().string()), name.c_str());
+        EXPECT_EQ(picture.width(), listed[name].first * 4);
+        EXPECT_EQ(picture.height(), listed[name].second * 4);
+        ++finest;
+        cards += name.rfind("card/", 0) == 0;
+    }
+    EXPECT_EQ(cards, 53);
+    EXPECT_EQ(finest, 55);
     // Nothing in the sharper set that the plain set does not have.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(kAssets + "2x")) {
         if (entry.is_regular_file()) {

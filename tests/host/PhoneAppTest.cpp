@@ -151,6 +151,22 @@ TEST_F(PhoneAppTest, ANewContextIsToldToTheRendererThatDrawsEachFrame)
     EXPECT_EQ(first->size, (std::pair<int, int>{720, 1200}));
 }
 
+// The surface's size reaches the director: a phone held upright shows the design, a tablet held landscape the
+// wider rectangle the table lays out in.
+TEST_F(PhoneAppTest, TheSurfaceSizeTellsTheTableHowWideItIs)
+{
+    start();
+    m_phone->surfaceCreated();
+    const engine::Director& director = engine::Director::getInstance();
+    m_phone->surfaceChanged(1080, 2340);
+    EXPECT_EQ(director.getSurfaceRect().size.width, 480);
+    EXPECT_EQ(director.getSurfaceRect().origin.x, 0);
+    m_phone->surfaceChanged(2000, 1200);
+    EXPECT_EQ(director.getSurfaceWidth(), 2000);
+    EXPECT_NEAR(director.getSurfaceRect().size.width, 2000 * 800 / 1200.0, 0.5);
+    EXPECT_NEAR(director.getSurfaceRect().midX(), 240, 0.5);
+}
+
 // The autosave writes on its own thread on the phone too; the background waits for it.
 TEST_F(PhoneAppTest, TheBackgroundWaitsForPendingSaves)
 {

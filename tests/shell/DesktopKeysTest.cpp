@@ -166,16 +166,18 @@ TEST_F(DesktopKeysTest, ClicksFollowTheLetterboxAtAnyWindowShape)
 {
     startClassicGame();
     const engine::WindowGeometry geometry;
-    auto pause = app::MenuItemFinder::centreOfItemShowing(app::DesktopShortcuts::kPauseButton, 1);
-    ASSERT_TRUE(pause);
     for (auto [w, h] : {std::pair{1000, 400}, std::pair{250, 860}, std::pair{379, 632}}) {
         SDL_SetWindowSize(m_window->sdlWindow(), w, h);
         pump();
+        pump();
         int actualW = 0, actualH = 0;
         SDL_GetWindowSize(m_window->sdlWindow(), &actualW, &actualH);
-        // A click in the bar beside the table touches nothing.
+        // A click in the bar above a tall window's table, or on the wide table's top bar, touches nothing.
         click(1, 1);
         EXPECT_FALSE(pauseOpen()) << w << "x" << h;
+        // The wide table keeps the pause button at the right end of its bar: it is found where it is now.
+        auto pause = app::MenuItemFinder::centreOfItemShowing(app::DesktopShortcuts::kPauseButton, 1);
+        ASSERT_TRUE(pause);
         const engine::Vec2 pixel = geometry.designToWindow(*pause, actualW, actualH);
         click(int(pixel.x), int(pixel.y));
         EXPECT_TRUE(pauseOpen()) << w << "x" << h;

@@ -138,6 +138,21 @@ protected:
         return static_cast<int>(std::count(effects.begin(), effects.end(), path));
     }
 
+    // Deals a board whose run completes with one tap on card 13 (an Ace): column 0 holds `under`, then the King
+    // down to the 2 of that row face up; column 1 the Ace; the others a queen and kings of other rows.
+    void dealCompletableRun(std::vector<std::pair<int, bool>> under = {})
+    {
+        std::array<std::vector<std::pair<int, bool>>, 10> cols;
+        cols[0] = std::move(under);
+        for (int k = 12; k >= 1; --k)
+            cols[0].push_back({13 + k, true});
+        cols[1] = {{13, true}};
+        const int others[8] = {11, 12, 38, 51, 64, 77, 90, 103};
+        for (int c = 2; c < 10; ++c)
+            cols[static_cast<size_t>(c)] = {{others[c - 2], true}};
+        dealBoard(cols);
+    }
+
     // Replaces the live board (and the sprites' places and faces) with the given columns and piles, as a loaded
     // game would put them: the cards are dealt with the table's own deal.
     void dealBoard(const std::array<std::vector<std::pair<int, bool>>, 10>& columns,

@@ -21,15 +21,7 @@ std::vector<std::pair<int, bool>> kingToTwo(int first)
 TEST_F(TableFixture, ACompletedRunGoesHomeTurnsTheCardBelowAndOneUndoTakesBackRunAndMove)
 {
     SpiderGameScene* t = openTable(eGameKind_Classic, 1, 1);
-    Columns cols;
-    cols[0] = {down(40)};
-    for (auto c : kingToTwo(13))
-        cols[0].push_back(c);
-    cols[1] = {up(13)}; // its Ace
-    const int others[8] = {11, 12, 38, 51, 64, 77, 90, 103}; // a queen and kings of other rows
-    for (int c = 2; c < 10; ++c)
-        cols[static_cast<size_t>(c)] = {up(others[c - 2])};
-    dealBoard(cols);
+    dealCompletableRun({down(40)});
 
     ASSERT_TRUE(tapCard(13));
     settle();

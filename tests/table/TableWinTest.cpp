@@ -1,5 +1,6 @@
 #include "BoardSearch.h"
 #include "TableFixture.h"
+#include "engine/headless/Screenshot.h"
 
 namespace {
 
@@ -54,6 +55,29 @@ TEST_F(TableWinFixture, ASeededOneSuitGameIsWonThroughTouchesAlone)
     EXPECT_NE(t->getChildByTag(GameUI::kTagResultPopup), nullptr);
     for (const auto& cell : board().m_aHomeCell)
         EXPECT_EQ(cell->count(), 13);
+}
+
+// The same game on a wide table: every drop, stock deal, completed run and the result screen as on the portrait one.
+TEST_F(TableWinFixture, TheSameGameIsWonOnAWideTable)
+{
+    engine::Director::getInstance().setSurfaceSize(1280, 720);
+    SpiderGameScene* t = openTable(eGameKind_Classic, 1, 2024);
+    ASSERT_TRUE(t->tableLayout().isWide());
+    bool won = false;
+    std::vector<SearchMove> line = BoardSearch(board()).solve(200000, won);
+    ASSERT_TRUE(won);
+    EXPECT_EQ(playLine(line), static_cast<int>(line.size()));
+    EXPECT_EQ(t->m_tGameOrder, eGameOrder_End);
+    EXPECT_NE(t->getChildByTag(GameUI::kTagResultPopup), nullptr);
+    if (const char* folder = std::getenv("SPIDER_WIDE_SHOTS")) {
+        waitSeconds(3);
+        engine::Screenshot::save(std::string(folder) + "/won-1280x720.png");
+    }
+    for (int cell = 0; cell < 8; ++cell) {
+        ASSERT_EQ(board().m_aHomeCell[static_cast<size_t>(cell)]->count(), 13);
+        const int king = board().m_aHomeCell[static_cast<size_t>(cell)]->lastCardInfo()->m_nIdxNumber;
+        EXPECT_LT(img(king)->getCardPos().distance(t->tableLayout().homePoint(cell)), 0.01f) << cell;
+    }
 }
 
 TEST_F(TableWinFixture, ASeededTwoSuitGameIsPlayedAsFarAsTheSearchGets)

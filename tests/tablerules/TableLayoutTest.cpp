@@ -170,3 +170,103 @@ TEST(TableLayoutTest, FreshLookMatchesTheLayoutPass)
 }
 
 } // namespace
+
+// What a surface shows of design space: its height is the design's, its width as wide as the surface is.
+engine::Rect shownBy(int width, int height)
+{
+    const float units = 800.0f * float(width) / float(height);
+    return engine::Rect((480 - units) / 2, 0, units, 800);
+}
+
+TEST(TableLayoutTest, AWideSurfaceGetsTenEvenlySpacedColumnsOfLargerCardsThatALongColumnFits)
+{
+    struct Case {
+        int width, height;
+        bool wide, beside;
+    };
+    const engine::Size card(48, 66);
+    for (Case c : {Case{1280, 720, true, true}, Case{1920, 1080, true, true}, Case{2560, 1440, true, true},
+                   Case{1000, 400, true, true}, Case{800, 800, true, false}, Case{500, 800, false, false},
+                   Case{480, 800, false, false}, Case{1080, 2340, false, false}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const engine::Rect shown = c.height * 480 >= c.width * 800 ? engine::Rect(0, 0, 480, 800)
+                                                                   : shownBy(c.width, c.height);
+        const TableLayout layout = TableLayout::forSurface(1, shown, card);
+        ASSERT_EQ(layout.isWide(), c.wide);
+        if (!c.wide) {
+            // The portrait table, to the unit.
+            EXPECT_EQ(layout.cardScale(), 1);
+            EXPECT_EQ(layout.basePoint(0), engine::Vec2(24, 640));
+            EXPECT_EQ(layout.deckPoint(0), TableLayout(1).deckPoint(0));
+            continue;
+        }
+        EXPECT_EQ(layout.pilesBeside(), c.beside);
+        const float cw = 48 * layout.cardScale(), ch = 66 * layout.cardScale();
+        EXPECT_GT(cw, 48);
+        // Ten columns inside the surface, with one gap between each and the next.
+        const float gap = layout.basePoint(1).x - layout.basePoint(0).x - cw;
+        EXPECT_GE(gap, 0.1f * cw);
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_NEAR(layout.basePoint(i).x - layout.basePoint(0).x, float(i) * (cw + gap), 0.01f) << i;
+            EXPECT_GE(layout.basePoint(i).x - cw / 2, shown.minX());
+            EXPECT_LE(layout.basePoint(i).x + cw / 2, shown.maxX());
+            EXPECT_LE(layout.basePoint(i).y + ch / 2, layout.barY() - 25); // under the bar
+        }
+        // The piles and the buttons stand clear of the columns' room and inside the surface.
+        const engine::Rect columns(layout.basePoint(0).x - cw / 2, layout.columnFloor(), 10 * cw + 9 * gap,
+                                   layout.basePoint(0).y + ch / 2 - layout.columnFloor());
+        auto clear = [&](engine::Vec2 centre, float w, float h) {
+            const engine::Rect box(centre.x - w / 2, centre.y - h / 2, w, h);
+            EXPECT_TRUE(box.minX() >= shown.minX() && box.maxX() <= shown.maxX() && box.minY() >= 0);
+            EXPECT_FALSE(box.intersectsRect(columns)) << centre.x << "," << centre.y;
+        };
+        for (int k = 0; k < 8; ++k)
+            clear(layout.homePoint(k), cw, ch);
+        for (int k = 0; k < 5; ++k)
+            clear(layout.deckPoint(k), cw, ch);
+        clear(layout.hintButtonPoint(), 48, 40);
+        clear(layout.undoButtonPoint(), 48, 40);
+        // The other side setting swaps the stock and the completed runs.
+        const TableLayout mirrored = TableLayout::forSurface(0, shown, card);
+        EXPECT_NEAR(mirrored.homePoint(0).x - shown.midX(), shown.midX() - layout.homePoint(0).x, 0.01f);
+
+        // A dealt column keeps its full spacing; a 28-card column with five face-down cards fits the room
+        // and still shows every card's corner label.
+        ColumnLayout dealt;
+        dealt.codes.assign(5, CARDSORT_BACK);
+        const std::vector<float> dealtGaps = layout.fitGaps(dealt);
+        EXPECT_NEAR(dealtGaps[0], 0.10f * ch, 0.01f);
+        ColumnLayout longColumn;
+        longColumn.codes.assign(5, CARDSORT_BACK);
+        for (int j = 0; j < 22; ++j)
+            longColumn.codes.push_back(j % 3 == 0 ? CARDSORT_UNSORT_LONG : CARDSORT_RUN);
+        const std::vector<float> gaps = layout.fitGaps(longColumn);
+        ASSERT_EQ(gaps.size(), 27u);
+        auto points = TableLayout::positions(layout.basePoint(3), gaps);
+        EXPECT_GE(points.back().y - ch / 2, layout.columnFloor() - 0.01f);
+        for (size_t j = 5; j < gaps.size(); ++j)
+            EXPECT_GE(gaps[j], TableLayout::kLabelShare * ch - 0.01f) << j;
+    }
+}
+
+TEST(TableLayoutTest, ThePortraitTableKeepsItsGapsAndAWideOneClosesUpFaceDownCardsFirst)
+{
+    ColumnLayout column;
+    column.codes = {CARDSORT_BACK, CARDSORT_BACK, CARDSORT_RUN};
+    column.gaps = {8, 8, 26};
+    EXPECT_EQ(TableLayout(1).fitGaps(column), column.gaps);
+
+    const TableLayout wide = TableLayout::forSurface(1, shownBy(1280, 720), engine::Size(48, 66));
+    const float ch = 66 * wide.cardScale();
+    // Thirty face-down cards and twelve face-up ones: the backs give way, the faces keep their full gaps.
+    column.codes.assign(30, CARDSORT_BACK);
+    column.codes.insert(column.codes.end(), 12, CARDSORT_UNSORT_LONG);
+    const std::vector<float> gaps = wide.fitGaps(column);
+    EXPECT_LT(gaps[0], 0.10f * ch);
+    EXPECT_GE(gaps[0], TableLayout::kBackShare * ch - 0.01f);
+    EXPECT_NEAR(gaps.back(), 0.30f * ch, 0.01f);
+    float total = ch;
+    for (float g : gaps)
+        total += g;
+    EXPECT_LE(total, wide.basePoint(0).y + ch / 2 - wide.columnFloor() + 0.01f);
+}

@@ -383,6 +383,30 @@ def main_bg():
     return c
 
 
+def table_cloth(w=320, h=320):
+    """The wide table's cloth: a seamless tile of the felt, its colour a little inside the portrait background's
+    centre, with the same faint suit pattern; repeated across a surface wider than the design."""
+    import numpy as np
+    from assetgen.draw import RES
+    pw, ph = w * RES, h * RES
+    c0 = np.array(rgba(P.FELT_CENTER)[:3], np.float32)
+    c1 = np.array(rgba(P.FELT_EDGE)[:3], np.float32)
+    tone = c0 * 0.78 + c1 * 0.22
+    rng = np.random.default_rng(23)
+    grain = rng.normal(0, 2.5, (ph, pw)).astype(np.float32)
+    img = np.clip(tone[None, None, :] + grain[..., None], 0, 255).astype(np.uint8)
+    c = Canvas(w, h)
+    c.img = Image.fromarray(img, "RGB").convert("RGBA").resize(c.img.size, Image.NEAREST)
+    # The pattern's period (four symbols across, four rows down) is the tile's: symbols cut at an edge go on
+    # at the other.
+    for j in range(-1, 5):
+        for i in range(-1, 5):
+            x = i * 80 + (40 if j % 2 else 0) - 20
+            y = j * 80 - 20
+            suit(c, (i + j) % 4, x, y, 22, color=(255, 255, 255, 9))
+    return c
+
+
 def top_bar(w=480, h=50):
     c = Canvas(w, h)
     c.paint(c.rrect_mask(0, 0, w, h - 3, 0), c.vgrad("#0e2a1d", "#05140d", 0, h - 3))
@@ -788,6 +812,14 @@ def stardust():
 # ----------------------------------------------------------------------------------------------------------------
 # catalogue
 
+# The pictures a wide table draws enlarged, which also come at four times their size under 4x/.
+FINEST = ("game/game_img_emptycellbg.png", "game/game_img_hintbg.png")
+
+
+def finest(name):
+    return name.startswith("card/") or name in FINEST
+
+
 def catalogue():
     """[(name, width, height, draw)] for every picture, in a stable order."""
     out = []
@@ -803,6 +835,7 @@ def catalogue():
 
     # table and its bars
     add("global/global_img_mainbg.png", 480, 800, main_bg)
+    add("global/global_img_tablecloth.png", 320, 320, table_cloth)
     add("game/game_img_emptycellbg.png", CARD_W, CARD_H, empty_cell)
     add("game/game_img_hintbg.png", 56, 74, lambda: hint_glow(56, 74))
     add("game/game_img_topbarbg.png", 480, 50, top_bar)

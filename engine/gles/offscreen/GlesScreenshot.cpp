@@ -27,6 +27,9 @@ bool GlesScreenshot::draw(Node& root, Color4B clearColor)
 {
     if (!m_context.makeCurrent() || !m_renderer.beginFrame(m_context.width(), m_context.height(), clearColor))
         return false;
+    const auto* scene = dynamic_cast<const Scene*>(&root);
+    m_renderer.setFillsOutput(scene && scene->fillsSurface());
+    m_renderer.setSteadyScale(scene ? scene->steadyScale() : 1);
     root.visit(m_renderer, AffineTransform::identity(), 255, Color3B::WHITE);
     m_renderer.endFrame();
     m_image = m_context.readPixels();
@@ -63,7 +66,13 @@ bool GlesScreenshot::save(const std::string& path)
     }
     // One context for every screenshot of a run, never destroyed (like the director), so the pictures are
     // uploaded once and nothing at exit depends on destruction order.
-    static GlesScreenshot* shared = new GlesScreenshot();
+    static GlesScreenshot* shared = nullptr;
+    int width = 0, height = 0;
+    Screenshot::surfaceSize(width, height);
+    if (!shared || shared->m_context.width() != width || shared->m_context.height() != height) {
+        delete shared;
+        shared = new GlesScreenshot(width, height);
+    }
     return shared->isValid() && shared->draw(*scene) && shared->savePng(path);
 }
 

@@ -31,8 +31,8 @@ public:
     bool loseContext();
     GlesRenderer& renderer() { return m_renderer; }
 
-    // Draws the running scene into a 480 x 800 PNG; false (and logged) when there is none, EGL cannot start or
-    // the file cannot be written.
+    // Draws the running scene into a PNG of the surface's size; false (and logged) when there is none, EGL
+    // cannot start or the file cannot be written.
     static bool save(const std::string& path);
 
 private:

@@ -66,6 +66,70 @@ TEST_F(SharperPicturesTest, AWideOutputLetterboxesTheDesignSpace)
     EXPECT_TRUE(near(shot.pixel(621, 200), kBlack));
 }
 
+// A picture a layout enlarges (the wide table's cards, at the scene's steady scale) comes from the quadruple set
+// where the double one would be drawn larger than it is; anything else keeps the set its window's scale picks.
+TEST_F(SharperPicturesTest, EnlargedPicturesDrawTheQuadrupleSetWhereTheDoubleOneWouldStretch)
+{
+    const Color4B kGreen(0, 255, 0, 255);
+    writePicture("c.png", 20, 20, kRed);
+    writePicture("2x/c.png", 40, 40, kBlue);
+    writePicture("4x/c.png", 80, 80, kGreen);
+    writePicture("d.png", 20, 20, kRed);
+    writePicture("2x/d.png", 40, 40, kBlue); // no quadruple one: the double one, stretched
+    struct Case {
+        const char* picture;
+        float scale, steady;
+        int width, height;
+        Color4B shown;
+    };
+    const Case cases[] = {
+        {"c.png", 1.0f, 1.0f, 1440, 2400, kBlue}, // at its own size, three pixels a unit: the double set
+        {"c.png", 1.6f, 1.6f, 720, 1200, kGreen}, // 1.5 x 1.6 = 2.4 pixels a plain picture's pixel
+        {"c.png", 1.6f, 1.6f, 480, 800, kBlue},   // 1.6: the double set is enough
+        {"d.png", 1.6f, 1.6f, 720, 1200, kBlue},
+        {"c.png", 1.6f, 1.0f, 720, 1200, kBlue},  // grown for a moment: as at its own size
+        {"c.png", 1.6f, 1.0f, 480, 800, kRed},
+    };
+    for (const Case& c : cases) {
+        RefPtr<Scene> root = Scene::create();
+        root->setSteadyScale(c.steady);
+        RefPtr<Sprite> sprite = Sprite::create(c.picture);
+        ASSERT_TRUE(sprite);
+        sprite->setPosition(240, 400);
+        sprite->setScale(c.scale);
+        root->addChild(sprite);
+        Screenshot shot(c.width, c.height);
+        ASSERT_TRUE(shot.isValid());
+        shot.draw(*root);
+        EXPECT_TRUE(near(shot.pixel(c.width / 2, c.height / 2), c.shown))
+            << c.picture << " " << c.scale << " steady " << c.steady << " " << c.width;
+    }
+}
+
+// A scene that fills the surface draws beside the design's rectangle too; others keep to it.
+TEST_F(SharperPicturesTest, ASceneThatFillsTheSurfaceDrawsIntoTheBars)
+{
+    for (bool fills : {false, true}) {
+        RefPtr<Scene> scene = Scene::create();
+        scene->setFillsSurface(fills);
+        RefPtr<LayerColor> wide = LayerColor::create(Color4B(0, 255, 0, 255), 2000, 800);
+        wide->setPosition(-760, 0);
+        scene->addChild(wide);
+        Screenshot shot(1000, 400);
+        shot.draw(*scene);
+        EXPECT_TRUE(near(shot.pixel(10, 200), fills ? Color4B(0, 255, 0, 255) : kBlack)) << fills;
+        EXPECT_TRUE(near(shot.pixel(500, 200), Color4B(0, 255, 0, 255)));
+        // A taller surface shows the design: above and below it stay bars, as on a phone held upright.
+        RefPtr<LayerColor> tall = LayerColor::create(Color4B(0, 255, 0, 255), 480, 1600);
+        tall->setPosition(0, -400);
+        scene->addChild(tall);
+        Screenshot upright(400, 1000);
+        upright.draw(*scene);
+        EXPECT_TRUE(near(upright.pixel(200, 10), kBlack)) << fills;
+        EXPECT_TRUE(near(upright.pixel(200, 500), Color4B(0, 255, 0, 255)));
+    }
+}
+
 // A frame of nine pieces drawn smaller than designed: the pieces meet at whole pixels, no seam between them.
 TEST_F(SharperPicturesTest, AScaledNineSliceFrameHasNoSeams)
 {
