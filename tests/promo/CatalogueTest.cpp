@@ -285,7 +285,9 @@ TEST_F(CatalogueTest, ANewLoadStopsTheOldOneAndConnectionsStayFew)
     EXPECT_LE(connectionsTo(port), 1) << "only the last load's first document";
     // The server's side of the stopped transfers may still be open in this process while it sleeps over them.
     EXPECT_LE(entriesIn("/proc/self/fd"), files + 100);
-    EXPECT_LE(entriesIn("/proc/self/task"), threads + 2);
+    // The in-process server's workers come and go with the stopped transfers (more of them on a slow, emulated
+    // machine); a thread per load would be a thousand.
+    EXPECT_LE(entriesIn("/proc/self/task"), threads + 16);
 
     // The stopped answers run out on the server's side before its count starts again.
     const auto drained = std::chrono::steady_clock::now() + std::chrono::seconds(5);
