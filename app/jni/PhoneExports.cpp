@@ -96,7 +96,7 @@ JNIEXPORT jboolean JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativeStart(JNIEnv
     env->GetJavaVM(&s_vm);
     std::unique_ptr<app::PhoneApp> phone = app::PhoneApp::start(stringList(env, args, kMaxOptions), jniServices());
     if (phone)
-        phone->setFrameWanted(askHostForFrame);
+        phone->setFrameWanted([](double seconds) { askHostForFrame(seconds); });
     s_phone.store(phone.release());
     return s_phone.load() ? JNI_TRUE : JNI_FALSE;
 }
