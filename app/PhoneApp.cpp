@@ -151,9 +151,15 @@ void PhoneApp::touch(int phase, float x, float y)
         return;
     }
     engine::Director::getInstance().queueTouch(static_cast<engine::TouchPhase>(phase), designPoint(x, y));
+    // A host that renders only when asked draws the touch's frame.
+    engine::Director::requestFrame();
 }
 
-void PhoneApp::backKey() { engine::Director::getInstance().queueKeyReleased(kBackKey); }
+void PhoneApp::backKey()
+{
+    engine::Director::getInstance().queueKeyReleased(kBackKey);
+    engine::Director::requestFrame();
+}
 
 void PhoneApp::pause() { m_application.enterBackground(); }
 
