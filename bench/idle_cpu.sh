@@ -188,7 +188,7 @@ beside() {
     return
   fi
   theirs=$(grep . "$work/peer-$1" | median)
-  awk -v o="$ours" -v t="$theirs" 'BEGIN { printf "%s (peer %s, %.2f x)\n", o, t, t > 0 ? o / t : 0 }'
+  awk -v o="$ours" -v t="$theirs" 'BEGIN { printf "%s (peer %s, %.2f x)\n", o, t, (t > 0 ? o / t : 0) }'
 }
 printf 'cpu to first screen  %s s\n' "$(beside first)"
 printf 'cpu to settled menu  %s s\n' "$(beside settled)"
