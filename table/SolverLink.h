@@ -4,7 +4,8 @@
 // settings key; off, or with nothing linked, deals and hints are exactly as without a solver.
 //
 // Searches run on a worker thread of their own: the table starts one, asks each frame whether it is done (an
-// ended search asks the loop for a frame, so a sleeping loop hears of it at once), and drops it (which stops it within a millisecond) when a move, an undo or a new game makes it moot.
+// ended search asks the loop for a frame, so a sleeping loop hears of it at once), and drops it (which stops
+// it within a millisecond) when a move, an undo or a new game makes it moot.
 #include "rules/PosInfo.h"
 #include "rules/RandomLayout.h"
 

@@ -161,9 +161,10 @@ public:
     long read(int16_t* out, size_t samples)
     {
         int section = 0;
+        const int bytes = int(std::min<size_t>(samples, 1u << 14) * 2);
         for (int holes = 0; holes < 64; ++holes) {
-            const long got = ov_read(&m_file, reinterpret_cast<char*>(out), int(std::min<size_t>(samples, 1u << 14) * 2),
-                                     SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+            const long got = ov_read(&m_file, reinterpret_cast<char*>(out), bytes, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2,
+                                     1, &section);
             if (got != OV_HOLE)
                 return got < 0 ? got : got / 2;
         }

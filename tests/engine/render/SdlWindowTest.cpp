@@ -183,7 +183,9 @@ TEST(SdlWindow, TheLoopWakesOnTimeForItsNextWork)
     for (int i = 0; i < 5; ++i)
         window.runOnce(0.02); // the window shows and settles
     constexpr double kLate = 0.15, kCap = 2.0;
-    auto secondsSince = [](Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    auto secondsSince = [](Clock::time_point start) {
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
     // Runs the loop until done() holds (or the cap passes): the seconds it took, the wakes in *wakes.
     auto runUntil = [&](const std::function<bool()>& done, int* wakes = nullptr) {
         const auto start = Clock::now();

@@ -189,9 +189,9 @@ bool startGame(const std::filesystem::path& dir)
     start[3].l = text(zip.string());
     // A flat folder of font files, as a phone's system font folder is.
     start[4].l = text("/usr/share/fonts/truetype/liberation2");
-    const bool started = call(kActivity, "start",
-                              "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Z",
-                              {start[0], start[1], start[2], start[3], start[4]}).z;
+    const char* signature =
+        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Z";
+    const bool started = call(kActivity, "start", signature, {start[0], start[1], start[2], start[3], start[4]}).z;
     for (jvalue& v : pack)
         g_env->DeleteLocalRef(v.l);
     for (jvalue& v : start)
