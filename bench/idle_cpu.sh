@@ -179,20 +179,20 @@ for run in $(seq "$runs"); do
 done
 
 printf 'medians of %d runs, idle over %s s, window %s x %s\n' "$runs" "$seconds" "$win_w" "$win_h"
-# A figure, and the peer's beside it with ours as a share of it.
+# A figure with its unit, and the peer's beside it with ours as a share of it.
 beside() {
   local ours theirs
   ours=$(grep . "$work/$1" | median)
   if [ -z "$peer" ]; then
-    echo "$ours"
+    echo "$ours $2"
     return
   fi
   theirs=$(grep . "$work/peer-$1" | median)
-  awk -v o="$ours" -v t="$theirs" 'BEGIN { printf "%s (peer %s, %.2f x)\n", o, t, (t > 0 ? o / t : 0) }'
+  awk -v o="$ours" -v t="$theirs" -v u="$2" 'BEGIN { printf "%s %s (peer %s %s, %.2f x)\n", o, u, t, u, (t > 0 ? o / t : 0) }'
 }
-printf 'cpu to first screen  %s s\n' "$(beside first)"
-printf 'cpu to settled menu  %s s\n' "$(beside settled)"
-printf 'peak rss to menu     %s MiB\n' "$(beside peak)"
+printf 'cpu to first screen  %s\n' "$(beside first s)"
+printf 'cpu to settled menu  %s\n' "$(beside settled s)"
+printf 'peak rss to menu     %s\n' "$(beside peak MiB)"
 for sound in off on; do
   for screen in menu options table pause; do
     printf 'idle %-8s sound %-3s %s s, %s wakeups/s\n' "$screen" "$sound" "$(median <"$work/$sound-$screen")" \
