@@ -6,6 +6,7 @@
 #include "engine/FileUtils.h"
 #include "engine/GameLoopInbox.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
 #include "engine/Touch.h"
 #include "engine/WindowGeometry.h"
 #include "records/SaveWriter.h"
@@ -59,28 +60,72 @@ PhoneApp::PhoneApp(AppOptions options, SurfaceRendererFactory renderer)
 
 PhoneApp::~PhoneApp()
 {
+    if (m_frameWanted)
+        engine::Director::setWakeHandler({});
     AppDelegate::setEndHandler(nullptr);
     m_surface.reset();
     m_application.terminate();
 }
 
-float PhoneApp::clampedStep(float seconds)
+float PhoneApp::clampedStep(float seconds, double idleSeconds)
 {
     if (!std::isfinite(seconds) || std::fabs(seconds) > kRefusedStep) {
         engine::logf("phone frame: time step %g refused", static_cast<double>(seconds));
         return 0;
     }
-    return std::clamp(seconds, 0.0f, kMaxStep);
+    // A host that waited as long as the game asked steps it all at once: the timer it waited for is due.
+    const double longest = std::min<double>(kRefusedStep, kMaxStep + std::max(0.0, idleSeconds));
+    return std::clamp(seconds, 0.0f, static_cast<float>(longest));
 }
 
-bool PhoneApp::frame(float seconds)
+PhoneApp::Outcome PhoneApp::step(float seconds, bool drawAlways)
 {
-    if (m_ended)
-        return false;
-    engine::Director::getInstance().stepFrame(clampedStep(seconds));
-    if (m_surface)
-        m_surface->drawFrame(m_width, m_height);
-    return !m_ended;
+    Outcome outcome;
+    if (m_ended) {
+        outcome.ended = true;
+        return outcome;
+    }
+    auto& director = engine::Director::getInstance();
+    // A host that renders all the time never means to wait: a long gap there is a stall, and clamped.
+    director.stepFrame(clampedStep(seconds, drawAlways ? 0.0 : m_idleSeconds));
+    if (drawAlways || m_surfaceFresh || director.needsRedraw()) {
+        outcome.drawn = m_surface && m_surface->drawFrame(m_width, m_height);
+        m_surfaceFresh = !outcome.drawn;
+        // Nothing can be drawn now (no surface or no context): the next frame the host makes draws it, rather
+        // than every frame asking for another.
+        if (!outcome.drawn)
+            engine::Node::setRedrawNeeded(false);
+    }
+    const double next = nextFrameIn();
+    m_idleSeconds = next < 0 ? engine::Director::kIdleWait : next;
+    if (next >= 0 && m_frameWanted && !m_ended)
+        m_frameWanted(next);
+    outcome.ended = m_ended;
+    return outcome;
+}
+
+bool PhoneApp::frame(float seconds) { return !step(seconds, true).ended; }
+
+PhoneApp::Outcome PhoneApp::frameWhenChanged(float seconds) { return step(seconds, false); }
+
+double PhoneApp::nextFrameIn() const
+{
+    const auto& director = engine::Director::getInstance();
+    if (director.needsRedraw())
+        return 0;
+    const double wait = director.secondsUntilNextWork();
+    return wait >= engine::Director::kIdleWait ? -1 : wait;
+}
+
+void PhoneApp::setFrameWanted(std::function<void(double seconds)> wanted)
+{
+    m_frameWanted = wanted;
+    // Touches, the back key and host answers are handed to the loop from other threads: each asks for a frame.
+    if (!wanted) {
+        engine::Director::setWakeHandler({});
+        return;
+    }
+    engine::Director::setWakeHandler([wanted] { wanted(0); });
 }
 
 int PhoneApp::runScript(const std::string& path)
@@ -106,9 +151,15 @@ void PhoneApp::touch(int phase, float x, float y)
         return;
     }
     engine::Director::getInstance().queueTouch(static_cast<engine::TouchPhase>(phase), designPoint(x, y));
+    // A host that renders only when asked draws the touch's frame.
+    engine::Director::requestFrame();
 }
 
-void PhoneApp::backKey() { engine::Director::getInstance().queueKeyReleased(kBackKey); }
+void PhoneApp::backKey()
+{
+    engine::Director::getInstance().queueKeyReleased(kBackKey);
+    engine::Director::requestFrame();
+}
 
 void PhoneApp::pause() { m_application.enterBackground(); }
 
@@ -120,6 +171,7 @@ void PhoneApp::surfaceCreated()
         m_surface = m_rendererFactory();
     if (m_surface)
         m_surface->contextCreated();
+    m_surfaceFresh = true;
 }
 
 void PhoneApp::surfaceChanged(int width, int height)
@@ -131,6 +183,7 @@ void PhoneApp::surfaceChanged(int width, int height)
     m_width = width;
     m_height = height;
     engine::Director::getInstance().setSurfaceSize(width, height);
+    m_surfaceFresh = true;
     m_application.screenSizeChanged(width, height);
 }
 

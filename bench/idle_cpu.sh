@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Desktop figures of the real window under Xvfb: CPU from exec to the first screen, peak memory to the main
-# menu, the CPU and the wakeups (context switches of every thread) each screen costs in 10 s of idling (main
-# menu, options, the table with its clock, pause), once with the sound off (switched off by a headless run in
-# the same data folder) and once with music on, and the CPU of dragging a card to and fro for 10 s.
-# Medians of --runs runs (default 5). The window opens at the size it chooses for the screen; clicks are
-# given in design units and scaled to it. Needs Xvfb and xdotool (scripts/deps installs both).
+# Desktop figures of the real window under Xvfb: with a fresh data folder (music on), the CPU from exec to the
+# first screen (its window shown) and to the settled main menu (2.5 s in: the intro's second, then the menu),
+# and the peak memory to it; the CPU and the wakeups (context switches of every thread) each screen costs in
+# 10 s of idling (main menu, options, the table with its clock, pause), once with the sound off (switched off
+# by a headless run in the same data folder) and once with music on, and the CPU of dragging a card to and fro
+# for 10 s. Medians of --runs runs (default 5). The window opens at the size it chooses for the screen; clicks
+# are given in design units and scaled to it. Needs Xvfb and xdotool (scripts/deps installs both).
+# --peer COMMAND starts another card game the same way in each run (its own fresh home folder), for its
+# start-up figures side by side.
 #
-#   bench/idle_cpu.sh [--runs N] [--binary build/spider] [--display :95] [--seconds 10]
+#   bench/idle_cpu.sh [--runs N] [--binary build/spider] [--display :95] [--seconds 10] [--peer COMMAND]
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,12 +17,14 @@ binary=$root/build/spider
 display=:95
 runs=5
 seconds=10
+peer=
 while [ $# -gt 0 ]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
     --binary) binary=$2; shift 2 ;;
     --display) display=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
+    --peer) peer=$2; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -46,6 +51,7 @@ hz=$(getconf CLK_TCK)
 cpu_of() { awk -v hz="$hz" '{ printf "%.3f", ($14 + $15) / hz }' "/proc/$1/stat"; }
 # Context switches of every thread so far: each is a wakeup.
 switches_of() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
+peak_of() { awk '/VmHWM/ { printf "%.1f\n", $2 / 1024 }' "/proc/$1/status"; }
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 prepare_data() {
@@ -84,6 +90,22 @@ stop_app() {
   app_pid=
 }
 
+# The peer's start-up: CPU to its window, to 2.5 s in, and its peak memory then, into $work/peer-*.
+peer_start() {
+  local home pid
+  home=$(mktemp -d -p "$work")
+  # shellcheck disable=SC2086
+  HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache $peer >/dev/null 2>&1 &
+  pid=$!
+  xdotool search --sync --onlyvisible --pid "$pid" >/dev/null 2>&1
+  cpu_of "$pid" >>"$work/peer-first"; echo >>"$work/peer-first"
+  sleep 2.5
+  cpu_of "$pid" >>"$work/peer-settled"; echo >>"$work/peer-settled"
+  peak_of "$pid" >>"$work/peer-peak"
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
 # Seconds of CPU over $seconds for the running app, into $1; its wakeups a second into $1.wake.
 idle() {
   local before after wake_before wake_after
@@ -117,7 +139,8 @@ drag() {
   awk -v a="$after" -v b="$before" 'BEGIN { printf "%.3f\n", a - b }' >>"$1"
 }
 
-: >"$work/first"; : >"$work/peak"; : >"$work/drag"
+: >"$work/first"; : >"$work/settled"; : >"$work/peak"; : >"$work/drag"
+: >"$work/peer-first"; : >"$work/peer-settled"; : >"$work/peer-peak"
 for sound in off on; do
   for screen in menu options table pause; do : >"$work/$sound-$screen"; : >"$work/$sound-$screen.wake"; done
 done
@@ -126,12 +149,15 @@ for run in $(seq "$runs"); do
     data=$work/data$run-$sound
     prepare_data "$data" "$sound"
     start_app "$data"
-    if [ "$sound" = off ]; then
-      # The first screen is up once the window is mapped and drawn; xdotool's poll adds no CPU of ours.
+    if [ "$sound" = on ]; then
+      # A fresh data folder: the first screen is up once the window is mapped; xdotool's poll adds no CPU of ours.
       cpu_of "$app_pid" >>"$work/first"; echo >>"$work/first"
     fi
     sleep 2.5 # the intro's second, then the main menu settles
-    [ "$sound" = off ] && awk '/VmHWM/ { printf "%.1f\n", $2 / 1024 }' "/proc/$app_pid/status" >>"$work/peak"
+    if [ "$sound" = on ]; then
+      cpu_of "$app_pid" >>"$work/settled"; echo >>"$work/settled"
+      peak_of "$app_pid" >>"$work/peak"
+    fi
     idle "$work/$sound-menu"
     click 446 104; sleep 1.5      # options
     idle "$work/$sound-options"
@@ -148,12 +174,25 @@ for run in $(seq "$runs"); do
     idle "$work/$sound-pause"
     stop_app
   done
+  [ -n "$peer" ] && peer_start
   echo "run $run done" >&2
 done
 
 printf 'medians of %d runs, idle over %s s, window %s x %s\n' "$runs" "$seconds" "$win_w" "$win_h"
-printf 'cpu to first screen  %s s\n' "$(grep . "$work/first" | median)"
-printf 'peak rss to menu     %s MiB\n' "$(median <"$work/peak")"
+# A figure with its unit, and the peer's beside it with ours as a share of it.
+beside() {
+  local ours theirs
+  ours=$(grep . "$work/$1" | median)
+  if [ -z "$peer" ]; then
+    echo "$ours $2"
+    return
+  fi
+  theirs=$(grep . "$work/peer-$1" | median)
+  awk -v o="$ours" -v t="$theirs" -v u="$2" 'BEGIN { printf "%s %s (peer %s %s, %.2f x)\n", o, u, t, u, (t > 0 ? o / t : 0) }'
+}
+printf 'cpu to first screen  %s\n' "$(beside first s)"
+printf 'cpu to settled menu  %s\n' "$(beside settled s)"
+printf 'peak rss to menu     %s\n' "$(beside peak MiB)"
 for sound in off on; do
   for screen in menu options table pause; do
     printf 'idle %-8s sound %-3s %s s, %s wakeups/s\n' "$screen" "$sound" "$(median <"$work/$sound-$screen")" \

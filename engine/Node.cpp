@@ -360,6 +360,12 @@ void Node::schedule(const std::string& key, TimerCallback callback, float interv
     Director::getInstance().getScheduler().schedule(this, key, std::move(callback), interval);
 }
 
+void Node::schedule(const std::string& key, TimerCallback callback, float interval, float firstDelay)
+{
+    m_usedTimers = true;
+    Director::getInstance().getScheduler().schedule(this, key, std::move(callback), interval, firstDelay);
+}
+
 void Node::schedulePoll(const std::string& key, TimerCallback callback)
 {
     m_usedTimers = true;

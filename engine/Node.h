@@ -94,6 +94,8 @@ public:
     // Timers, keyed by (this node, key). An interval of 0 fires every frame.
     using TimerCallback = std::function<void(float dt)>;
     void schedule(const std::string& key, TimerCallback callback, float interval = 0.0f);
+    // The same, first due after firstDelay seconds rather than a whole interval.
+    void schedule(const std::string& key, TimerCallback callback, float interval, float firstDelay);
     void scheduleOnce(const std::string& key, TimerCallback callback, float delay);
     // Every frame, without keeping an idle loop awake (see Scheduler::schedulePoll).
     void schedulePoll(const std::string& key, TimerCallback callback);

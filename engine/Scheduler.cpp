@@ -43,6 +43,15 @@ void Scheduler::schedule(Node* target, const std::string& key, Callback callback
     m_timers.push_back(std::move(timer));
 }
 
+void Scheduler::schedule(Node* target, const std::string& key, Callback callback, float interval, float firstDelay)
+{
+    if (Timer* existing = find(target, key))
+        existing->removed = true;
+    schedule(target, key, std::move(callback), interval);
+    Timer* timer = m_timers.back().get();
+    timer->elapsed = std::clamp(double(interval) - double(firstDelay), 0.0, double(std::max(0.0f, interval)));
+}
+
 void Scheduler::schedulePoll(Node* target, const std::string& key, Callback callback)
 {
     schedule(target, key, std::move(callback), 0.0f);

@@ -17,6 +17,9 @@ public:
     // interval 0: every frame. A null target is a global timer that is always active.
     // Scheduling an existing key again changes its interval and callback.
     void schedule(Node* target, const std::string& key, Callback callback, float interval);
+    // An interval timer whose first call falls after firstDelay seconds (0..interval) instead of a whole
+    // interval: a clock that stopped keeps its beat when it starts again. Replaces a timer of the same key.
+    void schedule(Node* target, const std::string& key, Callback callback, float interval, float firstDelay);
     // A per-frame check of something set from outside (a flag the host raises): it runs on every frame the
     // loop runs, but does not keep an idle loop awake. Whatever sets what it checks must call
     // Director::requestFrame(), so the check sees it on the next frame.

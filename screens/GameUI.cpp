@@ -679,8 +679,20 @@ void GameUI::startTimer(float)
 
 void GameUI::timerSchedule(float)
 {
-    if (getGameOrder() != eGameOrder_Play)
+    if (getGameOrder() != eGameOrder_Play) {
+        // Nothing to count until play goes on: a paused or finished table wakes nothing for its clock. Play
+        // goes on only in a frame (a touch, a key, a host call), which the check sees; the clock then keeps
+        // the beat it had, as if it had ticked through.
+        const double stoppedAt = engine::Director::getInstance().getTotalTime();
+        schedulePoll("timerSchedule", [this, stoppedAt](float) {
+            if (getGameOrder() != eGameOrder_Play)
+                return;
+            const double since = engine::Director::getInstance().getTotalTime() - stoppedAt;
+            schedule("timerSchedule", [this](float dt) { timerSchedule(dt); }, 1.0f,
+                     float(std::ceil(since) - since));
+        });
         return;
+    }
     switch (gameKind()) {
     case eGameKind_Multi:
         --m_nPlayTime;

@@ -1,5 +1,6 @@
 #include "table/SolverLink.h"
 
+#include "engine/Director.h"
 #include "engine/SettingsStore.h"
 
 #include <algorithm>
@@ -42,6 +43,8 @@ void SolverLink::Search::start(std::function<void(Search&)> work)
     m_thread = std::thread([this, work = std::move(work)] {
         work(*this);
         m_done.store(true, std::memory_order_release);
+        // The table looks at the search in its frames: a loop asleep on a still table wakes for the answer.
+        engine::Director::requestFrame();
     });
 }
 

@@ -3,8 +3,9 @@
 // table cannot depend on it. Winnable deals and the knowing hint are on with --winnable (for the run) or the
 // settings key; off, or with nothing linked, deals and hints are exactly as without a solver.
 //
-// Searches run on a worker thread of their own: the table starts one, asks each frame whether it is done,
-// and drops it (which stops it within a millisecond) when a move, an undo or a new game makes it moot.
+// Searches run on a worker thread of their own: the table starts one, asks each frame whether it is done (an
+// ended search asks the loop for a frame, so a sleeping loop hears of it at once), and drops it (which stops
+// it within a millisecond) when a move, an undo or a new game makes it moot.
 #include "rules/PosInfo.h"
 #include "rules/RandomLayout.h"
 

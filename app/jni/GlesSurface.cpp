@@ -6,15 +6,16 @@ namespace app {
 
 void GlesSurface::contextCreated() { m_renderer.contextLost(); }
 
-void GlesSurface::drawFrame(int widthPixels, int heightPixels)
+bool GlesSurface::drawFrame(int widthPixels, int heightPixels)
 {
     // With no context current (the view not yet created, or between surfaces) GL answers no version.
     if (!glGetString(GL_VERSION))
-        return;
+        return false;
     if (!m_renderer.beginFrame(widthPixels, heightPixels))
-        return;
+        return false;
     engine::Director::getInstance().drawScene(m_renderer);
     m_renderer.endFrame();
+    return true;
 }
 
 } // namespace app

@@ -9,7 +9,7 @@ namespace app {
 class GlesSurface : public PhoneApp::SurfaceRenderer {
 public:
     void contextCreated() override;
-    void drawFrame(int widthPixels, int heightPixels) override;
+    bool drawFrame(int widthPixels, int heightPixels) override;
 
 private:
     engine::GlesRenderer m_renderer;

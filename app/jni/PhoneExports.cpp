@@ -1,9 +1,9 @@
 // The entry points through which a phone host's activity runs the whole game (class
 // com.velmora.Tarnwell.Tarnwell). The GL view's render thread is the game loop's: nativeStart, nativeFrame,
-// nativeSurfaceCreated, nativeSurfaceChanged, nativePause, nativeResume, nativeRunScript and nativeStop are
-// called on it, and refused on any other (a host bug must not run the game on two threads). Touches and the
-// back key may come from any thread, the render thread too: they wait in the loop's inbox for the next frame,
-// under its cap. The font folders are named before nativeStart.
+// nativeDrawFrame, nativeSurfaceCreated, nativeSurfaceChanged, nativePause, nativeResume, nativeRunScript and
+// nativeStop are called on it, and refused on any other (a host bug must not run the game on two threads).
+// Touches and the back key may come from any thread, the render thread too: they wait in the loop's inbox for
+// the next frame, under its cap. The font folders are named before nativeStart.
 #include "app/PhoneApp.h"
 #include "app/jni/GlesSurface.h"
 #include "app/jni/FontFolders.h"
@@ -16,7 +16,9 @@
 
 #include <jni.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,9 @@ namespace {
 
 constexpr size_t kMaxOptions = 64;
 constexpr int kTouchMoved = 1;
+// What nativeDrawFrame answers, as bits.
+constexpr jint kFrameDrawn = 1; // a new frame is in the surface: swap it
+constexpr jint kFrameEnded = 2; // the game has asked to end: the activity finishes
 
 // Set and cleared on the loop's thread; read there, or by a hand-over that runs before any start.
 // Never destroyed with the process's statics: a host that ends without nativeStop leaves it to the system.
@@ -66,6 +71,20 @@ std::vector<std::string> stringList(JNIEnv* env, jobjectArray array, size_t maxC
     return out;
 }
 
+// The host's view of the game, set by nativeStart: what the game asks of it, by the game class's static
+// requestFrame(int delayMillis), called only on threads the host's VM knows (a native thread that hands the loop
+// a call, such as a finished download, is covered by the frames the game asks for while it waits).
+JavaVM* s_vm = nullptr;
+
+void askHostForFrame(double seconds)
+{
+    void* env = nullptr;
+    if (!s_vm || s_vm->GetEnv(&env, JNI_VERSION_1_6) != JNI_OK)
+        return;
+    const double millis = std::ceil(std::clamp(seconds, 0.0, 24 * 3600.0) * 1000);
+    host::JniHost::shared().callGame("requestFrame", "(I)V", {static_cast<int>(millis)});
+}
+
 app::PhoneApp::HostServices jniServices()
 {
     app::PhoneApp::HostServices services;
@@ -89,7 +108,10 @@ JNIEXPORT jboolean JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativeStart(JNIEnv
         engine::logf("nativeStart: the game is already running");
         return JNI_TRUE;
     }
+    env->GetJavaVM(&s_vm);
     std::unique_ptr<app::PhoneApp> phone = app::PhoneApp::start(stringList(env, args, kMaxOptions), jniServices());
+    if (phone)
+        phone->setFrameWanted([](double seconds) { askHostForFrame(seconds); });
     s_phone.store(phone.release());
     return s_phone.load() ? JNI_TRUE : JNI_FALSE;
 }
@@ -114,6 +136,16 @@ JNIEXPORT jboolean JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativeFrame(JNIEnv
     if (!phone) // refused: nothing ends for it
         return s_phone.load() ? JNI_TRUE : JNI_FALSE;
     return phone->frame(seconds) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jint JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativeDrawFrame(JNIEnv*, jobject, jfloat seconds)
+{
+    static std::atomic<bool> said{false};
+    app::PhoneApp* phone = onLoopThread("nativeDrawFrame", said);
+    if (!phone) // refused: nothing drawn, and nothing ends for it
+        return s_phone.load() ? 0 : kFrameEnded;
+    const app::PhoneApp::Outcome outcome = phone->frameWhenChanged(seconds);
+    return (outcome.drawn ? kFrameDrawn : 0) | (outcome.ended ? kFrameEnded : 0);
 }
 
 JNIEXPORT void JNICALL Java_com_velmora_Tarnwell_Tarnwell_nativeTouch(JNIEnv*, jobject, jint phase, jfloat x, jfloat y)

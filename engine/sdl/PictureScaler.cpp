@@ -87,11 +87,11 @@ Image PictureScaler::scaled(const Image& from, int x, int y, int width, int heig
                     sum[c] += p[c] * tap.weight;
             }
             const float alpha = std::clamp(sum[3], 0.0f, 255.0f);
-            out[3] = uint8_t(std::lround(alpha));
+            out[3] = uint8_t(alpha + 0.5f); // rounded: every sum is positive
             if (out[3] == 0)
                 continue; // transparent black, as the image starts
             for (int c = 0; c < 3; ++c)
-                out[c] = uint8_t(std::clamp(std::lround(sum[c] / sum[3]), 0L, 255L));
+                out[c] = uint8_t(std::min(sum[c] / sum[3] + 0.5f, 255.0f));
         }
     }
     return result;

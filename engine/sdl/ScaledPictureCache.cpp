@@ -64,10 +64,10 @@ SDL_Texture* ScaledPictureCache::copyFor(Texture& texture, int x, int y, int w, 
     SDL_Texture* copy = nullptr;
     Image::Region opaque;
     if (image) {
-        const Image scaled = PictureScaler::scaled(*image, x, y, w, h, width, height);
+        Image scaled = PictureScaler::scaled(*image, x, y, w, h, width, height);
         if (!scaled.empty()) {
-            copy = SdlTextureCache::upload(m_renderer, scaled, m_scratch);
             opaque = scaled.opaqueInterior();
+            copy = SdlTextureCache::uploadSpent(m_renderer, scaled);
         }
     }
     if (copy) {
@@ -78,7 +78,6 @@ SDL_Texture* ScaledPictureCache::copyFor(Texture& texture, int x, int y, int w, 
     m_copies.emplace(key, Copy{copy, opaque});
     if (interior)
         *interior = opaque;
-    std::vector<uint32_t>().swap(m_scratch);
     return copy;
 }
 

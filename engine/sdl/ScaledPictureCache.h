@@ -59,7 +59,6 @@ private:
         Image::Region interior;
     };
     std::unordered_map<Key, Copy, KeyHash> m_copies;
-    std::vector<uint32_t> m_scratch;
     std::vector<Texture*> m_made;
 };
 

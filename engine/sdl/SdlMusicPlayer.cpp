@@ -41,58 +41,54 @@ int seekMemory(void* source, ogg_int64_t offset, int whence)
 
 long tellMemory(void* source) { return long(static_cast<MemoryReader*>(source)->offset); }
 
-std::unique_ptr<SdlMusicPlayer::Track> decodeVorbis(const std::string& bytes, std::string& error)
+ov_callbacks memoryCallbacks() { return ov_callbacks{readMemory, seekMemory, nullptr, tellMemory}; }
+
+// Only the header is read: the samples are decoded as the track plays.
+std::unique_ptr<SdlMusicPlayer::Track> loadVorbis(std::string bytes, std::string& failure)
 {
-    MemoryReader reader{&bytes};
+    std::string error;
+    auto track = std::make_unique<SdlMusicPlayer::Track>();
+    track->encoded = std::move(bytes);
+    MemoryReader reader{&track->encoded};
     OggVorbis_File file;
-    ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
-    if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) {
-        error = "not an Ogg Vorbis stream";
+    if (ov_open_callbacks(&reader, &file, nullptr, 0, memoryCallbacks()) != 0) {
+        failure = "not an Ogg Vorbis stream";
         return nullptr;
     }
-    auto track = std::make_unique<SdlMusicPlayer::Track>();
     const vorbis_info* info = ov_info(&file, -1);
+    const ogg_int64_t frames = ov_pcm_total(&file, -1);
     if (!info || info->channels < 1 || info->channels > 2 || info->rate < 8000 || info->rate > 192000) {
         error = "unsupported channels or rate";
-        ov_clear(&file);
-        return nullptr;
-    }
-    track->rate = int(info->rate);
-    track->channels = info->channels;
-    char buffer[16384];
-    int section = 0;
-    for (;;) {
-        long got = ov_read(&file, buffer, sizeof buffer, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
-        if (got == OV_HOLE)
-            continue;
-        if (got < 0) {
-            error = "damaged Ogg Vorbis data";
-            ov_clear(&file);
-            return nullptr;
-        }
-        if (got == 0)
-            break;
-        if ((track->samples.size() * 2 + size_t(got)) > SdlMusicPlayer::kMaxDecodedBytes) {
-            error = "longer than a background track may be";
-            ov_clear(&file);
-            return nullptr;
-        }
-        const size_t at = track->samples.size();
-        track->samples.resize(at + size_t(got) / 2);
-        std::memcpy(track->samples.data() + at, buffer, size_t(got) / 2 * 2);
+    } else if (frames <= 0) {
+        error = "no samples";
+    } else {
+        track->rate = int(info->rate);
+        track->channels = info->channels;
+        track->frames = size_t(frames);
         // A later section may change the stream's layout; the game's tracks have one.
-        const vorbis_info* now = ov_info(&file, section);
-        if (!now || now->channels != track->channels || now->rate != track->rate) {
-            error = "the stream changes its layout";
-            ov_clear(&file);
-            return nullptr;
+        for (long link = 0; link < ov_streams(&file) && error.empty(); ++link) {
+            const vorbis_info* section = ov_info(&file, int(link));
+            if (!section || section->channels != track->channels || section->rate != track->rate)
+                error = "the stream changes its layout";
         }
+        // Its first samples decode: the rest is found out as it plays.
+        char first[4096];
+        int at = 0;
+        long got = OV_HOLE;
+        for (int tries = 0; got == OV_HOLE && tries < 8; ++tries)
+            got = ov_read(&file, first, sizeof first, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &at);
+        if (error.empty() && got <= 0)
+            error = "damaged Ogg Vorbis data";
     }
     ov_clear(&file);
+    if (!error.empty()) {
+        failure = error;
+        return nullptr;
+    }
     return track;
 }
 
-std::unique_ptr<SdlMusicPlayer::Track> decodeWav(const std::string& bytes, std::string& error)
+std::unique_ptr<SdlMusicPlayer::Track> loadWav(const std::string& bytes, std::string& error)
 {
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SDL_AudioSpec spec;
@@ -129,26 +125,74 @@ std::unique_ptr<SdlMusicPlayer::Track> decodeWav(const std::string& bytes, std::
     const size_t converted = convert.needed ? size_t(convert.len_cvt) : size_t(length);
     track->samples.resize(converted / 2);
     std::memcpy(track->samples.data(), work.data(), track->samples.size() * 2);
+    track->frames = track->samples.size() / size_t(track->channels);
+    if (track->frames == 0) {
+        error = "no samples";
+        return nullptr;
+    }
     return track;
 }
 
 } // namespace
 
-std::unique_ptr<SdlMusicPlayer::Track> SdlMusicPlayer::decode(const std::string& bytes, std::string& error)
-{
-    std::unique_ptr<Track> track;
-    if (bytes.size() >= 4 && bytes.compare(0, 4, "OggS") == 0)
-        track = decodeVorbis(bytes, error);
-    else if (bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0)
-        track = decodeWav(bytes, error);
-    else
-        error = "neither Ogg Vorbis nor WAV";
-    if (track && track->samples.empty()) {
-        error = "no samples";
-        track.reset();
+// A Vorbis decoder over a track's bytes, at a frame of it.
+class SdlMusicPlayer::Stream {
+public:
+    static std::unique_ptr<Stream> open(const Track& track, size_t frame)
+    {
+        std::unique_ptr<Stream> stream(new Stream(track));
+        if (ov_open_callbacks(&stream->m_reader, &stream->m_file, nullptr, 0, memoryCallbacks()) != 0)
+            return nullptr;
+        stream->m_opened = true;
+        if (frame > 0 && ov_pcm_seek(&stream->m_file, ogg_int64_t(frame)) != 0)
+            return nullptr;
+        return stream;
     }
-    return track;
+    ~Stream()
+    {
+        if (m_opened)
+            ov_clear(&m_file);
+    }
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+
+    bool rewind() { return ov_pcm_seek(&m_file, 0) == 0; }
+    // Up to `samples` interleaved samples into out: how many, 0 at the stream's end, negative when damaged.
+    long read(int16_t* out, size_t samples)
+    {
+        int section = 0;
+        const int bytes = int(std::min<size_t>(samples, 1u << 14) * 2);
+        for (int holes = 0; holes < 64; ++holes) {
+            const long got = ov_read(&m_file, reinterpret_cast<char*>(out), bytes, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2,
+                                     1, &section);
+            if (got != OV_HOLE)
+                return got < 0 ? got : got / 2;
+        }
+        return -1;
+    }
+
+private:
+    explicit Stream(const Track& track) : m_reader{&track.encoded} {}
+    MemoryReader m_reader;
+    OggVorbis_File m_file{};
+    bool m_opened = false;
+};
+
+std::unique_ptr<SdlMusicPlayer::Track> SdlMusicPlayer::load(std::string bytes, std::string& error)
+{
+    if (bytes.size() > kMaxFileBytes) {
+        error = "larger than a background track may be";
+        return nullptr;
+    }
+    if (bytes.size() >= 4 && bytes.compare(0, 4, "OggS") == 0)
+        return loadVorbis(std::move(bytes), error);
+    if (bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0)
+        return loadWav(bytes, error);
+    error = "neither Ogg Vorbis nor WAV";
+    return nullptr;
 }
+
+SdlMusicPlayer::SdlMusicPlayer() = default;
 
 SdlMusicPlayer::~SdlMusicPlayer() { closeDevice(); }
 
@@ -160,7 +204,7 @@ const SdlMusicPlayer::Track* SdlMusicPlayer::track(const std::string& fullPath)
     std::string error = "cannot be read";
     std::unique_ptr<Track> decoded;
     if (auto bytes = FileUtils::getInstance().getStringFromFile(fullPath))
-        decoded = decode(*bytes, error);
+        decoded = load(std::move(*bytes), error);
     if (!decoded)
         logf("cannot load music %s: %s", fullPath.c_str(), error.c_str());
     const Track* result = decoded.get();
@@ -229,7 +273,7 @@ void SdlMusicPlayer::setSilent(bool silent)
 size_t SdlMusicPlayer::silentFrame() const
 {
     const uint64_t elapsed = SDL_GetTicks64() - m_silentSince;
-    const size_t frames = m_track->samples.size() / size_t(m_track->channels);
+    const size_t frames = m_track->frames;
     size_t frame = m_frame + size_t(elapsed * uint64_t(m_track->rate) / 1000);
     if (frame >= frames)
         frame = m_loop ? frame % frames : frames;
@@ -241,7 +285,7 @@ bool SdlMusicPlayer::isPlaying() const
     if (!m_track || m_paused || !isDeviceOpen())
         return false;
     if (m_silentSince)
-        return m_loop || silentFrame() < m_track->samples.size() / size_t(m_track->channels);
+        return m_loop || silentFrame() < m_track->frames;
     SDL_LockAudioDevice(m_device);
     const bool finished = m_finished;
     SDL_UnlockAudioDevice(m_device);
@@ -287,10 +331,18 @@ bool SdlMusicPlayer::openDevice()
     want.samples = kBlockSamples;
     want.callback = fill;
     want.userdata = this;
+    if (!m_track->encoded.empty()) {
+        m_stream = Stream::open(*m_track, m_frame);
+        if (!m_stream) {
+            logf("music: cannot decode from %.1f s on", double(m_frame) / double(m_track->rate));
+            return false;
+        }
+    }
     SDL_AudioSpec have{};
     // SDL converts if the device wants another layout; the block size is what keeps wakeups rare.
     m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!m_device) {
+        m_stream.reset();
         logf("music plays unheard: cannot open the music device: %s", SDL_GetError());
         m_silent = true;
         return openDevice();
@@ -303,45 +355,59 @@ void SdlMusicPlayer::closeDevice()
 {
     if (m_silentSince) {
         m_frame = silentFrame();
-        m_finished = !m_loop && m_frame >= m_track->samples.size() / size_t(m_track->channels);
+        m_finished = !m_loop && m_frame >= m_track->frames;
         m_silentSince = 0;
     }
     if (!m_device)
         return;
     SDL_CloseAudioDevice(m_device);
     m_device = 0;
+    m_stream.reset();
 }
 
 void SdlMusicPlayer::fill(void* self, uint8_t* stream, int length)
 {
-    auto* player = static_cast<SdlMusicPlayer*>(self);
-    auto* out = reinterpret_cast<int16_t*>(stream);
-    const size_t wanted = size_t(length) / 2;
-    std::memset(stream, 0, size_t(length));
-    const Track* track = player->m_track;
-    if (!track || player->m_finished)
+    static_cast<SdlMusicPlayer*>(self)->render(reinterpret_cast<int16_t*>(stream), size_t(length) / 2);
+}
+
+void SdlMusicPlayer::render(int16_t* out, size_t wanted)
+{
+    std::fill(out, out + wanted, int16_t(0));
+    const Track* track = m_track;
+    if (!track || m_finished)
         return;
     const size_t channels = size_t(track->channels);
-    const size_t frames = track->samples.size() / channels;
     size_t written = 0;
-    while (written < wanted && !player->m_finished) {
-        if (player->m_frame >= frames) {
-            if (!player->m_loop) {
-                player->m_finished = true;
+    while (written < wanted && !m_finished) {
+        if (m_frame >= track->frames) {
+            if (!m_loop || (m_stream && !m_stream->rewind())) {
+                m_finished = true;
                 break;
             }
-            player->m_frame = 0;
+            m_frame = 0;
         }
-        const size_t take = std::min(wanted - written, (frames - player->m_frame) * channels);
-        const int16_t* from = track->samples.data() + player->m_frame * channels;
-        if (player->m_volume >= 256) {
-            std::memcpy(out + written, from, take * 2);
+        size_t take = std::min(wanted - written, (track->frames - m_frame) * channels);
+        if (!track->encoded.empty()) {
+            if (!m_stream)
+                m_stream = Stream::open(*track, m_frame);
+            const long got = m_stream ? m_stream->read(out + written, take) : -1;
+            if (got < 0) { // damaged past its first samples: the track ends here
+                m_finished = true;
+                break;
+            }
+            if (got == 0) { // the header promised more than there is
+                m_frame = track->frames;
+                continue;
+            }
+            take = std::min(size_t(got), take);
         } else {
-            for (size_t i = 0; i < take; ++i)
-                out[written + i] = int16_t(int(from[i]) * player->m_volume / 256);
+            std::memcpy(out + written, track->samples.data() + m_frame * channels, take * 2);
         }
+        if (m_volume < 256)
+            for (size_t i = written; i < written + take; ++i)
+                out[i] = int16_t(int(out[i]) * m_volume / 256);
         written += take;
-        player->m_frame += take / channels;
+        m_frame += take / channels;
     }
 }
 

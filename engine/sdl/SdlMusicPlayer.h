@@ -1,8 +1,10 @@
 #pragma once
-// Background music on an SDL audio device of its own. A track is decoded whole when first used (the game's
-// tracks are short), so the device callback only copies samples; the device asks for them in large blocks,
-// since music needs no quick start, and a paused or stopped track closes the device: quiet screens wake
-// nothing; where no device can be heard the track plays by the clock alone. Effects keep their own quick device (SDL_mixer), see SdlAudioBackend.
+// Background music on an SDL audio device of its own. An Ogg Vorbis track stays compressed in memory and is
+// decoded one device block ahead as it plays (a few minutes of samples would be tens of MiB); a WAV track is
+// small and kept as samples. The device asks for large blocks, since music needs no quick start, and a paused
+// or stopped track closes the device: quiet screens wake nothing; where no device can be heard the track plays
+// by the clock alone and nothing is decoded. Effects keep their own quick device (SDL_mixer), see
+// SdlAudioBackend.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -14,17 +16,20 @@ namespace engine {
 
 class SdlMusicPlayer {
 public:
-    SdlMusicPlayer() = default;
+    SdlMusicPlayer();
     ~SdlMusicPlayer();
     SdlMusicPlayer(const SdlMusicPlayer&) = delete;
     SdlMusicPlayer& operator=(const SdlMusicPlayer&) = delete;
 
     // Samples per device block: about 93 ms at 44.1 kHz, about eleven wakeups a second.
     static constexpr int kBlockSamples = 4096;
-    // Decoded tracks larger than this are refused (about three minutes of stereo at 48 kHz).
+    // WAV tracks whose samples are larger than this are refused (about three minutes of stereo at 48 kHz), and
+    // so are files larger than kMaxFileBytes.
     static constexpr size_t kMaxDecodedBytes = 32u << 20;
+    static constexpr size_t kMaxFileBytes = 16u << 20;
 
-    // Decodes the track into the cache; false (logged once) when it cannot be read or decoded.
+    // Reads the track into the cache and checks that it decodes (its header, for Ogg Vorbis); false (logged
+    // once) when it cannot be read or decoded.
     bool preload(const std::string& fullPath);
     // Starts the track from its beginning; false when it cannot be decoded or no device opens.
     bool play(const std::string& fullPath, bool loop);
@@ -46,15 +51,22 @@ public:
     // 0..1, applied to every sample.
     void setVolume(float volume);
 
+    // The next samples of the playing track (interleaved, at its rate and channels), as the device would get
+    // them: silence once it has finished or when nothing plays. What the device callback calls.
+    void render(int16_t* out, size_t samples);
+
     struct Track {
         int rate = 0;
         int channels = 0;
-        std::vector<int16_t> samples; // interleaved
+        size_t frames = 0;
+        std::vector<int16_t> samples; // interleaved; WAV only
+        std::string encoded;          // Ogg Vorbis only: decoded as it plays
     };
-    // Decodes Ogg Vorbis or WAV bytes; null when they are neither or too long.
-    static std::unique_ptr<Track> decode(const std::string& bytes, std::string& error);
+    // Reads Ogg Vorbis (its header) or WAV bytes (whole); null when they are neither, damaged or too long.
+    static std::unique_ptr<Track> load(std::string bytes, std::string& error);
 
 private:
+    class Stream;
     bool openDevice();
     size_t silentFrame() const;
     void closeDevice();
@@ -63,6 +75,7 @@ private:
 
     std::map<std::string, std::unique_ptr<Track>> m_tracks; // null: could not be decoded
     const Track* m_track = nullptr;
+    std::unique_ptr<Stream> m_stream; // the Vorbis decoder at m_frame, while a device plays it
     uint32_t m_device = 0;
     size_t m_frame = 0; // next frame to play
     bool m_loop = false;

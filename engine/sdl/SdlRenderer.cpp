@@ -343,6 +343,12 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
             const bool plain = texture.isOpaque() && untinted;
             // A picture the window scales is drawn from a copy resampled once to the size it shows at: a copy
             // without stretching costs what drawing the design at its own size does.
+            // Wholly off the output or outside the clip (a sidebar waiting beside the screen, most pictures of a
+            // frame that redraws only the clock): no copy is made for it, nothing is handed to SDL.
+            const SDL_Rect reach{whole.x - 1, whole.y - 1, whole.w + 2, whole.h + 2};
+            if (outsideClip(reach) || reach.x >= m_outputWidth || reach.y >= m_outputHeight ||
+                reach.x + reach.w <= 0 || reach.y + reach.h <= 0)
+                return;
             SDL_Texture* copy = nullptr;
             Image::Region interior = texture.opaqueInterior();
             const bool stretched = whole.w != source.w || whole.h != source.h;

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -24,6 +25,29 @@ SDL_Texture* SdlTextureCache::upload(SDL_Renderer* renderer, const Image& image,
         return nullptr;
     }
     if (SDL_UpdateTexture(texture, nullptr, argb.data(), image.width() * 4) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+SDL_Texture* SdlTextureCache::uploadSpent(SDL_Renderer* renderer, Image& image)
+{
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                             image.width(), image.height());
+    if (!texture)
+        return nullptr;
+    // RGBA bytes to ARGB words in native order, in place: the same four bytes a pixel, rearranged.
+    for (int y = 0; y < image.height(); ++y) {
+        uint8_t* p = image.row(y);
+        for (int x = 0; x < image.width(); ++x, p += 4) {
+            const uint32_t argb = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+            std::memcpy(p, &argb, 4);
+        }
+    }
+    if (SDL_UpdateTexture(texture, nullptr, image.pixels(), int(image.stride())) != 0) {
         SDL_DestroyTexture(texture);
         return nullptr;
     }

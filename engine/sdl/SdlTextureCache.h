@@ -30,6 +30,9 @@ public:
     // A texture of this renderer holding the image's pixels (null when the renderer refuses it); scratch holds
     // them on their way.
     static SDL_Texture* upload(SDL_Renderer* renderer, const Image& image, std::vector<uint32_t>& scratch);
+    // The same for a picture that is not needed afterwards: its own pixels are put in SDL's order, so no
+    // second picture's worth of memory is taken on the way.
+    static SDL_Texture* uploadSpent(SDL_Renderer* renderer, Image& image);
 
 private:
     SDL_Renderer* m_renderer;

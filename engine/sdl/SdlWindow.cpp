@@ -20,8 +20,9 @@
 namespace engine {
 
 namespace {
-// Longest sleep: keeps the loop's sense of time fresh without costing anything noticeable.
-constexpr double kMaxSleep = 0.5;
+// A sleep toward a timer ends this much after it is due: SDL counts its wait in whole milliseconds and may end
+// it a little early, and a wake just before the timer would cost a second wake for it.
+constexpr double kLateMargin = 0.002;
 // After a long stall (a dragged window, a debugger) the lost time is dropped rather than replayed.
 constexpr int kMaxFramesPerWake = 120;
 } // namespace
@@ -322,10 +323,11 @@ void SdlWindow::stepDueFrames(bool wasIdle)
     m_lastCounter = now;
     double interval = director.getAnimationInterval();
     int frames = int(m_pendingSeconds / interval);
-    if (frames > 1 && wasIdle) {
-        // Nothing ran per frame and no timer fell due while asleep: the slept time is one frame, not dozens.
-        double slept = frames * interval;
-        m_pendingSeconds -= slept;
+    if (wasIdle && m_pendingSeconds > interval) {
+        // Nothing ran per frame while asleep: the slept time is one frame, not dozens, and all of it counts, so
+        // the timer the sleep was for is due in this frame.
+        const double slept = m_pendingSeconds;
+        m_pendingSeconds = 0;
         director.stepFrame(float(slept));
         return;
     }
@@ -380,11 +382,14 @@ void SdlWindow::runOnce(double maxWaitSeconds)
     Director& director = Director::getInstance();
     double interval = director.getAnimationInterval();
     double wait = director.secondsUntilNextWork();
-    // Work to do: wake at the next frame boundary. Otherwise sleep until the next timer or an event.
+    // Work to do: wake at the next frame boundary. Otherwise sleep until the next timer, an event or a call
+    // from another thread (each wakes the loop through an SDL event): nothing else needs a wake.
     bool idle = wait > interval && !director.needsRedraw();
     if (wait <= 0 || director.needsRedraw())
         wait = std::max(0.0, interval - m_pendingSeconds);
-    wait = std::clamp(wait, 0.0, std::min(maxWaitSeconds, kMaxSleep));
+    else if (idle && wait < Director::kIdleWait)
+        wait += kLateMargin;
+    wait = std::clamp(wait, 0.0, std::min(maxWaitSeconds, Director::kIdleWait));
 
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, int(std::ceil(wait * 1000)))) {
@@ -403,7 +408,7 @@ void SdlWindow::run()
     m_lastCounter = SDL_GetPerformanceCounter();
     m_pendingSeconds = 0;
     while (!m_quit)
-        runOnce(kMaxSleep);
+        runOnce(Director::kIdleWait);
 }
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/FileUtils.h"
 #include "engine/GameLoopInbox.h"
 #include "engine/TextureCache.h"
+#include "engine/Node.h"
 #include "host/HostEntryPoints.h"
 #include "host/hNetworkMessage.h"
 #include "host/recording/RecordingHost.h"
@@ -28,10 +29,12 @@ namespace {
 
 struct CountingRenderer : app::PhoneApp::SurfaceRenderer {
     void contextCreated() override { ++contexts; }
-    void drawFrame(int width, int height) override
+    bool drawFrame(int width, int height) override
     {
         ++frames;
         size = {width, height};
+        engine::Node::setRedrawNeeded(false); // as drawing the scene does
+        return true;
     }
     int contexts = 0;
     int frames = 0;
@@ -101,6 +104,10 @@ TEST(PhoneFrameStep, IsClampedAndRefusesWhatIsNoTime)
     };
     for (auto [given, step] : cases)
         EXPECT_EQ(app::PhoneApp::clampedStep(given), step) << given;
+    // After a frame that said nothing was due for a while, the host's wait is stepped whole, up to that while.
+    EXPECT_EQ(app::PhoneApp::clampedStep(3.0f, 5.0), 3.0f);
+    EXPECT_EQ(app::PhoneApp::clampedStep(10.0f, 1.0), 1.25f);
+    EXPECT_EQ(app::PhoneApp::clampedStep(inf, 5.0), 0);
 }
 
 // The start binds the loop's thread first and builds the process-wide objects there: host calls from other
@@ -165,6 +172,36 @@ TEST_F(PhoneAppTest, TheSurfaceSizeTellsTheTableHowWideItIs)
     EXPECT_EQ(director.getSurfaceWidth(), 2000);
     EXPECT_NEAR(director.getSurfaceRect().size.width, 2000 * 800 / 1200.0, 0.5);
     EXPECT_NEAR(director.getSurfaceRect().midX(), 240, 0.5);
+}
+
+// A host that renders only when asked: a new surface is drawn, a still screen asks for nothing and draws nothing,
+// and a call handed over from another thread asks for a frame at once.
+TEST_F(PhoneAppTest, AStillScreenAsksForNoFrameUntilSomethingArrives)
+{
+    start();
+    m_phone->surfaceCreated();
+    m_phone->surfaceChanged(720, 1200);
+    std::atomic<int> asked {0};
+    m_phone->setFrameWanted([&](double seconds) {
+        if (seconds == 0)
+            asked.fetch_add(1);
+    });
+    EXPECT_TRUE(m_phone->frameWhenChanged(0).drawn) << "a new surface";
+    // The intro's second, then the menu settles: frames only as the game asks, in a clock of its own.
+    double next = 0;
+    for (int i = 0; i < 2000 && next >= 0; ++i) {
+        m_phone->frameWhenChanged(float(std::max(next, 1.0 / 60)));
+        next = m_phone->nextFrameIn();
+    }
+    ASSERT_LT(next, 0) << "the main menu never settles";
+    const int drawn = m_renderer->frames;
+    EXPECT_FALSE(m_phone->frameWhenChanged(5).drawn);
+    EXPECT_EQ(m_renderer->frames, drawn);
+    asked = 0;
+    std::thread hostThread([] { engine::GameLoopInbox::getInstance().post([] {}); });
+    hostThread.join();
+    EXPECT_EQ(asked.load(), 1);
+    m_phone->setFrameWanted(nullptr);
 }
 
 // The autosave writes on its own thread on the phone too; the background waits for it.

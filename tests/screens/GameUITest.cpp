@@ -193,6 +193,7 @@ TEST_F(GameUITest, ClockTicksEverySecondOnlyInPlay)
     EXPECT_EQ(ui.order, eGameOrder_Pause);
     advance(3);
     EXPECT_EQ(ui.m_nPlayTime, 3);
+    EXPECT_GE(director().secondsUntilNextWork(), engine::Director::kIdleWait) << "the paused clock wakes the loop";
 
     backKey(); // closes the popup and plays on
     EXPECT_EQ(ui.order, eGameOrder_Play);

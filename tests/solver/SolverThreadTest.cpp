@@ -2,6 +2,8 @@
 // new game drops the deal's, and the game thread never waits for a search to end.
 #include "SolverTestSupport.h"
 
+#include "engine/Director.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -38,6 +40,28 @@ TEST_F(SolverThreadTest, DroppingASearchStopsItAtOnce)
         search.reset();
         EXPECT_EQ(EndlessHooks::cancelled.load(), round + 1);
     }
+}
+
+// The table asks in its frames whether a search is done: the end of one wakes a loop that sleeps on a still
+// table, or the deal would wait for the next touch.
+TEST_F(SolverThreadTest, AnEndedSearchAsksForAFrame)
+{
+    SolverLink::link({[](const std::vector<int>&) { return 1; },
+                      [](std::vector<DealLayout> layouts, int, bool, const std::atomic<bool>&) {
+                          return std::move(layouts.back());
+                      },
+                      [](const PosInfo&, bool, const std::atomic<bool>&) { return false; }});
+    engine::Director& director = engine::Director::getInstance();
+    director.reset();
+    std::unique_ptr<SolverLink::Search> search =
+        SolverLink::startClassicLayout(RandomLayout::classicDescription(1), true);
+    ASSERT_NE(search, nullptr);
+    for (int i = 0; i < 5000 && !search->done(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(search->done());
+    search->takeLayout(); // the thread has ended
+    EXPECT_TRUE(director.isFrameRequested());
+    director.reset();
 }
 
 TEST_F(SolverThreadTest, OffTheSearchIsNotStarted)

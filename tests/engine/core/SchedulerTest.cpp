@@ -18,6 +18,20 @@ protected:
     }
 };
 
+// A clock started again mid-beat: its first call after the given delay, then every interval; the wait the loop
+// may sleep is that delay, not a whole interval.
+TEST_F(SchedulerTest, AFirstDelayPlacesTheFirstCallThenTheIntervalFollows)
+{
+    auto node = child();
+    std::vector<int> firedOnFrame;
+    int frame = 0;
+    node->schedule("clock", [&](float) { firedOnFrame.push_back(frame); }, 1.0f, 0.25f);
+    EXPECT_NEAR(director().getScheduler().secondsUntilNextTimer(), 0.25, 1e-6);
+    for (frame = 1; frame <= 150; ++frame)
+        frames(1);
+    EXPECT_EQ(firedOnFrame, (std::vector<int>{15, 75, 135}));
+}
+
 TEST_F(SchedulerTest, IntervalTimersKeepExactTimeOverManyFrames)
 {
     auto node = child();

@@ -186,16 +186,20 @@ TEST_F(ScaledPicturesTest, AScaledWindowDrawsUprightPicturesFromCopiesMadeAtItsS
         int width, height;
         float rotation;
         size_t copies;
+        float x = 240;
+        size_t textures = 1 - copies;
     };
     const Case cases[] = {
         {480, 800, 0, 0},  // the design size: drawn as it is, no copy
         {547, 912, 0, 1},  // the window a 1280 x 1024 screen opens
         {379, 632, 0, 1},
         {547, 912, 30, 0}, // turned: stretched as drawn
+        {547, 912, 0, 0, -40, 0}, // waiting beside the screen: neither copied nor uploaded until it shows
+        {547, 912, 0, 0, 530, 0},
     };
     for (const Case& c : cases) {
         RefPtr<Sprite> sprite;
-        RefPtr<Node> root = sceneOf("p.png", 240, 400, sprite);
+        RefPtr<Node> root = sceneOf("p.png", c.x, 400, sprite);
         ASSERT_TRUE(sprite);
         sprite->setRotation(c.rotation);
         Screenshot shot(c.width, c.height);
@@ -203,7 +207,9 @@ TEST_F(ScaledPicturesTest, AScaledWindowDrawsUprightPicturesFromCopiesMadeAtItsS
         shot.draw(*root);
         shot.draw(*root); // the second frame draws the copy made in the first
         EXPECT_EQ(shot.renderer()->scaledPictures().size(), c.copies) << c.width << " " << c.rotation;
-        EXPECT_EQ(shot.renderer()->textures().size(), 1 - c.copies) << "a picture drawn from its copy alone";
+        EXPECT_EQ(shot.renderer()->textures().size(), c.textures) << "a picture drawn from its copy alone";
+        if (c.x != 240)
+            continue;
         // One copy holds the sprite's pixels at the window's size.
         const float scale = float(c.width) / 480;
         const size_t side = size_t(20 * scale + 1);

@@ -1,5 +1,6 @@
 #include "engine/Director.h"
 #include "engine/EventListenerKeyboard.h"
+#include "engine/GameLoopInbox.h"
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
@@ -15,7 +16,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/actions/MoveBy.h"
+
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -176,6 +181,75 @@ TEST(SdlWindow, AFrameDrawnInPartLooksLikeAWholeRedraw)
         ASSERT_FALSE(partial.empty());
         EXPECT_TRUE(partial == windowPixels(window)) << change.what;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The loop sleeps until its next work and wakes for it on time: a timer, the clock's second, an animation, a
+// call from another thread. Each wait is capped at 2 s, so a sleep that overshoots shows as lateness here
+// rather than as an hour-long hang; the bounds are loose, for a busy machine.
+TEST(SdlWindow, TheLoopWakesOnTimeForItsNextWork)
+{
+    using Clock = std::chrono::steady_clock;
+    Director& director = Director::getInstance();
+    director.reset();
+    SdlWindow window;
+    ASSERT_TRUE(window.open("test", 240, 400)) << SDL_GetError();
+    auto scene = Scene::create();
+    director.runWithScene(scene);
+    for (int i = 0; i < 5; ++i)
+        window.runOnce(0.02); // the window shows and settles
+    constexpr double kLate = 0.15, kCap = 2.0;
+    auto secondsSince = [](Clock::time_point start) {
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    // Runs the loop until done() holds (or the cap passes): the seconds it took, the wakes in *wakes.
+    auto runUntil = [&](const std::function<bool()>& done, int* wakes = nullptr) {
+        const auto start = Clock::now();
+        int count = 0;
+        while (!done() && secondsSince(start) < kCap) {
+            window.runOnce(kCap);
+            ++count;
+        }
+        if (wakes)
+            *wakes = count;
+        return secondsSince(start);
+    };
+
+    bool fired = false;
+    director.getScheduler().scheduleOnce(nullptr, "once", [&](float) { fired = true; }, 0.3f);
+    double took = runUntil([&] { return fired; });
+    EXPECT_GE(took, 0.28);
+    EXPECT_LT(took, 0.3 + kLate) << "a one-shot timer";
+
+    // A clock's second: four ticks in four quarters, each on its own wake, none lost to an early one.
+    int ticks = 0, wakes = 0;
+    director.getScheduler().schedule(nullptr, "clock", [&](float) { ++ticks; }, 0.25f);
+    took = runUntil([&] { return ticks == 4; }, &wakes);
+    director.getScheduler().unschedule(nullptr, "clock");
+    EXPECT_LT(took, 1.0 + kLate) << "an interval timer";
+    EXPECT_LE(wakes, 6);
+
+    auto node = Node::create();
+    scene->addChild(node);
+    node->runAction(MoveBy::create(0.3f, Vec2(100, 0)));
+    took = runUntil([&] { return node->getNumberOfRunningActions() == 0; });
+    EXPECT_LT(took, 0.3 + kLate) << "an animation";
+
+    // Nothing to do: the loop sleeps through, and only another thread's call wakes it, at once.
+    bool called = false;
+    std::thread host([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        GameLoopInbox::getInstance().post([&] { called = true; });
+    });
+    took = runUntil([&] { return called; }, &wakes);
+    host.join();
+    EXPECT_GE(took, 1.18);
+    EXPECT_LT(took, 1.2 + kLate) << "a call from another thread";
+    EXPECT_LE(wakes, 2) << "woken while there was nothing to do";
+    director.reset();
 }
 
 } // namespace

@@ -215,3 +215,47 @@ TEST_F(AudioPlayerTest, MixerBackendStartsWithoutAnAudioDevice)
     else
         unsetenv("SDL_AUDIODRIVER");
 }
+
+// Music is decoded block by block as it plays: the samples do not depend on the device's block size, a
+// looping track starts again at its first sample, and a WAV track (kept whole) plays the same way.
+TEST(SdlMusicPlayer, TracksPlayTheSameSamplesInAnyBlocksAndLoopToTheirStart)
+{
+    TempFolder temp;
+    const std::string wav = temp.path() + "/tone.wav";
+    std::ofstream(wav, std::ios::binary) << waveFile();
+    for (const std::string& path : { std::string(SPIDER_ASSETS_DIR) + "/sound/03.ogg", wav }) {
+        SCOPED_TRACE(path);
+        std::string error;
+        auto track = engine::SdlMusicPlayer::load(*engine::FileUtils::getInstance().getStringFromFile(path), error);
+        ASSERT_TRUE(track) << error;
+        const size_t total = track->frames * size_t(track->channels);
+        auto play = [&](size_t block) {
+            engine::SdlMusicPlayer player;
+            player.setSilent(true);
+            EXPECT_TRUE(player.play(path, true));
+            std::vector<int16_t> out(total + 3000);
+            for (size_t at = 0; at < out.size(); at += block)
+                player.render(out.data() + at, std::min(block, out.size() - at));
+            return out;
+        };
+        const std::vector<int16_t> large = play(8192), small = play(998);
+        EXPECT_EQ(large, small);
+        EXPECT_TRUE(std::equal(large.begin() + std::ptrdiff_t(total), large.end(), large.begin()));
+        EXPECT_TRUE(std::any_of(large.begin(), large.end(), [](int16_t s) { return std::abs(s) > 1000; }));
+    }
+}
+
+TEST(SdlMusicPlayer, DamagedOrForeignBytesAreRefused)
+{
+    const std::string ogg = *engine::FileUtils::getInstance().getStringFromFile(
+        std::string(SPIDER_ASSETS_DIR) + "/sound/01.ogg");
+    std::string wrecked = ogg;
+    for (size_t i = 200; i < wrecked.size(); ++i)
+        wrecked[i] = char(i * 131);
+    for (const std::string& bytes : { std::string(), std::string("OggS"), ogg.substr(0, 100), wrecked,
+                                      std::string("RIFF\0\0\0\0WAVE", 12), std::string("ID3 mp3") }) {
+        std::string error;
+        EXPECT_FALSE(engine::SdlMusicPlayer::load(bytes, error)) << bytes.size();
+        EXPECT_FALSE(error.empty());
+    }
+}

@@ -157,24 +157,30 @@ long memoryKiB(const std::string& key)
 }
 
 bool frames(int n) { return call(kActivity, "frames", "(I)Z", {number(n)}).z; }
+int renderWhenAsked(int millis) { return call(kActivity, "renderWhenAsked", "(I)I", {number(millis)}).i; }
+void touch(int phase, float x, float y)
+{
+    call(kActivity, "touchDesign", "(IFF)V", {number(phase), floating(x), floating(y)});
+}
 void tap(float x, float y) { call(kActivity, "tapDesign", "(FF)V", {floating(x), floating(y)}); }
 
-TEST(JniGame, AJavaHostStartsTheWholeGameAndPlaysItThroughTheEntryPoints)
+// The game runs once a process; a second start in the same process is skipped (each test has its ctest run).
+bool g_started = false;
+
+// One picture the package answers with no bytes: missing, asked for once until a new GL context.
+constexpr const char* kHollow = "menu/mainmenu_img_title.png";
+
+// Packs the assets, starts the game headless with a script that runs past the one-second intro to the main menu.
+bool startGame(const std::filesystem::path& dir)
 {
-    ASSERT_NE(g_env, nullptr);
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("spider-jni-game-" + std::to_string(::getpid()));
+    g_started = true;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-
-    // Started headless with a script that runs past the one-second intro to the main menu.
     const std::filesystem::path script = dir / "launch.txt";
     std::ofstream(script) << "wait 2\n";
     // The assets come from a zip of the assets folder, read by the host with java.util.zip; the fonts from a
     // folder it names.
     const std::filesystem::path zip = dir / "package.zip";
-    // One picture the package answers with no bytes: missing, asked for once until a new GL context.
-    constexpr const char* kHollow = "menu/mainmenu_img_title.png";
     jvalue hollow;
     hollow.l = text(kHollow);
     call(kActivity, "hollowAsset", "(Ljava/lang/String;)V", {hollow});
@@ -190,13 +196,25 @@ TEST(JniGame, AJavaHostStartsTheWholeGameAndPlaysItThroughTheEntryPoints)
     start[3].l = text(zip.string());
     // A flat folder of font files, as a phone's system font folder is.
     start[4].l = text("/usr/share/fonts/truetype/liberation2");
-    ASSERT_TRUE(call(kActivity, "start",
-                     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Z",
-                     {start[0], start[1], start[2], start[3], start[4]}).z);
+    const char* signature =
+        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Z";
+    const bool started = call(kActivity, "start", signature, {start[0], start[1], start[2], start[3], start[4]}).z;
     for (jvalue& v : pack)
         g_env->DeleteLocalRef(v.l);
     for (jvalue& v : start)
         g_env->DeleteLocalRef(v.l);
+    return started;
+}
+
+TEST(JniGame, AJavaHostStartsTheWholeGameAndPlaysItThroughTheEntryPoints)
+{
+    ASSERT_NE(g_env, nullptr);
+    if (g_started)
+        GTEST_SKIP() << "the game already ran in this process";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("spider-jni-game-" + std::to_string(::getpid()));
+
+    ASSERT_TRUE(startGame(dir));
     // The intro is built (122) and ticks (82, 81); the main menu reports its screen name, then is built (82).
     EXPECT_EQ(takeCalls(), (std::vector<std::string>{"doJniMessage 122 0 0", "doJniMessage 82 0 0",
                                                      "doJniMessage 81 0 0", "doAnalytics_ScreenName MAINMENU",
@@ -326,6 +344,62 @@ TEST(JniGame, AJavaHostStartsTheWholeGameAndPlaysItThroughTheEntryPoints)
     // A host may also end its process without a word: the exit must still be clean.
     if (!std::getenv("SPIDER_JNI_NO_STOP"))
         call(kActivity, "stop", "()V");
+    std::filesystem::remove_all(dir);
+}
+
+// A host whose GL view renders only when the game asks (nativeDrawFrame, requestFrame), on a clock of its own:
+// a still screen asks for no frame at all, the table's clock for one a second, a drag for one a move.
+TEST(JniGame, AHostThatRendersWhenAskedGetsFramesOnlyWhenSomethingChanges)
+{
+    ASSERT_NE(g_env, nullptr);
+    if (g_started)
+        GTEST_SKIP() << "the game already ran in this process";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("spider-jni-frames-" + std::to_string(::getpid()));
+    ASSERT_TRUE(startGame(dir));
+    auto tapAndSettle = [](float x, float y, int settleMillis) {
+        touch(0, x, y);
+        renderWhenAsked(20);
+        touch(2, x, y);
+        renderWhenAsked(settleMillis);
+    };
+    struct Screen {
+        const char* name;
+        int frames; // in 5 s
+    };
+    std::vector<Screen> seen;
+    EXPECT_GT(renderWhenAsked(2000), 0) << "the new view's first frame";
+    seen.push_back({"main menu", renderWhenAsked(5000)});
+    EXPECT_EQ(seen.back().frames, 0) << "the still main menu";
+
+    tapAndSettle(127, 800 - 408, 1500); // Classic
+    tapAndSettle(240, 800 - 360, 5000); // one suit; the deal settles
+    EXPECT_EQ(dump(dir)["scene"].asString(), "SpiderGameScene");
+    seen.push_back({"table", renderWhenAsked(5000)});
+    EXPECT_GE(seen.back().frames, 5) << "the table's clock";
+    EXPECT_LE(seen.back().frames, 6) << "the table's clock";
+
+    // A card dragged to and fro: each move is drawn in a frame of its own (a clock tick may add one).
+    touch(0, 24, 800 - 200);
+    renderWhenAsked(20);
+    constexpr int kMoves = 30;
+    int dragFrames = 0;
+    for (int i = 1; i <= kMoves; ++i) {
+        touch(1, 24 + float(i * 6), 800 - 200);
+        dragFrames += renderWhenAsked(40);
+    }
+    EXPECT_GE(dragFrames, kMoves);
+    EXPECT_LE(dragFrames, kMoves + 2);
+    touch(2, 24 + kMoves * 6, 800 - 200);
+    renderWhenAsked(2000);
+
+    tapAndSettle(458, 800 - 100, 2000); // pause
+    EXPECT_NE(dump(dir)["table"]["popups"].size(), 0u);
+    seen.push_back({"pause popup", renderWhenAsked(5000)});
+    EXPECT_EQ(seen.back().frames, 0) << "the pause popup";
+    for (const Screen& screen : seen)
+        std::printf("render when asked, %-12s %.1f frames a second\n", screen.name, screen.frames / 5.0);
+    call(kActivity, "stop", "()V");
     std::filesystem::remove_all(dir);
 }
 

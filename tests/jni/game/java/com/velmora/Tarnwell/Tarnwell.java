@@ -32,6 +32,7 @@ public final class Tarnwell {
     public static native boolean nativeStart(String[] args);
     public static native int nativeRunScript(String path);
     public static native boolean nativeFrame(float seconds);
+    public static native int nativeDrawFrame(float seconds);
     public static native void nativeTouch(int phase, float x, float y);
     public static native void nativeBackKey();
     public static native void nativePause();
@@ -134,7 +135,61 @@ public final class Tarnwell {
         nativeSurfaceCreated();
         nativeSurfaceChanged(WIDTH, HEIGHT);
         running = true;
+        wantedAt = now; // a new view draws its first frame unasked
         return true;
+    }
+
+    // A GL view that renders only when asked, on a clock of its own: frames fall on its 60 Hz vsync, at the
+    // first one at or after the time the game asked for.
+    private static final double VSYNC = 1000.0 / 60.0;
+    private static double now = 0;       // ms
+    private static double lastFrame = 0; // ms
+    private static double wantedAt = -1; // ms, -1 when the game has asked for nothing
+    private static int framesDrawn = 0;
+
+    // The game asks for a frame within delayMillis (0: the next vsync), from the loop's thread after a frame
+    // or from the thread that hands it a touch.
+    public static synchronized void requestFrame(int delayMillis) {
+        double at = now + Math.max(0, delayMillis);
+        if (wantedAt < 0 || at < wantedAt)
+            wantedAt = at;
+    }
+
+    // Runs the view for millis of its clock: how many frames it rendered (framesDrawn() says how many of them
+    // the game drew).
+    public static int renderWhenAsked(int millis) {
+        double end = now + millis;
+        int frames = 0;
+        while (running) {
+            double at;
+            synchronized (Tarnwell.class) {
+                if (wantedAt < 0)
+                    break;
+                at = Math.ceil(Math.max(wantedAt, now) / VSYNC - 1e-9) * VSYNC;
+                if (at < lastFrame + VSYNC - 1e-9)
+                    at = lastFrame + VSYNC;
+                if (at > end)
+                    break;
+                now = at;
+                wantedAt = -1;
+            }
+            int result = nativeDrawFrame((float) ((now - lastFrame) / 1000.0));
+            lastFrame = now;
+            ++frames;
+            if ((result & 1) != 0)
+                ++framesDrawn;
+            if ((result & 2) != 0)
+                running = false;
+        }
+        now = Math.max(now, end);
+        return frames;
+    }
+
+    public static int framesDrawn() { return framesDrawn; }
+
+    // A touch at a point of the design space, handed over as the UI thread would, with no frame of its own.
+    public static void touchDesign(int phase, float x, float y) {
+        nativeTouch(phase, x * WIDTH / 480.0f, HEIGHT - y * HEIGHT / 800.0f);
     }
 
     // Frames of 1/60 s, as the render thread would deliver them; false once the game has asked to end.
