@@ -4,6 +4,7 @@
 #include "engine/Director.h"
 #include "engine/LayerColor.h"
 #include "engine/MenuItemSprite.h"
+#include "engine/Renderer.h"
 
 using engine::RefPtr;
 
@@ -30,6 +31,14 @@ void SurfaceVeil::fit()
         return;
     m_shade->setContentSize(size);
     m_item->setNormalImage(m_shade); // the item takes the shade's size: that is where touches land
+}
+
+void SurfaceVeil::visit(engine::Renderer& renderer, const engine::AffineTransform& parentWorld,
+                        uint8_t parentOpacity, engine::Color3B parentColor)
+{
+    renderer.pushOutputClip();
+    engine::Menu::visit(renderer, parentWorld, parentOpacity, parentColor);
+    renderer.popClip();
 }
 
 void SurfaceVeil::onEnter()

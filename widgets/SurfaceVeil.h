@@ -16,6 +16,9 @@ public:
     static engine::RefPtr<SurfaceVeil> create(uint8_t alpha, engine::MenuItem::Callback onTouch = {});
     void onEnter() override;
     void onExit() override;
+    // Over the bars beside a screen that keeps to the design too: the whole window darkens under a popup.
+    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentWorld, uint8_t parentOpacity,
+               engine::Color3B parentColor) override;
 
 private:
     SurfaceVeil() = default;
