@@ -74,8 +74,6 @@ int runDesktop(app::Application& application)
     // The title follows the game on the table; it changes only on frames that something happened in.
     int titleService = engine::Director::getInstance().addFrameService(
         [&window] { app::DesktopTitle::update(window.sdlWindow()); });
-    // The bars beside the table continue its cloth.
-    window.setBarPicture("global/global_img_mainbg.png");
     // The exit dialog's Yes closes the window.
     AppDelegate::setEndHandler([&window] { window.quit(); });
     application.launch();

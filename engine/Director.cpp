@@ -62,6 +62,12 @@ Rect Director::getSurfaceRect() const
 
 bool Director::runningSceneFillsSurface() const { return m_runningScene && m_runningScene->fillsSurface(); }
 
+bool Director::runningSceneShowsBars() const
+{
+    const bool widened = runningSceneFillsSurface() && getSurfaceRect().size.width > getWinSize().width;
+    return !m_barPicture.empty() && !widened;
+}
+
 void Director::replaceScene(RefPtr<Scene> scene)
 {
     if (!scene) {
@@ -244,6 +250,7 @@ void Director::reset()
     m_actions.removeAllActions();
     m_scheduler.unscheduleAll();
     m_surfaceWidth = m_surfaceHeight = 0;
+    m_barPicture.clear();
     m_dispatcher.removeAllEventListeners();
     m_input.clear();
     m_services.clear();

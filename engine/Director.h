@@ -10,6 +10,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <string>
 
 namespace engine {
 
@@ -36,6 +37,17 @@ public:
     Rect getSurfaceRect() const;
     // Whether the running scene lays out over the whole surface.
     bool runningSceneFillsSurface() const;
+    // The picture (an asset name) the bars beside the design show, in the window and in screenshots alike,
+    // tiled in tiles of that size (design units) from the design's origin; none leaves them black. A scene laid
+    // out across a wider surface draws its own cloth there instead.
+    void setBarPicture(std::string name, Size tile)
+    {
+        m_barPicture = std::move(name);
+        m_barTile = tile;
+    }
+    const std::string& getBarPicture() const { return m_barPicture; }
+    Size getBarTile() const { return m_barTile; }
+    bool runningSceneShowsBars() const;
 
     void runWithScene(RefPtr<Scene> scene);
     // Takes effect at the start of the next frame; the old scene exits and is released.
@@ -116,6 +128,8 @@ private:
     uint64_t m_frames = 0;
     int m_surfaceWidth = 0;
     int m_surfaceHeight = 0;
+    std::string m_barPicture;
+    Size m_barTile;
     bool m_animating = true;
     static std::atomic<bool> s_frameRequested;
 };

@@ -31,6 +31,9 @@ public:
     // Clip to a world rectangle; nested clips intersect.
     virtual void pushClip(const Rect& worldRect) = 0;
     virtual void popClip() = 0;
+    // Clip to the whole output, the bars beside the design included (a veil darkens them too); popClip ends it.
+    // A renderer that draws nothing in the bars keeps to the design.
+    virtual void pushOutputClip() { pushClip(Rect(-1e6f, -1e6f, 2e6f, 2e6f)); }
     // Output pixels per design unit: text and pictures may be drawn from sharper sources above 1.
     virtual float pixelScale() const { return 1.0f; }
     // How many times its own size a piece of texture is drawn over those corners (design units a texture pixel,

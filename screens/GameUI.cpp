@@ -39,7 +39,6 @@ using engine::RefPtr;
 namespace {
 constexpr const char* kDigitFont = "game/game_fnt_topnum.png";
 constexpr const char* kBackground = "global/global_img_mainbg.png";
-constexpr const char* kCloth = "global/global_img_tablecloth.png";
 constexpr int kDigitWidth = 10;
 constexpr int kDigitHeight = 14;
 constexpr const char* kGaugeBack = "game/game_img_multigaugebg.png";
@@ -202,10 +201,10 @@ void GameUI::placeTable()
         m_background->setVisible(!wide);
     if (m_background && wide) {
         // The wide table's cloth: one seamless tile repeated over the whole surface.
-        const float tile = 320;
+        const float tile = kClothTile;
         for (float x = std::floor(shown.minX() / tile) * tile; x < shown.maxX(); x += tile) {
             for (float y = 0; y < H; y += tile) {
-                RefPtr<engine::Sprite> piece = engine::Sprite::create(kCloth);
+                RefPtr<engine::Sprite> piece = engine::Sprite::create(kClothPicture);
                 piece->setAnchorPoint(engine::Vec2(0, 0));
                 piece->setPosition(x, y);
                 addChild(piece, -1);

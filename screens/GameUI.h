@@ -32,6 +32,9 @@ class Sprite;
 class GameUI : public engine::Layer, public TableControl, public GameTableState {
 public:
     // Child tags of the display (other screens find their popups by these numbers).
+    // The wide table's cloth: a seamless picture laid in square tiles of this many units from the design's origin.
+    static constexpr const char* kClothPicture = "global/global_img_tablecloth.png";
+    static constexpr float kClothTile = 320;
     static constexpr int kTagPausePopup = 0;         // z 500
     static constexpr int kTagResultPopup = 1;        // z 502
     static constexpr int kTagContinueNotice = 2;     // z 501

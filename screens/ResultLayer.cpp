@@ -4,7 +4,6 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/LabelAtlas.h"
-#include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "engine/MenuItemSprite.h"
 #include "engine/ParticleSystem.h"
@@ -27,6 +26,7 @@
 #include "screens/MyCommaNumberLayer.h"
 #include "screens/MyTimeNumberLayer.h"
 #include "widgets/ButtonMaker.h"
+#include "widgets/SurfaceVeil.h"
 
 #include "widgets/ReviewLayer.h"
 
@@ -115,16 +115,8 @@ int ResultLayer::starsFor(int time, int stageTime, int star3Time, int star2Time)
 
 void ResultLayer::addVeil(uint8_t alpha)
 {
-    for (int i = 0; i < 2; ++i) {
-        // As wide as the surface (a wide table's), centred on the design like the result over it.
-        const engine::Size veil = engine::Director::getInstance().getSurfaceRect().size;
-        RefPtr<engine::LayerColor> shade =
-            engine::LayerColor::create(engine::Color4B(0, 0, 0, alpha), veil.width, veil.height);
-        RefPtr<engine::MenuItemSprite> item = engine::MenuItemSprite::create(shade, nullptr, nullptr, {});
-        RefPtr<engine::Menu> menu = engine::Menu::create({item});
-        menu->setPosition(W / 2, H / 2);
-        addChild(menu);
-    }
+    for (int i = 0; i < 2; ++i)
+        addChild(SurfaceVeil::create(alpha));
 }
 
 void ResultLayer::addShareButton(Vec2 position)

@@ -13,6 +13,7 @@
 #include "records/hGameControl.h"
 #include "promo/MoreManager.h"
 #include "records/hSound.h"
+#include "screens/GameUI.h"
 #include "shell/IntroScene.h"
 #include "shell/MainMenuScene.h"
 #include "table/SpiderGameScene.h"
@@ -53,6 +54,9 @@ bool AppDelegate::applicationDidFinishLaunching()
     engine::Director& director = engine::Director::getInstance();
     director.setAnimationInterval(1.0f / 60.0f);
     createProcessObjects();
+    // Beside the screens that keep to the design, the wide table's cloth, laid as the table lays it: from one
+    // screen to the next the sides stay as they are.
+    director.setBarPicture(GameUI::kClothPicture, engine::Size(GameUI::kClothTile, GameUI::kClothTile));
     MainMenuScene::installInvitePopup();
 
     // A due agreement comes first; its screen asks the GDPR question afterwards when that is due.

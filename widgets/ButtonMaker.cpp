@@ -1,11 +1,8 @@
 #include "widgets/ButtonMaker.h"
 
-#include "engine/DesignSize.h"
-#include "engine/Director.h"
-#include "engine/LayerColor.h"
-#include "engine/Menu.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
+#include "widgets/SurfaceVeil.h"
 
 using engine::RefPtr;
 
@@ -36,17 +33,8 @@ void ButtonMaker::setButtonUsable(engine::MenuItem* item, bool usable)
 
 void ButtonMaker::addVeil(engine::Node* parent)
 {
-    // As wide as the surface (a wide table's), centred on the design like the popup over it.
-    const engine::Size window = engine::kDesignSize;
-    const engine::Size veil = engine::Director::getInstance().getSurfaceRect().size;
-    for (int i = 0; i < 2; ++i) {
-        RefPtr<engine::LayerColor> shade =
-            engine::LayerColor::create(engine::Color4B(0, 0, 0, 120), veil.width, veil.height);
-        RefPtr<engine::MenuItemSprite> item = engine::MenuItemSprite::create(shade, nullptr, nullptr, {});
-        RefPtr<engine::Menu> menu = engine::Menu::create({item});
-        menu->setPosition(window.width / 2, window.height / 2);
-        parent->addChild(menu);
-    }
+    for (int i = 0; i < 2; ++i)
+        parent->addChild(SurfaceVeil::create(120));
 }
 
 void ButtonMaker::addPopupFrame(engine::Node* parent, engine::Size size, engine::Vec2 centre)

@@ -16,8 +16,8 @@ public:
     static void setButtonPicture(engine::MenuItemSprite* item, const char* picture, bool tintPressed);
     // Shows a button as usable (white, enabled) or not (grey, disabled).
     static void setButtonUsable(engine::MenuItem* item, bool usable);
-    // Two window-sized black areas at alpha 120, each a button without action in a menu of its own: they
-    // darken what lies below and swallow every touch that misses the popup's own buttons.
+    // Two surface-sized black areas at alpha 120 (SurfaceVeil): they darken what lies below and swallow every
+    // touch that misses the popup's own buttons.
     static void addVeil(engine::Node* parent);
     // The popup frame picture stretched to size, centred at centre.
     static void addPopupFrame(engine::Node* parent, engine::Size size, engine::Vec2 centre);

@@ -3,13 +3,11 @@
 #include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/EventDispatcher.h"
-#include "engine/LayerColor.h"
-#include "engine/Menu.h"
-#include "engine/MenuItemSprite.h"
 #include "engine/Scene.h"
 #include "records/hGameControl.h"
 #include "table/SpiderGameScene.h"
 #include "widgets/ButtonMaker.h"
+#include "widgets/SurfaceVeil.h"
 
 using engine::RefPtr;
 
@@ -75,13 +73,8 @@ bool DesktopCardLayer::initCard(engine::Size size)
 {
     if (!engine::Layer::init())
         return false;
-    // A window-sized item under the card: any click closes it and reaches nothing below.
-    RefPtr<engine::LayerColor> shade = engine::LayerColor::create(engine::Color4B(0, 0, 0, 150), W, H);
-    RefPtr<engine::MenuItemSprite> veil =
-        engine::MenuItemSprite::create(shade, nullptr, nullptr, [this](engine::MenuItem*) { close(); });
-    RefPtr<engine::Menu> menu = engine::Menu::create({veil});
-    menu->setPosition(W / 2, H / 2);
-    addChild(menu);
+    // Under the card, over all the surface: any click closes it and reaches nothing below.
+    addChild(SurfaceVeil::create(150, [this](engine::MenuItem*) { close(); }));
     ButtonMaker::addPopupFrame(this, size, engine::Vec2(W / 2, H / 2));
 
     m_keys = engine::EventListenerKeyboard::create();

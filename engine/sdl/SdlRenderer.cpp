@@ -1,5 +1,6 @@
 #include "engine/sdl/SdlRenderer.h"
 
+#include "engine/Director.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
 
@@ -263,30 +264,48 @@ void SdlRenderer::toPixels(Vec2 world, float& x, float& y) const
     y = float(m_viewport.y) + (m_designSize.height - world.y) * m_scaleY;
 }
 
-void SdlRenderer::drawBars(Texture& picture)
+void SdlRenderer::drawBars(Texture& picture, Size tile)
 {
-    if (m_viewport.width >= m_outputWidth && m_viewport.height >= m_outputHeight)
+    if ((m_viewport.width >= m_outputWidth && m_viewport.height >= m_outputHeight) || tile.width <= 0 ||
+        tile.height <= 0)
         return;
-    const float w = m_designSize.width, h = m_designSize.height;
-    const Rect source(0, 0, float(picture.getPixelsWide()), float(picture.getPixelsHigh()));
+    const float pw = float(picture.getPixelsWide()), ph = float(picture.getPixelsHigh());
     const SDL_Rect dirty{m_dirty.x, m_dirty.y, m_dirty.w, m_dirty.h};
     setSdlClip(m_partial ? &dirty : nullptr);
-    // Tiles in design units around the design space (tile 0, 0), enough to reach every edge of the output.
-    const int across = int(std::ceil(float(m_viewport.x) / std::max(1.0f, float(m_viewport.width)))) + 1;
-    const int down = int(std::ceil(float(m_viewport.y) / std::max(1.0f, float(m_viewport.height)))) + 1;
-    for (int j = -down; j <= down; ++j) {
-        for (int i = -across; i <= across; ++i) {
-            if (i == 0 && j == 0)
-                continue;
-            const float x0 = float(i) * w, y0 = float(j) * h;
-            // An odd tile is the picture mirrored, so every shared edge shows the same pixels on both sides.
-            const float left = (i & 1) ? x0 + w : x0, right = (i & 1) ? x0 : x0 + w;
-            const float bottom = (j & 1) ? y0 + h : y0, top = (j & 1) ? y0 : y0 + h;
-            const Vec2 corners[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
-            drawTexture(picture, source, corners, Color4B(255, 255, 255, 255));
+    // The output and the design in design units; the bars are what lies between.
+    const float w = m_designSize.width, h = m_designSize.height;
+    const float left = -float(m_viewport.x) / m_scaleX, right = left + float(m_outputWidth) / m_scaleX;
+    const float top = h + float(m_viewport.y) / m_scaleY, bottom = top - float(m_outputHeight) / m_scaleY;
+    const Rect bars[4] = {Rect(left, bottom, -left, top - bottom), Rect(w, bottom, right - w, top - bottom),
+                          Rect(0, h, w, top - h), Rect(0, bottom, w, -bottom)};
+    for (const Rect& bar : bars) {
+        if (bar.size.width <= 0 || bar.size.height <= 0)
+            continue;
+        // Tiles of a grid from the design's origin, each cut to the bar: nothing is drawn under the design, and
+        // no clip cuts a stretched picture.
+        for (float ty = std::floor(bar.minY() / tile.height) * tile.height; ty < bar.maxY(); ty += tile.height) {
+            for (float tx = std::floor(bar.minX() / tile.width) * tile.width; tx < bar.maxX(); tx += tile.width) {
+                const float x0 = std::max(tx, bar.minX()), x1 = std::min(tx + tile.width, bar.maxX());
+                const float y0 = std::max(ty, bar.minY()), y1 = std::min(ty + tile.height, bar.maxY());
+                if (x1 <= x0 || y1 <= y0)
+                    continue;
+                const Rect source((x0 - tx) / tile.width * pw, (ty + tile.height - y1) / tile.height * ph,
+                                  (x1 - x0) / tile.width * pw, (y1 - y0) / tile.height * ph);
+                const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+                drawTexture(picture, source, corners, Color4B(255, 255, 255, 255));
+            }
         }
     }
     applyClip();
+}
+
+void SdlRenderer::drawSceneBars()
+{
+    const Director& director = Director::getInstance();
+    if (!director.runningSceneShowsBars())
+        return;
+    if (RefPtr<Texture> bars = TextureCache::getInstance().addImage(director.getBarPicture()))
+        drawBars(*bars, director.getBarTile());
 }
 
 void SdlRenderer::drawTexture(Texture& texture, const Rect& sourcePixels, const Vec2 corners[4], Color4B color)
@@ -546,6 +565,12 @@ void SdlRenderer::pushClip(const Rect& worldRect)
     rect.w = std::max(0, int(std::ceil(x1)) - rect.x);
     rect.h = std::max(0, int(std::ceil(y1)) - rect.y);
     m_clips.push_back(intersect(rect, m_clips.empty() ? viewportClip() : m_clips.back()));
+    applyClip();
+}
+
+void SdlRenderer::pushOutputClip()
+{
+    m_clips.push_back(PixelRect{0, 0, m_outputWidth, m_outputHeight});
     applyClip();
 }
 

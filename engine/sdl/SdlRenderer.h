@@ -50,9 +50,12 @@ public:
     float getPixelScale() const { return m_scaleX; }
     float pixelScale() const override { return m_scaleX; }
     WindowRect getViewport() const { return m_viewport; }
-    // Fills the bars beside the design space with the picture, tiled at the design's scale around it and
-    // mirrored at every edge so that it runs on without a seam. Call after beginFrame, before the scene.
-    void drawBars(Texture& picture);
+    // Fills the bars beside the design space with the picture, tiled in tiles of that many design units from
+    // the design's origin (a seamless picture then runs on as a scene tiled the same way lays it). Call after
+    // beginFrame, before the scene.
+    void drawBars(Texture& picture, Size tile);
+    // The bars of a frame of the running scene, with the director's bar picture, when it shows them.
+    void drawSceneBars();
     void setFillsOutput(bool fills) override;
     void setSteadyScale(float scale) override { m_steadyScale = scale > 0 ? scale : 1; }
 
@@ -61,6 +64,7 @@ public:
     void drawTriangles(Texture* texture, const std::vector<Vertex>& vertices) override;
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
+    void pushOutputClip() override;
     void setBlendMode(BlendMode mode) override;
 
     // The pictures kept resampled to the output's scale (software rendering only).

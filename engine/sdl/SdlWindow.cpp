@@ -350,13 +350,7 @@ void SdlWindow::drawIfNeeded()
     if (SDL_GetRendererOutputSize(m_sdlRenderer, &outputWidth, &outputHeight) == 0)
         director.setSurfaceSize(outputWidth, outputHeight);
     auto drawWhole = [&] {
-        // A scene laid out across a wider window draws its own cloth there.
-        const bool widened = director.runningSceneFillsSurface() &&
-                             director.getSurfaceRect().size.width > director.getWinSize().width;
-        if (!m_barPicture.empty() && !widened) {
-            if (RefPtr<Texture> bars = TextureCache::getInstance().addImage(m_barPicture))
-                m_renderer->drawBars(*bars);
-        }
+        m_renderer->drawSceneBars();
         director.drawScene(*m_renderer);
     };
     m_renderer->beginFrame(black);

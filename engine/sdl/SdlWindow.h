@@ -57,8 +57,6 @@ public:
     WindowRect windowedFramePlacement() const;
     // Window pixels per design unit as drawn now (a high-density screen counts its real pixels).
     float pixelScale() const;
-    // The picture the bars beside the design space show (an asset name); none leaves them black.
-    void setBarPicture(const std::string& name) { m_barPicture = name; }
 
     // Keys other than the back key and F11, as pressed (SDL key code, SDL modifier state); true when used.
     std::function<bool(int sdlKeycode, int sdlModifiers)> onShortcut;
@@ -96,7 +94,6 @@ private:
     bool m_ownsVideo = false;
     WindowRect m_windowed; // the last placement seen out of full screen
     int m_borderTop = 0, m_borderLeft = 0;
-    std::string m_barPicture;
     uint64_t m_lastCounter = 0;
     double m_pendingSeconds = 0;
 };

@@ -182,6 +182,39 @@ TEST_F(HeadlessRunnerTest, ASurfaceSizeGivesTheWideTableItsScreenshotsAndDump)
     EXPECT_EQ(m_runner->runLines({"surface 1280"}), 2);
 }
 
+// Beside a screen that keeps to the design lies the wide table's cloth, laid as the table lays it (from the menu
+// to the table the sides stay as they are), and a popup's veil darkens it too.
+TEST_F(HeadlessRunnerTest, BesideTheMenusLiesTheTablesClothUnderThePopupsVeilToo)
+{
+    const std::vector<std::string> lines = {"surface 1280x720", "wait 3",
+                                            "screenshot " + (m_dir / "menu.png").string(),
+                                            "press menu/mainmenu_btn_option.png", "wait 1",
+                                            "screenshot " + (m_dir / "option.png").string(), "key back", "wait 1",
+                                            "press menu/mainmenu_btn_classic.png", "frames 2",
+                                            "press game/game_btn_lv1.png", "wait 6",
+                                            "screenshot " + (m_dir / "table.png").string()};
+    ASSERT_EQ(m_runner->runLines(lines), 0) << m_runner->error();
+    auto load = [&](const char* name) {
+        auto bytes = engine::FileUtils::getInstance().getStringFromFile((m_dir / name).string());
+        return engine::ImageDecoder::decode(bytes ? *bytes : std::string(), name);
+    };
+    const engine::Image menu = load("menu.png"), option = load("option.png"), table = load("table.png");
+    ASSERT_EQ(menu.width(), 1280);
+    ASSERT_EQ(table.width(), 1280);
+    // Points where the table shows only its cloth: the lanes' edges away from the piles, the bar and the buttons.
+    for (auto [x, y] : {std::pair{2, 300}, std::pair{2, 450}, std::pair{200, 250}, std::pair{1277, 200},
+                        std::pair{1277, 400}, std::pair{1100, 300}}) {
+        const uint8_t *m = menu.row(y) + size_t(x) * 4, *t = table.row(y) + size_t(x) * 4,
+                      *o = option.row(y) + size_t(x) * 4;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(m[k], t[k], 3) << "channel " << k << " at " << x << "," << y;
+            // Two veils at alpha 120.
+            EXPECT_NEAR(o[k], m[k] * 135 / 255 * 135 / 255, 2) << "channel " << k << " at " << x << "," << y;
+        }
+        EXPECT_GT(m[1], m[0] + 40) << x << "," << y;
+    }
+}
+
 // The phone library hands the application no front end: its scripts run, but a screenshot is refused, not faked.
 TEST_F(HeadlessRunnerTest, WithoutAFrontEndAScreenshotIsRefused)
 {

@@ -10,8 +10,14 @@
 #include "app/desktop/DesktopTexts.h"
 #include "app/desktop/DesktopTitle.h"
 #include "engine/Label.h"
+#include "engine/Scale9Sprite.h"
+#include "engine/headless/Screenshot.h"
+#include "screens/ResultLayer.h"
 #include "widgets/TextFit.h"
 #include "solver/ClassicDeal.h"
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -235,6 +241,92 @@ TEST_F(DesktopGameKeysTest, CtrlGDealsTheNumberTypedAndTheTitleNamesIt)
     const Json::Value stats = app::DesktopFrontEnd::statisticsDump()["2 suits"];
     EXPECT_EQ(stats["played"].asInt(), 1);
     EXPECT_EQ(stats["streak"].asInt(), 0);
+}
+
+// On a wide window the desktop's cards darken the whole table, beside the design too, and draw over the result
+// card: inside a card's frame the pixels are the same with or without a result under it.
+TEST_F(DesktopGameKeysTest, TheDesktopsCardsShadeTheWholeWideTableAndDrawOverTheResult)
+{
+    startClassicGame();
+    engine::Director& director = engine::Director::getInstance();
+    auto shot = [&] {
+        auto picture = std::make_unique<engine::Screenshot>(director.getSurfaceWidth(), director.getSurfaceHeight());
+        picture->draw(*director.getRunningScene());
+        return picture;
+    };
+    auto showResult = [&] {
+        table()->addChild(ResultLayer::createWithClassicMode(500, 600, 300), GameUI::kZResultPopup,
+                          GameUI::kTagResultPopup);
+        run({"wait 3"});
+    };
+    // The card's frame, in the picture's pixels, less a margin for its rounded edge.
+    auto frameInPixels = [&]() -> engine::Rect {
+        for (const auto& child : director.getRunningScene()->getChildren())
+            if (dynamic_cast<app::DesktopCardLayer*>(child.get()))
+                for (const auto& part : child->getChildren())
+                    if (dynamic_cast<engine::Scale9Sprite*>(part.get())) {
+                        const engine::Rect box = part->getWorldBoundingBox(), shown = director.getSurfaceRect();
+                        const float scale = float(director.getSurfaceHeight()) / shown.size.height;
+                        return {(box.minX() - shown.minX() + 20) * scale, (shown.maxY() - box.maxY() + 20) * scale,
+                                (box.size.width - 40) * scale, (box.size.height - 40) * scale};
+                    }
+        return {};
+    };
+    // The shade (alpha 150) over the table at both edges of the window.
+    auto expectEdgesShaded = [&](const engine::Screenshot& under, const engine::Screenshot& over) {
+        const int w = director.getSurfaceWidth(), h = director.getSurfaceHeight();
+        for (int x : {2, w - 3})
+            for (int y : {h / 4, h / 2, 3 * h / 4})
+                EXPECT_NEAR(over.pixel(x, y).g, under.pixel(x, y).g * 105 / 255, 2) << x << "," << y;
+    };
+    struct Case {
+        SDL_Keycode key;
+        Uint16 modifiers;
+    };
+    const Case cases[] = {{SDLK_F1, KMOD_NONE}, {SDLK_s, KMOD_NONE}, {SDLK_g, KMOD_LCTRL}};
+    const std::pair<int, int> sizes[] = {{1280, 720}, {1920, 1080}};
+    auto resize = [&](std::pair<int, int> size) {
+        SDL_SetWindowSize(m_window->sdlWindow(), size.first, size.second);
+        pump();
+        pump();
+        ASSERT_EQ(director.getSurfaceWidth(), size.first);
+    };
+    std::map<std::pair<int, SDL_Keycode>, std::unique_ptr<engine::Screenshot>> alone;
+    for (auto size : sizes) {
+        resize(size);
+        const auto plain = shot();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(size.first) + " key " + std::to_string(c.key));
+            key(c.key, c.modifiers);
+            ASSERT_TRUE(app::DesktopCardLayer::anyOpen());
+            alone[{size.first, c.key}] = shot();
+            EXPECT_GT(plain->pixel(2, size.second / 2).g, 20);
+            expectEdgesShaded(*plain, *alone[{size.first, c.key}]);
+            key(SDLK_ESCAPE);
+        }
+    }
+    // Over a won game's result (no new deal is taken there: help and statistics only).
+    showResult();
+    for (auto size : sizes) {
+        resize(size);
+        const auto before = shot();
+        for (const Case& c : {cases[0], cases[1]}) {
+            SCOPED_TRACE(std::to_string(size.first) + " key " + std::to_string(c.key) + " over the result");
+            key(c.key, c.modifiers);
+            const engine::Rect frame = frameInPixels();
+            ASSERT_GT(frame.size.width, 0);
+            const auto over = shot();
+            expectEdgesShaded(*before, *over);
+            for (float fx : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}) {
+                for (float fy : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}) {
+                    const int x = int(frame.minX() + fx * frame.size.width), y = int(frame.minY() + fy * frame.size.height);
+                    const engine::Color4B a = alone[{size.first, c.key}]->pixel(x, y), b = over->pixel(x, y);
+                    EXPECT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << x << "," << y;
+                }
+            }
+            key(SDLK_ESCAPE);
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // the race's bar, at the sizes a desktop window or a tablet held landscape has.
 #include "TableFixture.h"
 #include "engine/headless/Screenshot.h"
+#include "screens/ResultLayer.h"
+#include "widgets/SurfaceVeil.h"
 
 namespace {
 
@@ -241,6 +243,41 @@ TEST_F(TableWideTest, TheStageAndRaceBarsStayAcrossTheTop)
             EXPECT_GT(t->getChildByTag(GameUI::kTagEnemyGauge)->getPositionX(), shown.maxX() - 0.3f * 480);
         }
         closeTable();
+    }
+}
+
+// Popups made at one size keep the whole surface veiled when the window is resized under them: beside the design
+// nothing of the table shows undarkened or takes a touch.
+TEST_F(TableWideTest, AResizeStretchesTheVeilsOfOpenPopupsOverTheNewSurface)
+{
+    surface({1280, 720});
+    openTable(eGameKind_Classic, 1, 1);
+    pressButton("game/game_btn_pause.png");
+    table()->addChild(ResultLayer::createWithClassicMode(500, 600, 300), GameUI::kZResultPopup,
+                      GameUI::kTagResultPopup);
+    frames(2);
+    ASSERT_TRUE(table()->getChildByTag(GameUI::kTagPausePopup));
+    for (Surface s : {Surface{1000, 400}, Surface{480, 800}, Surface{1920, 1080}}) {
+        SCOPED_TRACE(name(s));
+        surface(s);
+        frames(1);
+        const engine::Rect shown = engine::Director::getInstance().getSurfaceRect();
+        int veils = 0;
+        std::function<void(engine::Node*)> visit = [&](engine::Node* at) {
+            if (dynamic_cast<SurfaceVeil*>(at)) {
+                ++veils;
+                ASSERT_EQ(at->getChildren().size(), 1u);
+                const engine::Rect box = at->getChildren()[0]->getWorldBoundingBox();
+                EXPECT_NEAR(box.minX(), shown.minX(), 0.01f);
+                EXPECT_NEAR(box.maxX(), shown.maxX(), 0.01f);
+                EXPECT_NEAR(box.minY(), shown.minY(), 0.01f);
+                EXPECT_NEAR(box.maxY(), shown.maxY(), 0.01f);
+            }
+            for (const auto& child : at->getChildren())
+                visit(child.get());
+        };
+        visit(table());
+        EXPECT_EQ(veils, 4); // two under the pause popup, two under the result
     }
 }
 
