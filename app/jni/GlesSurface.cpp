@@ -13,6 +13,7 @@ bool GlesSurface::drawFrame(int widthPixels, int heightPixels)
         return false;
     if (!m_renderer.beginFrame(widthPixels, heightPixels))
         return false;
+    m_renderer.drawSceneBars();
     engine::Director::getInstance().drawScene(m_renderer);
     m_renderer.endFrame();
     return true;

@@ -1,5 +1,7 @@
 #include "engine/gles/GlesRenderer.h"
 
+#include "engine/BarTiling.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
 
@@ -218,6 +220,26 @@ bool GlesRenderer::beginFrame(int outputWidth, int outputHeight, Color4B clearCo
     m_inFrame = true;
     applyClip();
     return true;
+}
+
+void GlesRenderer::drawSceneBars()
+{
+    const Director& director = Director::getInstance();
+    if (!m_inFrame || m_viewport.x <= 0 || m_scale <= 0 || !director.runningSceneShowsBars())
+        return;
+    RefPtr<Texture> picture = TextureCache::getInstance().addImage(director.getBarPicture());
+    if (!picture)
+        return;
+    m_drawingBars = true;
+    applyClip();
+    const float top = m_designSize.height + float(m_viewport.y) / m_scale;
+    const Rect output(-float(m_viewport.x) / m_scale, top - float(m_outputHeight) / m_scale,
+                      float(m_outputWidth) / m_scale, float(m_outputHeight) / m_scale);
+    const Size pixels(float(picture->getPixelsWide()), float(picture->getPixelsHigh()));
+    for (const BarTiling::Tile& t : BarTiling::tiles(m_designSize, output, director.getBarTile(), pixels, true))
+        drawTexture(*picture, t.source, t.corners, Color4B(255, 255, 255, 255));
+    m_drawingBars = false;
+    applyClip();
 }
 
 void GlesRenderer::endFrame()
@@ -607,6 +629,8 @@ void GlesRenderer::setFillsOutput(bool fills)
 
 GlesRenderer::PixelRect GlesRenderer::viewportClip() const
 {
+    if (m_drawingBars)
+        return {0, 0, m_outputWidth, m_outputHeight};
     // A scene that fills the surface reaches its sides; above and below a taller one stay bars.
     if (m_fillsOutput)
         return {0, m_viewport.y, m_outputWidth, m_viewport.height};

@@ -44,6 +44,9 @@ public:
     bool beginFrame(int outputWidth, int outputHeight, Color4B clearColor = Color4B(0, 0, 0, 255));
     // Sends what is still batched; the frame's figures are then in lastFrame().
     void endFrame();
+    // The running scene's bars beside the design, when the output is wider than it (a tablet held landscape);
+    // above and below a taller output stay black, as a phone held upright always drew.
+    void drawSceneBars();
     // The context and everything in it is gone (a new surface): nothing is deleted, everything is made again.
     void contextLost();
     // Deletes the GL objects while their context is current.
@@ -108,6 +111,7 @@ private:
 
     Size m_designSize;
     int m_outputWidth = 0, m_outputHeight = 0;
+    bool m_drawingBars = false;
     WindowRect m_viewport;
     float m_scale = 1;
     bool m_inFrame = false;

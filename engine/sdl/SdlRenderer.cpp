@@ -1,5 +1,6 @@
 #include "engine/sdl/SdlRenderer.h"
 
+#include "engine/BarTiling.h"
 #include "engine/Director.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
@@ -269,33 +270,16 @@ void SdlRenderer::drawBars(Texture& picture, Size tile)
     if ((m_viewport.width >= m_outputWidth && m_viewport.height >= m_outputHeight) || tile.width <= 0 ||
         tile.height <= 0)
         return;
-    const float pw = float(picture.getPixelsWide()), ph = float(picture.getPixelsHigh());
     const SDL_Rect dirty{m_dirty.x, m_dirty.y, m_dirty.w, m_dirty.h};
     setSdlClip(m_partial ? &dirty : nullptr);
-    // The output and the design in design units; the bars are what lies between.
-    const float w = m_designSize.width, h = m_designSize.height;
-    const float left = -float(m_viewport.x) / m_scaleX, right = left + float(m_outputWidth) / m_scaleX;
-    const float top = h + float(m_viewport.y) / m_scaleY, bottom = top - float(m_outputHeight) / m_scaleY;
-    const Rect bars[4] = {Rect(left, bottom, -left, top - bottom), Rect(w, bottom, right - w, top - bottom),
-                          Rect(0, h, w, top - h), Rect(0, bottom, w, -bottom)};
-    for (const Rect& bar : bars) {
-        if (bar.size.width <= 0 || bar.size.height <= 0)
-            continue;
-        // Tiles of a grid from the design's origin, each cut to the bar: nothing is drawn under the design, and
-        // no clip cuts a stretched picture.
-        for (float ty = std::floor(bar.minY() / tile.height) * tile.height; ty < bar.maxY(); ty += tile.height) {
-            for (float tx = std::floor(bar.minX() / tile.width) * tile.width; tx < bar.maxX(); tx += tile.width) {
-                const float x0 = std::max(tx, bar.minX()), x1 = std::min(tx + tile.width, bar.maxX());
-                const float y0 = std::max(ty, bar.minY()), y1 = std::min(ty + tile.height, bar.maxY());
-                if (x1 <= x0 || y1 <= y0)
-                    continue;
-                const Rect source((x0 - tx) / tile.width * pw, (ty + tile.height - y1) / tile.height * ph,
-                                  (x1 - x0) / tile.width * pw, (y1 - y0) / tile.height * ph);
-                const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-                drawTexture(picture, source, corners, Color4B(255, 255, 255, 255));
-            }
-        }
-    }
+    // The output in design units; the bars are what lies beside the design in it.
+    const float left = -float(m_viewport.x) / m_scaleX;
+    const float top = m_designSize.height + float(m_viewport.y) / m_scaleY;
+    const Rect output(left, top - float(m_outputHeight) / m_scaleY, float(m_outputWidth) / m_scaleX,
+                      float(m_outputHeight) / m_scaleY);
+    const Size pixels(float(picture.getPixelsWide()), float(picture.getPixelsHigh()));
+    for (const BarTiling::Tile& t : BarTiling::tiles(m_designSize, output, tile, pixels))
+        drawTexture(picture, t.source, t.corners, Color4B(255, 255, 255, 255));
     applyClip();
 }
 

@@ -150,23 +150,35 @@ TEST_F(GlesScreensTest, ANewContextDrawsTheSameFrameAgain)
     EXPECT_EQ(std::memcmp(after.pixels(), before.pixels(), before.stride() * size_t(before.height())), 0);
 }
 
-// A tablet held landscape: the phone's renderer draws the wide table as the software one does.
-TEST_F(GlesScreensTest, AWideTableLooksAsTheSoftwareOneDrawsIt)
+// A tablet held landscape: the phone's renderer draws the wide table, and the cloth beside the menus, as the
+// software one does.
+TEST_F(GlesScreensTest, ALandscapeSurfaceLooksAsTheSoftwareOneDrawsIt)
 {
     launchToMainMenu();
-    run({"surface 1280x720", "press menu/mainmenu_btn_classic.png", "wait 1", "press game/game_btn_lv1.png",
-         "wait 6"});
-    ASSERT_EQ(sceneName(), "SpiderGameScene");
-    engine::GlesScreenshot gles(1280, 720);
-    ASSERT_TRUE(gles.isValid()) << gles.error();
-    ASSERT_TRUE(gles.draw(*scene()));
-    engine::Screenshot software(1280, 720);
-    software.draw(*scene());
-    const Difference d = compare(software, gles.image());
-    EXPECT_LE(d.rmse, kMaxRmse);
-    EXPECT_LE(d.differingShare, kMaxDifferingShare);
-    // The cloth reaches the surface's edges: nothing of the wide table is clipped to the design's rectangle.
-    EXPECT_GT(gles.pixel(2, 360).g, gles.pixel(2, 360).r + 40);
+    const struct {
+        const char* what;
+        std::vector<std::string> steps;
+        const char* scene;
+    } cases[] = {
+        {"the main menu", {"surface 1280x720", "wait 1"}, "MainMenuScene"},
+        {"the wide table", {"press menu/mainmenu_btn_classic.png", "wait 1", "press game/game_btn_lv1.png", "wait 6"},
+         "SpiderGameScene"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run(c.steps);
+        ASSERT_EQ(sceneName(), c.scene);
+        engine::GlesScreenshot gles(1280, 720);
+        ASSERT_TRUE(gles.isValid()) << gles.error();
+        ASSERT_TRUE(gles.draw(*scene()));
+        engine::Screenshot software(1280, 720);
+        software.draw(*scene());
+        const Difference d = compare(software, gles.image());
+        EXPECT_LE(d.rmse, kMaxRmse);
+        EXPECT_LE(d.differingShare, kMaxDifferingShare);
+        // Cloth at the surface's edges: neither the wide table nor the bars beside a menu are left black.
+        EXPECT_GT(gles.pixel(2, 360).g, gles.pixel(2, 360).r + 40);
+    }
 }
 
 // A dealt table is a few draw calls: the cards and the table's pictures share atlas pages.

@@ -29,6 +29,9 @@ bool GlesScreenshot::draw(Node& root, Color4B clearColor)
         return false;
     const auto* scene = dynamic_cast<const Scene*>(&root);
     m_renderer.setFillsOutput(scene && scene->fillsSurface());
+    // The running scene is shown as the phone shows it, bars and all.
+    if (scene && scene == Director::getInstance().getRunningScene())
+        m_renderer.drawSceneBars();
     m_renderer.setSteadyScale(scene ? scene->steadyScale() : 1);
     root.visit(m_renderer, AffineTransform::identity(), 255, Color3B::WHITE);
     m_renderer.endFrame();
