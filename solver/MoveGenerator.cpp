@@ -41,7 +41,7 @@ Candidate MoveGenerator::scoreRun(const SearchBoard& b, const int* runs, int fro
     return {int8_t(from), int8_t(count), int8_t(to), gain > 0, score};
 }
 
-void MoveGenerator::generate(const SearchBoard& b, std::vector<Candidate>& out)
+void MoveGenerator::generate(const SearchBoard& b, std::vector<Candidate>& out, bool exact)
 {
     int firstEmpty = -1;
     int runs[SearchBoard::kColumns];
@@ -50,6 +50,7 @@ void MoveGenerator::generate(const SearchBoard& b, std::vector<Candidate>& out)
         if (firstEmpty < 0 && b.length(c) == 0)
             firstEmpty = c;
     }
+    const bool everyPlace = exact && b.dealsLeft() > 0;
     for (int from = 0; from < SearchBoard::kColumns; ++from) {
         const int run = runs[from];
         if (run == 0)
@@ -62,7 +63,14 @@ void MoveGenerator::generate(const SearchBoard& b, std::vector<Candidate>& out)
             if (count >= 1 && count <= run)
                 out.push_back(scoreRun(b, runs, from, count, to));
         }
-        if (firstEmpty >= 0) {
+        if (everyPlace) {
+            for (int to = firstEmpty; to >= 0 && to < SearchBoard::kColumns; ++to) {
+                if (b.length(to) != 0)
+                    continue;
+                for (int count = 1; count <= run; ++count)
+                    out.push_back(scoreRun(b, runs, from, count, to));
+            }
+        } else if (firstEmpty >= 0) {
             for (int count = 1; count <= run && count < b.length(from); ++count)
                 out.push_back(scoreRun(b, runs, from, count, firstEmpty));
         }

@@ -78,13 +78,20 @@ bool SearchBoard::canDeal() const
     return m_dealt < static_cast<int>(m_piles.size()) && (m_emptyDeal || !hasEmptyColumn());
 }
 
-SearchBoard::Key SearchBoard::key() const
+SearchBoard::Key SearchBoard::key(bool ordered) const
 {
-    // A sum of column hashes: the same for every order of the columns.
+    // A sum of column hashes: the same for every order of the columns, unless each is tied to its place.
     Key k;
-    for (int c = 0; c < kColumns; ++c) {
-        k.a += m_hashA[c][m_len[c]];
-        k.b += m_hashB[c][m_len[c]];
+    if (ordered && dealsLeft() > 0) {
+        for (int c = 0; c < kColumns; ++c) {
+            k.a += mix(m_hashA[c][m_len[c]] + uint64_t(c) * 0x9E3779B97F4A7C15ull);
+            k.b += mix(m_hashB[c][m_len[c]] ^ (uint64_t(c) + 1) * 0xC2B2AE3D27D4EB4Full);
+        }
+    } else {
+        for (int c = 0; c < kColumns; ++c) {
+            k.a += m_hashA[c][m_len[c]];
+            k.b += m_hashB[c][m_len[c]];
+        }
     }
     k.a += mix(uint64_t(m_dealt) + 0x1234);
     k.b += mix(uint64_t(m_dealt) * 7 + 0x777);

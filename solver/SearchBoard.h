@@ -1,6 +1,8 @@
 #pragma once
 // The search's own board: cards as bytes, moves made and taken back in place, and a hash of the board that
-// does not depend on the order of the columns (two boards with the same columns in another order are one).
+// need not depend on the order of the columns. Once the stock is gone two boards with the same columns in
+// another order are one; while it lasts they are not (a deal puts its i-th card on column i), and the key a
+// proof relies on keeps them apart.
 // Every move settles at once as the game does: completed runs leave, uncovered face-down cards turn.
 #include "solver/Position.h"
 
@@ -50,7 +52,8 @@ public:
     int dealsLeft() const { return static_cast<int>(m_piles.size()) - m_dealt; }
     bool hasEmptyColumn() const;
     bool canDeal() const;
-    Key key() const;
+    // `ordered`: boards that differ only in column order have different keys while stock is left.
+    Key key(bool ordered = false) const;
 
     // The top `count` cards of `from` onto `to`; the caller has checked the move is legal.
     void moveRun(int from, int count, int to);

@@ -19,6 +19,9 @@ struct PassLimits {
     uint64_t dealNodes = 0; // nodes a line may spend after its last deal before another deal point is tried;
                             // an earlier deal gets `growth` times as many per deal still to come; 0: no limit
     uint64_t growth = 3;
+    // Tells apart boards that differ only in column order while stock is left, and tries every empty column
+    // then: only such a pass can prove a loss (another that tries everything ends incomplete).
+    bool exact = false;
 };
 
 class SearchPass {
@@ -55,6 +58,7 @@ private:
     std::vector<Frame> m_frames;
     std::vector<Segment> m_segments;
     size_t m_resets = 0;
+    bool m_exact = false;
 };
 
 } // namespace solver

@@ -145,7 +145,7 @@ Result Solver::solve(const Position& position, const Budget& given)
                 }
             }
             if (!done && !spent())
-                decided(pass.run(PassLimits{-1, 0, 3}));
+                decided(pass.run(PassLimits{-1, 0, 3, true}));
             result.tableResets += pass.tableResets();
             // Again while it helps: a shorter line brings boards next to each other that were not before.
             for (size_t before = SIZE_MAX; result.outcome == Outcome::Won && result.moves.size() < before;) {
