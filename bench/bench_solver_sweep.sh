@@ -3,19 +3,21 @@
 # parallel processes pinned to one core each; every won line is replayed through the game's rules by
 # spider-solve itself (a line that does not replay fails the run). Prints each figure beside the one the
 # README's table held before the solver's last change.
-#   bench/bench_solver_sweep.sh [BUILD_DIR] [DEALS] [BUDGET_MS]
+#   bench/bench_solver_sweep.sh [BUILD_DIR] [DEALS] [BUDGET_MS]      (SWEEP_SUITS="4" for one level)
 set -eu
 build=${1:-build}
 deals=${2:-1000}
 budget=${3:-1000}
 solve="$build/spider-solve"
 [ -x "$solve" ] || { echo "no $solve: build first" >&2; exit 1; }
-cores=$(nproc)
-[ "$cores" -gt 1 ] && cores=$((cores - 0))
+# One process a free core (SWEEP_JOBS to choose): timings taken on a busy machine are not one core's.
+busy=$(cut -d. -f1 /proc/loadavg)
+cores=${SWEEP_JOBS:-$(( $(nproc) - busy ))}
+[ "$cores" -ge 1 ] || cores=1
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 failed=0
-for suits in 1 2 4; do
+for suits in ${SWEEP_SUITS:-1 2 4}; do
     for rule in on off; do
         chunk=$(( (deals + cores - 1) / cores ))
         i=0

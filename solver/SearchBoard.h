@@ -88,9 +88,14 @@ private:
     uint8_t m_cards[kColumns][kCapacity] = {};
     uint8_t m_len[kColumns] = {};
     uint8_t m_hidden[kColumns] = {};
-    // Hash of each column's first i cards, in two independent lanes.
+    // Hash of each column's first i cards, in two independent lanes (sums of a word per card and height).
     uint64_t m_hashA[kColumns][kCapacity + 1] = {};
     uint64_t m_hashB[kColumns][kCapacity + 1] = {};
+    // Each column's hash mixed, for the key; redone for the columns changed since the last key.
+    static constexpr uint32_t kAllColumns = (1u << kColumns) - 1;
+    mutable uint64_t m_mixedA[kColumns] = {};
+    mutable uint64_t m_mixedB[kColumns] = {};
+    mutable uint32_t m_dirty = kAllColumns;
     std::vector<std::vector<uint8_t>> m_piles; // in deal order
     int m_dealt = 0;
     int m_runsLeft = 0;

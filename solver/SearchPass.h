@@ -1,7 +1,7 @@
 #pragma once
 // One depth-first pass of the search over a board, with a table of the boards it has entered. Limits make a
-// pass quick but able to miss wins; a pass that ends without having cut anything has tried every move from
-// every reachable board, so its end is a proof that the board is lost.
+// pass quick but able to miss wins; an exact pass that ends without having cut anything has tried every move
+// from every reachable board, so its end is a proof that the board is lost.
 #include "solver/MoveGenerator.h"
 #include "solver/SearchBoard.h"
 #include "solver/Solver.h"
