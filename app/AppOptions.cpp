@@ -84,6 +84,8 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
             }
         } else if (arg == "--winnable") {
             options.winnable = true;
+        } else if (arg == "--solver-hint") {
+            options.solverHint = true;
         } else if (arg == "--player-name") {
             if (!value(options.playerName))
                 return std::nullopt;
@@ -147,6 +149,9 @@ std::string AppOptions::usage()
            "  --winnable              deal only Classic games the solver proves winnable, and have the\n"
            "                          hint say when no winning line is left (also the settings key\n"
            "                          solverWinnableDeals in UserDefault.xml)\n"
+           "  --solver-hint           the hint shows the next move of a winning line, P plays the line,\n"
+           "                          and the table says whether it can still be won (also the settings\n"
+           "                          key solverHint)\n"
            "  --help                  show this text\n";
 }
 

@@ -32,6 +32,9 @@ struct AppOptions {
     // New Classic deals proved winnable by the solver, and the knowing hint, for this run (the settings key
     // turns them on for good).
     bool winnable = false;
+    // The hint shows a winning line's next move, the desktop plays the line on a key and says whether the
+    // position can be won, for this run (the settings key solverHint turns it on for good).
+    bool solverHint = false;
 
     bool isRacing() const { return raceListenPort != 0 || !raceJoinHost.empty(); }
     // "software", "gpu", or empty/"auto": the window's renderer (else SPIDER_RENDERER); "gles": headless screenshots

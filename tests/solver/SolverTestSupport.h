@@ -45,6 +45,10 @@ struct EndlessHooks {
                           },
                           [](const PosInfo&, bool, const std::atomic<bool>& cancel) {
                               return !waitForCancel(cancel);
+                          },
+                          [](const PosInfo& board, bool, uint64_t, const std::atomic<bool>& cancel) {
+                              waitForCancel(cancel);
+                              return SolverLine{SolverLine::Verdict::Unknown, {}, {}, SolverLine::keyOf(board)};
                           }});
         SolverLink::setForced(true);
     }

@@ -13,6 +13,7 @@
 #include "records/SavedBoardCodec.h"
 #include "records/hGameControl.h"
 #include "rules/MoveRules.h"
+#include "rules/RunRules.h"
 #include "solver/ClassicDeal.h"
 #include "solver/Solver.h"
 #include "table/LostLineNotice.h"
@@ -49,13 +50,14 @@ protected:
         SceneWorldTest::TearDown();
     }
 
-    void start(uint32_t seed, bool winnable, bool settingsKey = false)
+    void start(uint32_t seed, bool winnable, bool settingsKey = false, bool solverHint = false)
     {
         app::AppOptions options;
         options.headless = true;
         options.dataDirectory = m_dir;
         options.seed = seed;
         options.winnable = winnable;
+        options.solverHint = solverHint;
         m_app = std::make_unique<app::Application>(options, &app::DesktopFrontEnd::shared());
         ASSERT_TRUE(m_app->setUp());
         if (settingsKey) {
@@ -258,6 +260,54 @@ TEST_F(KnowingHintTest, WithoutTheOptionTheHintIsAsAlways)
     ASSERT_FALSE(HasFatalFailure());
     pressHint();
     EXPECT_FALSE(noticeShown());
+}
+
+// The solver's hint: each press shows the next move of a winning line from the table as it stands, and
+// playing what it shows, and nothing else, wins the deal.
+class SolverHintTest : public RunningGame, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SolverHintTest, FollowingTheSolversHintsAloneWinsAWinnableDeal)
+{
+    {
+        const int suits = GetParam();
+        start(5, true, false, true);
+        newClassicGame(suits);
+        ASSERT_NE(table(), nullptr);
+        int steps = 0;
+        for (; steps < 400 && !RunRules::allCellsFilled(*table()->m_CPosInfo); ++steps) {
+            pressHint();
+            const std::optional<SolverLine::Step> step = table()->solverHint().shown();
+            ASSERT_TRUE(step) << "step " << steps;
+            const int before = table()->moveCount();
+
+            if (step->deal) {
+                ASSERT_TRUE(table()->playStockDeal()) << "step " << steps;
+            } else {
+                const int index = table()->m_CPosInfo->m_CFieldCell[size_t(step->from)]->count() - step->count;
+                ASSERT_TRUE(table()->playRun(step->from, index, step->to)) << "step " << steps;
+            }
+            EXPECT_EQ(table()->moveCount(), before + 1);
+            // Until the cards lie still (a completed run flies home, the card under it turns).
+            for (int i = 0; i < 20 && table()->isAnyCardSpriteMoving(); ++i)
+                run({"wait 0.5"});
+        }
+        EXPECT_TRUE(RunRules::allCellsFilled(*table()->m_CPosInfo)) << "after " << steps << " hints";
+        EXPECT_GT(steps, 50);
+        SolverLine::known() = {};
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Suits, SolverHintTest, ::testing::Values(1, 4));
+
+TEST_F(KnowingHintTest, TheSolversHintSaysNoWinningLineAndElseFallsBackToTheTablesHint)
+{
+    saveLostGame();
+    start(1, false, false, true);
+    continueSavedGame();
+    ASSERT_FALSE(HasFatalFailure());
+    pressHint();
+    EXPECT_TRUE(noticeShown()) << "proved lost";
+    EXPECT_FALSE(table()->solverHint().shown());
 }
 
 TEST(LostLineNoticeTest, TheTextIsThePlayersLanguageAndEnglishOutside)
