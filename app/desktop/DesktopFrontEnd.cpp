@@ -1,6 +1,7 @@
 #include "app/desktop/DesktopFrontEnd.h"
 
 #include "app/desktop/DesktopDealNumbers.h"
+#include "app/desktop/DesktopDemo.h"
 #include "app/desktop/DesktopRedo.h"
 #include "app/desktop/DesktopStatistics.h"
 #include "app/desktop/DesktopTableObserver.h"
@@ -42,6 +43,13 @@ void DesktopFrontEnd::addScriptCommands(std::map<std::string, ScriptCommand>& co
             return fail("nothing can be redone now");
         return true;
     };
+    commands["demo"] = [fail](const std::vector<std::string>& a) {
+        if (!a.empty())
+            return fail("usage: demo");
+        if (!DesktopDemo::shared().start())
+            return fail("the demo cannot play now (it needs --solver-hint and the table's hint button)");
+        return true;
+    };
 }
 
 Json::Value DesktopFrontEnd::statisticsDump()
@@ -71,6 +79,10 @@ void DesktopFrontEnd::addToDump(Json::Value& dump)
     auto deal = DesktopDealNumbers::shared().current();
     dump["deal"] = deal ? Json::Value(Json::UInt(*deal)) : Json::Value();
     dump["title"] = DesktopTitle::current();
+    Json::Value demo(Json::objectValue);
+    demo["running"] = DesktopDemo::shared().running();
+    demo["moves"] = DesktopDemo::shared().movesPlayed();
+    dump["demo"] = demo;
 }
 
 } // namespace app

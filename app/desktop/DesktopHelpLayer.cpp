@@ -31,6 +31,7 @@ const char* const DesktopHelpLayer::kLines[][2] = {
     {"Ctrl+Z", "undo"},
     {"Ctrl+Y, Ctrl+Shift+Z", "redo"},
     {"H", "hint"},
+    {"P", "play the winning line (--solver-hint)"},
     {"D", "deal from the stock"},
     {"Ctrl+N", "new game"},
     {"Ctrl+G", "numbered deal"},

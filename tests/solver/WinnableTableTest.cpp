@@ -5,6 +5,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Application.h"
+#include "app/desktop/DesktopDemo.h"
 #include "app/desktop/DesktopFrontEnd.h"
 #include "app/HeadlessRunner.h"
 #include "app/StateDump.h"
@@ -298,6 +299,46 @@ TEST_P(SolverHintTest, FollowingTheSolversHintsAloneWinsAWinnableDeal)
 }
 
 INSTANTIATE_TEST_SUITE_P(Suits, SolverHintTest, ::testing::Values(1, 4));
+
+// The demo plays the winning line with the table's animations, each move counted; a key stops it and does
+// nothing else, and so does a click, which picks up no card.
+TEST_F(RunningGame, TheDemoPlaysTheLineUntilAKeyOrAClickStopsIt)
+{
+    start(5, true, false, true);
+    newClassicGame(2);
+    ASSERT_NE(table(), nullptr);
+    app::DesktopDemo& demo = app::DesktopDemo::shared();
+    const auto playUntil = [&](int moves) {
+        for (int i = 0; i < 2000 && demo.running() && demo.movesPlayed() < moves; ++i) {
+            run({"frames 1"});
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    const int before = table()->moveCount();
+    run({"demo"});
+    EXPECT_TRUE(demo.running());
+    playUntil(4);
+    ASSERT_TRUE(demo.running());
+    run({"key 65"});
+    EXPECT_FALSE(demo.running());
+    const int played = demo.movesPlayed();
+    EXPECT_GE(played, 4);
+    run({"wait 3"});
+    EXPECT_EQ(demo.movesPlayed(), played);
+    EXPECT_EQ(table()->moveCount(), before + played);
+    EXPECT_EQ(table()->getChildByTag(GameUI::kTagPausePopup), nullptr) << "the key did only stop the demo";
+
+    run({"demo"});
+    playUntil(played + 2);
+    run({"down 240 300", "frames 1"});
+    EXPECT_FALSE(demo.running());
+    run({"up 240 300", "wait 2"});
+    EXPECT_FALSE(table()->hasTouchSelection());
+    EXPECT_EQ(table()->moveCount(), before + demo.movesPlayed() + played);
+
+    // The headless command refuses where the demo cannot play.
+    EXPECT_NE(m_runner->runLines({"press game/game_btn_pause.png", "frames 2", "demo"}), 0);
+}
 
 TEST_F(KnowingHintTest, TheSolversHintSaysNoWinningLineAndElseFallsBackToTheTablesHint)
 {
