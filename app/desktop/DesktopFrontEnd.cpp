@@ -6,6 +6,8 @@
 #include "app/desktop/DesktopStatistics.h"
 #include "app/desktop/DesktopTableObserver.h"
 #include "app/desktop/DesktopTitle.h"
+#include "app/desktop/DesktopVerdict.h"
+#include "engine/Director.h"
 #include "app/desktop/HostSetup.h"
 #include "engine/headless/Screenshot.h"
 
@@ -31,6 +33,11 @@ void DesktopFrontEnd::installGameHooks(const AppOptions& options)
     DesktopStatistics::shared().reload();
     DesktopRedo::shared().forget();
     TableObserver::install(&DesktopTableObserver::shared());
+    static int verdictService = 0;
+    if (verdictService)
+        engine::Director::getInstance().removeFrameService(verdictService);
+    verdictService = engine::Director::getInstance().addFrameService([] { DesktopVerdict::shared().frame(); },
+                                                                     [] { return DesktopVerdict::shared().searching(); });
 }
 
 void DesktopFrontEnd::addScriptCommands(std::map<std::string, ScriptCommand>& commands,
@@ -83,6 +90,8 @@ void DesktopFrontEnd::addToDump(Json::Value& dump)
     demo["running"] = DesktopDemo::shared().running();
     demo["moves"] = DesktopDemo::shared().movesPlayed();
     dump["demo"] = demo;
+    const std::string verdict = DesktopVerdict::shared().current();
+    dump["verdict"] = verdict.empty() ? Json::Value() : Json::Value(verdict);
 }
 
 } // namespace app

@@ -7,6 +7,7 @@
 #include "app/Application.h"
 #include "app/desktop/DesktopDemo.h"
 #include "app/desktop/DesktopFrontEnd.h"
+#include "app/desktop/DesktopVerdict.h"
 #include "app/HeadlessRunner.h"
 #include "app/StateDump.h"
 #include "engine/PropertyList.h"
@@ -338,6 +339,38 @@ TEST_F(RunningGame, TheDemoPlaysTheLineUntilAKeyOrAClickStopsIt)
 
     // The headless command refuses where the demo cannot play.
     EXPECT_NE(m_runner->runLines({"press game/game_btn_pause.png", "frames 2", "demo"}), 0);
+}
+
+// The verdict above the table: not known until the solver's look ends, then won; a step along the known line
+// keeps it won at once; a proved loss says lost.
+TEST_F(KnowingHintTest, TheVerdictFollowsThePositionAfterEachMove)
+{
+    app::DesktopVerdict& verdict = app::DesktopVerdict::shared();
+    const auto settled = [&] {
+        for (int i = 0; i < 2000 && (verdict.searching() || verdict.current() == "unknown"); ++i) {
+            run({"frames 1"});
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return verdict.current();
+    };
+    start(5, true, false, true);
+    newClassicGame(2);
+    ASSERT_NE(table(), nullptr);
+    EXPECT_EQ(settled(), "won");
+    const std::optional<SolverLine::Step> step = SolverLine::known().stepFrom(*table()->m_CPosInfo);
+    ASSERT_TRUE(step && !step->deal);
+    const int index = table()->m_CPosInfo->m_CFieldCell[size_t(step->from)]->count() - step->count;
+    ASSERT_TRUE(table()->playRun(step->from, index, step->to));
+    run({"wait 1"});
+    EXPECT_EQ(verdict.current(), "won");
+    EXPECT_FALSE(verdict.searching()) << "the known line passes through the new position";
+    m_runner.reset();
+    m_app.reset();
+
+    saveLostGame();
+    start(1, false, false, true);
+    continueSavedGame();
+    EXPECT_EQ(settled(), "lost");
 }
 
 TEST_F(KnowingHintTest, TheSolversHintSaysNoWinningLineAndElseFallsBackToTheTablesHint)
