@@ -889,6 +889,7 @@ void SpiderGameScene::HintButtonCallback()
     removeHintSprites();
     m_aHintCardInfo.clear();
     playEffect("sound/03.ogg");
+    TableObserver::current().hintShown();
     if (m_solverHint.press(*this))
         return;
     offerUndoWhenLost();

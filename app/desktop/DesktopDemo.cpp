@@ -126,6 +126,7 @@ void DesktopDemo::frame()
         return;
     }
     ++m_moves;
+    TableObserver::current().hintShown();
     TableObserver::current().movePlayed();
 }
 

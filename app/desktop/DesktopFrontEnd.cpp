@@ -69,6 +69,7 @@ Json::Value DesktopFrontEnd::statisticsDump()
         Json::Value record(Json::objectValue);
         record["played"] = r.played;
         record["won"] = r.won;
+        record["wonWithHints"] = r.wonWithHints;
         record["streak"] = r.streak;
         record["longestStreak"] = r.longestStreak;
         record["bestScore"] = best(r.bestScore);

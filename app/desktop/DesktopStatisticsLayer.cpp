@@ -44,6 +44,8 @@ std::vector<DesktopStatisticsLayer::Line> DesktopStatisticsLayer::lines(const De
     static const Row rows[] = {
         {"Played", [](const DesktopStatistics::Record& r) { return std::to_string(r.played); }},
         {"Won", [](const DesktopStatistics::Record& r) { return std::to_string(r.won); }},
+        {"Won without hints", [](const DesktopStatistics::Record& r) { return std::to_string(r.won - r.wonWithHints); }},
+        {"Won with hints", [](const DesktopStatistics::Record& r) { return std::to_string(r.wonWithHints); }},
         {"Win rate",
          [](const DesktopStatistics::Record& r) {
              return r.played ? std::to_string(int(100.0 * r.won / r.played + 0.5)) + "%" : std::string("-");
