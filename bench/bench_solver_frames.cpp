@@ -48,6 +48,19 @@ void framesUntilSettled(SpiderGameScene* table, std::vector<double>& frames, con
     }
 }
 
+// The longest frame, the 99th percentile, the frame count and the median of `waits` as `waitName`.
+void countFrames(benchmark::State& state, std::vector<double>& frames, std::vector<double>& waits, const char* waitName)
+{
+    std::sort(frames.begin(), frames.end());
+    std::sort(waits.begin(), waits.end());
+    if (waits.empty())
+        waits.push_back(0);
+    state.counters["frame_ms_max"] = frames.back();
+    state.counters["frame_ms_p99"] = frames[frames.size() * 99 / 100];
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters[waitName] = waits[waits.size() / 2];
+}
+
 // Arg: deals.
 void BM_FramesWhileTheSolverSearches(benchmark::State& state)
 {
@@ -70,14 +83,7 @@ void BM_FramesWhileTheSolverSearches(benchmark::State& state)
             framesUntilSettled(table, frames);
         }
         closeBenchTable();
-        std::sort(frames.begin(), frames.end());
-        std::sort(waits.begin(), waits.end());
-        if (waits.empty())
-            waits.push_back(0);
-        state.counters["frame_ms_max"] = frames.back();
-        state.counters["frame_ms_p99"] = frames[frames.size() * 99 / 100];
-        state.counters["frames"] = static_cast<double>(frames.size());
-        state.counters["deal_wait_ms_median"] = waits[waits.size() / 2];
+        countFrames(state, frames, waits, "deal_wait_ms_median");
     }
     SolverLink::link({});
     SolverLink::setForced(false);
@@ -133,14 +139,7 @@ void BM_FramesWhileTheVerdictLooks(benchmark::State& state)
             }
         }
         closeBenchTable();
-        std::sort(frames.begin(), frames.end());
-        std::sort(looks.begin(), looks.end());
-        if (looks.empty())
-            looks.push_back(0);
-        state.counters["frame_ms_max"] = frames.back();
-        state.counters["frame_ms_p99"] = frames[frames.size() * 99 / 100];
-        state.counters["frames"] = static_cast<double>(frames.size());
-        state.counters["verdict_ms_median"] = looks[looks.size() / 2];
+        countFrames(state, frames, looks, "verdict_ms_median");
     }
     engine::Director::getInstance().removeFrameService(service);
     SolverLink::link({});
