@@ -12,7 +12,7 @@ namespace app {
 
 namespace {
 constexpr float kCardWidth = 460.0f;
-constexpr float kCardHeight = 400.0f;
+constexpr float kCardHeight = 460.0f; // twelve lines
 constexpr float kLineHeight = 30.0f;
 constexpr float kNameLeft = 28.0f;
 constexpr float kNameWidth = 140.0f;
