@@ -31,7 +31,9 @@ DesktopDemo& DesktopDemo::shared()
 bool DesktopDemo::start()
 {
     SpiderGameScene* table = SpiderGameScene::existingInstance();
-    if (m_running || !table || !SolverLink::hintEnabled() || !hintPressable() || table->hasTouchSelection())
+    // Never in a race: the rival plays alone.
+    if (m_running || !table || !SolverLink::hintEnabled() || !hintPressable() || table->hasTouchSelection() ||
+        hGameControl::shareInstance()->m_tNowPlayGameKind == eGameKind_Multi)
         return false;
     m_running = true;
     m_moves = 0;

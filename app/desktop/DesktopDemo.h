@@ -18,7 +18,7 @@ public:
 
     static DesktopDemo& shared();
 
-    // False when it cannot play now (the option off, no table, the hint button not pressable).
+    // False when it cannot play now (the option off, no table, a race, the hint button not pressable).
     bool start();
     void stop();
     bool running() const { return m_running; }
