@@ -3,6 +3,7 @@
 #include "SolverTestSupport.h"
 
 #include "solver/ClassicDeal.h"
+#include "solver/SearchPass.h"
 #include "solver/Solver.h"
 #include "tests/tablerules/BoardText.h"
 
@@ -202,6 +203,34 @@ TEST(HandMadeBoardsTest, TheBoardKeyKeepsTheColumnOrderOnlyWhileStockIsLeft)
     swapped.stock.clear();
     EXPECT_EQ(solver::SearchBoard(position).key(true).a, solver::SearchBoard(swapped).key(true).a);
     EXPECT_EQ(solver::SearchBoard(position).key(true).b, solver::SearchBoard(swapped).key(true).b);
+}
+
+TEST(HandMadeBoardsTest, AWinThatHangsOnTheColumnOrderIsFoundNotCalledLost)
+{
+    // Two suits left, one pile, two empty columns. Every line that wins puts cards where the pile's cards
+    // will cover them: a search that took the same columns in another order for the same board, or only
+    // ever used the first empty column, runs out of moves and would have called this board lost.
+    BoardText t(2);
+    for (int j = 0; j < 6; ++j)
+        t.home(j, j % 2);
+    t.pile(0, "-A1 -90 -50 -91 -31 -J0 -51 -30 -A0 -J1");
+    t.column(0, "20").column(1, "-K1").column(2, "61").column(3, "40").column(4, "K0 80 81").column(5, "Q0")
+        .column(6, "60 Q1").column(7, "-70 71").column(8, "T1 41").column(9, "T0 21");
+    const solver::Result r = solve(t.board());
+    expectReplaysToAWin(t.board(), r);
+
+    solver::SearchBoard board(positionOf(t.board()));
+    solver::Budget budget;
+    budget.nodes = 1000000;
+    budget.boards = 1 << 20;
+    for (bool exact : {false, true}) {
+        solver::Result result;
+        const std::function<double()> elapsed = [] { return 0.0; };
+        solver::SearchPass pass(board, budget, result, elapsed);
+        const solver::PassEnd end = pass.run(solver::PassLimits{-1, 0, 3, exact});
+        EXPECT_EQ(end == solver::PassEnd::Won, exact) << (exact ? "the exact pass wins" : "the order-blind pass cannot");
+        EXPECT_NE(end, solver::PassEnd::OutOfBudget);
+    }
 }
 
 } // namespace
