@@ -91,6 +91,8 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
                 error = "--surface needs WIDTHxHEIGHT in pixels, each from 100 to 8192, not '" + text + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--solver-hint") {
+            options.solverHint = true;
         } else if (arg == "--player-name") {
             if (!value(options.playerName))
                 return std::nullopt;
@@ -179,6 +181,9 @@ std::string AppOptions::usage()
            "                          solverWinnableDeals in UserDefault.xml)\n"
            "  --surface WxH           with --headless: the surface's size in pixels (default 480x800); a\n"
            "                          wider one lays the table out across it, screenshots are that size\n"
+           "  --solver-hint           the hint shows the next move of a winning line, P plays the line,\n"
+           "                          and the table says whether it can still be won (also the settings\n"
+           "                          key solverHint)\n"
            "  --help                  show this text\n";
 }
 

@@ -39,6 +39,9 @@ struct AppOptions {
     static constexpr int kMaxSurface = 8192;
     // "WxH" within the bounds above; false for anything else.
     static bool parseSurface(const std::string& text, int& width, int& height);
+    // The hint shows a winning line's next move, the desktop plays the line on a key and says whether the
+    // position can be won, for this run (the settings key solverHint turns it on for good).
+    bool solverHint = false;
 
     bool isRacing() const { return raceListenPort != 0 || !raceJoinHost.empty(); }
     // "software", "gpu", or empty/"auto": the window's renderer (else SPIDER_RENDERER); "gles": headless screenshots

@@ -1,6 +1,7 @@
 #pragma once
 // Links the solver into the game table: winnable Classic deals and the knowing hint, on with --winnable or the
-// settings key.
+// settings key; the solver's hint (winning lines for the hint, the demo and the verdict), on with
+// --solver-hint or its settings key.
 #include "app/AppOptions.h"
 
 namespace app {

@@ -13,33 +13,38 @@ constexpr int kMaxLevels = 1500;
 
 } // namespace
 
-BeamPass::BeamPass(SearchBoard& board, const Budget& budget, Result& result, const std::function<double()>& elapsed)
-    : m_board(board), m_budget(budget), m_result(result), m_elapsed(elapsed)
+BeamPass::BeamPass(SearchBoard& board, const Budget& budget, Result& result, const std::function<double()>& elapsed,
+                   int downWeight)
+    : m_board(board), m_budget(budget), m_result(result), m_elapsed(elapsed), m_downWeight(downWeight)
 {
 }
 
-int64_t BeamPass::disorder(const SearchBoard& b)
+int64_t BeamPass::columnDisorder(const SearchBoard& b, int c, int downWeight)
 {
+    const int n = b.length(c);
+    if (n == 0)
+        return -(int64_t(1) << 16) - 1;
     int breaks = 0;
-    int movable = 0;
-    int empty = 0;
-    for (int c = 0; c < SearchBoard::kColumns; ++c) {
-        const int n = b.length(c);
-        if (n == 0) {
-            ++empty;
-            continue;
+    int runStart = 0; // where the movable top run begins
+    for (int i = 0; i < n; ++i) {
+        const uint8_t card = b.card(c, i);
+        if (!SearchBoard::open(card)) {
+            breaks += downWeight;
+            runStart = i + 1;
+        } else if (i > 0 && !SearchBoard::linked(b.card(c, i - 1), card)) {
+            ++breaks;
+            runStart = i;
         }
-        for (int i = 0; i < n; ++i) {
-            const uint8_t card = b.card(c, i);
-            if (!SearchBoard::open(card))
-                breaks += 2;
-            else if (i > 0 && !SearchBoard::linked(b.card(c, i - 1), card))
-                ++breaks;
-        }
-        movable += b.topRun(c);
     }
-    breaks -= empty;
-    return (int64_t(breaks) << 16) - (movable << 8) + (b.runsLeft() << 4) - empty;
+    return (int64_t(breaks) << 16) - (int64_t(n - runStart) << 8);
+}
+
+int64_t BeamPass::disorder(const SearchBoard& b, int downWeight)
+{
+    int64_t sum = int64_t(b.runsLeft()) << 4;
+    for (int c = 0; c < SearchBoard::kColumns; ++c)
+        sum += columnDisorder(b, c, downWeight);
+    return sum;
 }
 
 bool BeamPass::outOfBudget(uint64_t nodeLimit, double msLimit) const
@@ -69,11 +74,23 @@ BeamPass::End BeamPass::run(int width, uint64_t nodeLimit, double msLimit)
     seen.insert(m_board.key());
     m_steps.assign(1, {0, 0, 0, 0});
     m_level.assign(1, {0, start});
+    // The best `width` children of each stock group, each group a heap with its worst child on top, so only
+    // a child that may be kept is copied.
+    const auto worse = [](const Child& a, const Child& b) {
+        return a.score != b.score ? a.score < b.score : a.order < b.order;
+    };
     End end = End::DeadEnd;
     for (int level = 0; level < kMaxLevels && !m_level.empty() && end == End::DeadEnd; ++level) {
-        m_children.clear();
+        for (auto& group : m_groups)
+            group.clear();
+        uint32_t order = 0;
         for (const Kept& kept : m_level) {
             m_board.restore(kept.board);
+            // A move changes two columns: the others' share of the score is the parent's.
+            int64_t columns[SearchBoard::kColumns];
+            int64_t parent = 0;
+            for (int c = 0; c < SearchBoard::kColumns; ++c)
+                parent += columns[c] = columnDisorder(m_board, c, m_downWeight);
             m_moves.clear();
             MoveGenerator::useful(m_board, m_moves);
             for (const Candidate& m : m_moves) {
@@ -98,9 +115,22 @@ BeamPass::End BeamPass::run(int width, uint64_t nodeLimit, double msLimit)
                     inserted = seen.insert(m_board.key());
                 }
                 if (inserted == VisitedSet::Insert::Added) {
-                    m_children.push_back({disorder(m_board), kept.step, static_cast<uint32_t>(m_children.size()),
-                                          m.from, m.count, m.to, static_cast<uint8_t>(m_board.dealsLeft()),
-                                          m_board.snapshot()});
+                    std::vector<Child>& group = m_groups[static_cast<size_t>(m_board.dealsLeft())];
+                    const int64_t score =
+                        m.count == 0 ? disorder(m_board, m_downWeight)
+                                     : parent - columns[m.from] - columns[m.to] + columnDisorder(m_board, m.from, m_downWeight) +
+                                           columnDisorder(m_board, m.to, m_downWeight) + (int64_t(m_board.runsLeft()) << 4);
+                    const Child child{score, kept.step, order++, m.from, m.count, m.to, {}};
+                    if (group.size() < static_cast<size_t>(width)) {
+                        group.push_back(child);
+                        group.back().board = m_board.snapshot();
+                        std::push_heap(group.begin(), group.end(), worse);
+                    } else if (worse(child, group.front())) {
+                        std::pop_heap(group.begin(), group.end(), worse);
+                        group.back() = child;
+                        group.back().board = m_board.snapshot();
+                        std::push_heap(group.begin(), group.end(), worse);
+                    }
                 }
                 m_board.undo();
             }
@@ -109,26 +139,13 @@ BeamPass::End BeamPass::run(int width, uint64_t nodeLimit, double msLimit)
         }
         if (end != End::DeadEnd)
             break;
-        // The best `width` of each stock group go on to the next level.
-        m_order.resize(m_children.size());
-        for (uint32_t i = 0; i < m_order.size(); ++i)
-            m_order[i] = i;
-        std::sort(m_order.begin(), m_order.end(), [&](uint32_t x, uint32_t y) {
-            const Child& a = m_children[x];
-            const Child& b = m_children[y];
-            if (a.group != b.group)
-                return a.group < b.group;
-            return a.score != b.score ? a.score < b.score : a.order < b.order;
-        });
         m_level.clear();
-        int inGroup = 0;
-        for (size_t i = 0; i < m_order.size(); ++i) {
-            const Child& c = m_children[m_order[i]];
-            inGroup = i > 0 && m_children[m_order[i - 1]].group == c.group ? inGroup + 1 : 0;
-            if (inGroup >= width)
-                continue;
-            m_level.push_back({static_cast<uint32_t>(m_steps.size()), c.board});
-            m_steps.push_back({c.parent, c.from, c.count, c.to});
+        for (auto& group : m_groups) {
+            std::sort_heap(group.begin(), group.end(), worse);
+            for (const Child& c : group) {
+                m_level.push_back({static_cast<uint32_t>(m_steps.size()), c.board});
+                m_steps.push_back({c.parent, c.from, c.count, c.to});
+            }
         }
     }
     m_board.restore(start);

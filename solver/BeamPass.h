@@ -7,6 +7,7 @@
 #include "solver/SearchBoard.h"
 #include "solver/Solver.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -19,13 +20,18 @@ public:
 
     // Counts nodes into result.nodes and, on a win, writes result.moves. The board is as given afterwards.
     // `nodeLimit` (0: none) stops the pass as the budget does.
-    BeamPass(SearchBoard& board, const Budget& budget, Result& result, const std::function<double()>& elapsed);
+    // `downWeight`: what a face-down card weighs in the score, in breaks of a run. At 1 the pass finds
+    // shorter lines; at 2 it hoards turned cards and decides a little sooner.
+    BeamPass(SearchBoard& board, const Budget& budget, Result& result, const std::function<double()>& elapsed,
+             int downWeight = 1);
 
     End run(int width, uint64_t nodeLimit, double msLimit);
 
-    // Lower is more orderly: breaks in same-suit runs (a face-down card counts as two) less the empty columns;
+    // Lower is more orderly: breaks in same-suit runs (a face-down card counts `downWeight`) less the empty columns;
     // ties go to more movable cards, then more completed runs, then more empty columns.
-    static int64_t disorder(const SearchBoard& board);
+    static int64_t disorder(const SearchBoard& board, int downWeight = 1);
+    // One column's share of it (the completed runs aside).
+    static int64_t columnDisorder(const SearchBoard& board, int column, int downWeight);
 
 private:
     struct Step {
@@ -41,7 +47,6 @@ private:
         int8_t from;
         int8_t count;
         int8_t to;
-        uint8_t group;  // stock deals left
         SearchBoard::Snapshot board;
     };
     struct Kept {
@@ -58,8 +63,8 @@ private:
     const std::function<double()>& m_elapsed;
     std::vector<Step> m_steps;
     std::vector<Kept> m_level;
-    std::vector<Child> m_children;
-    std::vector<uint32_t> m_order;
+    std::array<std::vector<Child>, 256> m_groups; // by stock deals left
+    int m_downWeight;
     std::vector<Candidate> m_moves;
 };
 

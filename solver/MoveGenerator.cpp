@@ -41,7 +41,7 @@ Candidate MoveGenerator::scoreRun(const SearchBoard& b, const int* runs, int fro
     return {int8_t(from), int8_t(count), int8_t(to), gain > 0, score};
 }
 
-void MoveGenerator::generate(const SearchBoard& b, std::vector<Candidate>& out)
+void MoveGenerator::generate(const SearchBoard& b, std::vector<Candidate>& out, bool exact)
 {
     int firstEmpty = -1;
     int runs[SearchBoard::kColumns];
@@ -50,6 +50,7 @@ void MoveGenerator::generate(const SearchBoard& b, std::vector<Candidate>& out)
         if (firstEmpty < 0 && b.length(c) == 0)
             firstEmpty = c;
     }
+    const bool everyPlace = exact && b.dealsLeft() > 0;
     for (int from = 0; from < SearchBoard::kColumns; ++from) {
         const int run = runs[from];
         if (run == 0)
@@ -62,7 +63,14 @@ void MoveGenerator::generate(const SearchBoard& b, std::vector<Candidate>& out)
             if (count >= 1 && count <= run)
                 out.push_back(scoreRun(b, runs, from, count, to));
         }
-        if (firstEmpty >= 0) {
+        if (everyPlace) {
+            for (int to = firstEmpty; to >= 0 && to < SearchBoard::kColumns; ++to) {
+                if (b.length(to) != 0)
+                    continue;
+                for (int count = 1; count <= run; ++count)
+                    out.push_back(scoreRun(b, runs, from, count, to));
+            }
+        } else if (firstEmpty >= 0) {
             for (int count = 1; count <= run && count < b.length(from); ++count)
                 out.push_back(scoreRun(b, runs, from, count, firstEmpty));
         }
@@ -74,9 +82,15 @@ void MoveGenerator::generate(const SearchBoard& b, std::vector<Candidate>& out)
 void MoveGenerator::useful(const SearchBoard& b, std::vector<Candidate>& out)
 {
     int firstEmpty = -1;
-    for (int c = 0; c < SearchBoard::kColumns && firstEmpty < 0; ++c) {
-        if (b.length(c) == 0)
-            firstEmpty = c;
+    // The columns whose top card has each rank: a run's places come from a few of them.
+    uint32_t topsOfRank[16] = {};
+    for (int c = 0; c < SearchBoard::kColumns; ++c) {
+        if (b.length(c) == 0) {
+            if (firstEmpty < 0)
+                firstEmpty = c;
+        } else {
+            topsOfRank[SearchBoard::rank(b.top(c))] |= 1u << c;
+        }
     }
     const bool stockLeft = b.dealsLeft() > 0;
     for (int from = 0; from < SearchBoard::kColumns; ++from) {
@@ -85,13 +99,15 @@ void MoveGenerator::useful(const SearchBoard& b, std::vector<Candidate>& out)
             continue;
         const int n = b.length(from);
         const uint8_t topCard = b.top(from);
-        for (int to = 0; to < SearchBoard::kColumns; ++to) {
-            if (to == from || b.length(to) == 0)
-                continue;
+        const int topRank = SearchBoard::rank(topCard);
+        uint32_t places = 0;
+        for (int r = topRank + 1; r <= topRank + run && r < 16; ++r)
+            places |= topsOfRank[r];
+        places &= ~(1u << from);
+        for (; places; places &= places - 1) {
+            const int to = __builtin_ctz(places);
             const uint8_t target = b.top(to);
-            const int count = SearchBoard::rank(target) - SearchBoard::rank(topCard);
-            if (count < 1 || count > run)
-                continue;
+            const int count = SearchBoard::rank(target) - topRank;
             if (count < run && SearchBoard::suit(target) != SearchBoard::suit(topCard))
                 continue;
             // From one card of the next rank to another of another suit: only a shuffle.

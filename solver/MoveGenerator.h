@@ -19,9 +19,10 @@ struct Candidate {
 
 class MoveGenerator {
 public:
-    // Every legal move but one kind that changes nothing: all empty columns are one place, and a whole
-    // column moved onto an empty one leaves the board as it was.
-    static void generate(const SearchBoard& board, std::vector<Candidate>& out);
+    // Every legal move but those that change nothing once the stock is gone: all empty columns are one
+    // place, and a whole column moved onto an empty one leaves the board as it was. `exact` keeps them
+    // while stock is left, where the order of the columns decides which cards the deals cover.
+    static void generate(const SearchBoard& board, std::vector<Candidate>& out, bool exact = false);
     // The breadth-limited pass's narrower set (unscored): a tail of a top run onto the next rank or an empty
     // column, a run split only where it lengthens the run it joins or, while the stock lasts, into an empty
     // column; and the deal.

@@ -12,8 +12,24 @@ uint64_t mix(uint64_t x)
     return x ^ (x >> 31);
 }
 
-uint64_t extendA(uint64_t h, uint8_t card) { return mix(h ^ (uint64_t(card) + 1) * 0xD6E8FEB86659FD93ull); }
-uint64_t extendB(uint64_t h, uint8_t card) { return mix((h + uint64_t(card) + 0x51) * 0xA0761D6478BD642Full); }
+// A column's hash is a sum of one random word per card, turned by the card's height: a card put on or taken
+// off costs an addition. The column's sum is mixed once for the board's key, where the columns add up.
+struct CardWords {
+    uint64_t a[128];
+    uint64_t b[128];
+    CardWords()
+    {
+        for (uint64_t i = 0; i < 128; ++i) {
+            a[i] = mix(i * 2 + 1);
+            b[i] = mix((i + 1000) * 0xD6E8FEB86659FD93ull);
+        }
+    }
+};
+const CardWords kWords;
+
+uint64_t rotl(uint64_t x, int r) { return r ? (x << r) | (x >> (64 - r)) : x; }
+uint64_t wordA(uint8_t card, int height) { return rotl(kWords.a[card & 0x7F], height & 63); }
+uint64_t wordB(uint8_t card, int height) { return rotl(kWords.b[card & 0x7F], (height * 7 + 3) & 63); }
 
 uint8_t toByte(const Card& c)
 {
@@ -78,13 +94,27 @@ bool SearchBoard::canDeal() const
     return m_dealt < static_cast<int>(m_piles.size()) && (m_emptyDeal || !hasEmptyColumn());
 }
 
-SearchBoard::Key SearchBoard::key() const
+SearchBoard::Key SearchBoard::key(bool ordered) const
 {
-    // A sum of column hashes: the same for every order of the columns.
+    // A sum of column hashes: the same for every order of the columns, unless each is tied to its place.
     Key k;
     for (int c = 0; c < kColumns; ++c) {
-        k.a += m_hashA[c][m_len[c]];
-        k.b += m_hashB[c][m_len[c]];
+        if (m_dirty & (1u << c)) {
+            m_mixedA[c] = mix(m_hashA[c][m_len[c]] ^ 0x6A09E667F3BCC909ull);
+            m_mixedB[c] = mix(m_hashB[c][m_len[c]] + 0xBB67AE8584CAA73Bull);
+        }
+    }
+    m_dirty = 0;
+    if (ordered && dealsLeft() > 0) {
+        for (int c = 0; c < kColumns; ++c) {
+            k.a += mix(m_mixedA[c] + uint64_t(c) * 0x9E3779B97F4A7C15ull);
+            k.b += mix(m_mixedB[c] ^ (uint64_t(c) + 1) * 0xC2B2AE3D27D4EB4Full);
+        }
+    } else {
+        for (int c = 0; c < kColumns; ++c) {
+            k.a += m_mixedA[c];
+            k.b += m_mixedB[c];
+        }
     }
     k.a += mix(uint64_t(m_dealt) + 0x1234);
     k.b += mix(uint64_t(m_dealt) * 7 + 0x777);
@@ -95,16 +125,18 @@ void SearchBoard::push(int column, uint8_t card)
 {
     const int n = m_len[column];
     m_cards[column][n] = card;
-    m_hashA[column][n + 1] = extendA(m_hashA[column][n], card);
-    m_hashB[column][n + 1] = extendB(m_hashB[column][n], card);
+    m_hashA[column][n + 1] = m_hashA[column][n] + wordA(card, n);
+    m_hashB[column][n + 1] = m_hashB[column][n] + wordB(card, n);
     m_len[column] = static_cast<uint8_t>(n + 1);
+    m_dirty |= 1u << column;
 }
 
 void SearchBoard::rehashTop(int column)
 {
     const int n = m_len[column];
-    m_hashA[column][n] = extendA(m_hashA[column][n - 1], m_cards[column][n - 1]);
-    m_hashB[column][n] = extendB(m_hashB[column][n - 1], m_cards[column][n - 1]);
+    m_hashA[column][n] = m_hashA[column][n - 1] + wordA(m_cards[column][n - 1], n - 1);
+    m_hashB[column][n] = m_hashB[column][n - 1] + wordB(m_cards[column][n - 1], n - 1);
+    m_dirty |= 1u << column;
 }
 
 bool SearchBoard::completedOnTop(int column) const
@@ -127,6 +159,7 @@ void SearchBoard::settle(int column)
             m_events.push_back({EventKind::RunRemoved, static_cast<uint8_t>(column),
                                 static_cast<uint8_t>(suit(m_cards[column][n - 1]))});
             m_len[column] = static_cast<uint8_t>(n - Position::kRunLength);
+            m_dirty |= 1u << column;
             --m_runsLeft;
         } else if (n > 0 && !open(m_cards[column][n - 1])) {
             m_events.push_back({EventKind::Turn, static_cast<uint8_t>(column), 0});
@@ -147,6 +180,7 @@ void SearchBoard::moveRun(int from, int count, int to)
     for (int i = start; i < m_len[from]; ++i)
         push(to, m_cards[from][i]);
     m_len[from] = static_cast<uint8_t>(start);
+    m_dirty |= 1u << from;
     settle(to);
     settle(from);
 }
@@ -184,12 +218,14 @@ void SearchBoard::undo()
         const auto& pile = m_piles[static_cast<size_t>(m_dealt)];
         for (size_t i = 0; i < pile.size(); ++i)
             --m_len[i];
+        m_dirty = kAllColumns;
         return;
     }
     const int start = m_len[step.to] - step.count;
     for (int i = start; i < m_len[step.to]; ++i)
         push(step.from, m_cards[step.to][i]);
     m_len[step.to] = static_cast<uint8_t>(start);
+    m_dirty |= 1u << step.to;
 }
 
 SearchBoard::Snapshot SearchBoard::snapshot() const

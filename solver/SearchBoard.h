@@ -1,6 +1,8 @@
 #pragma once
 // The search's own board: cards as bytes, moves made and taken back in place, and a hash of the board that
-// does not depend on the order of the columns (two boards with the same columns in another order are one).
+// need not depend on the order of the columns. Once the stock is gone two boards with the same columns in
+// another order are one; while it lasts they are not (a deal puts its i-th card on column i), and the key a
+// proof relies on keeps them apart.
 // Every move settles at once as the game does: completed runs leave, uncovered face-down cards turn.
 #include "solver/Position.h"
 
@@ -50,7 +52,8 @@ public:
     int dealsLeft() const { return static_cast<int>(m_piles.size()) - m_dealt; }
     bool hasEmptyColumn() const;
     bool canDeal() const;
-    Key key() const;
+    // `ordered`: boards that differ only in column order have different keys while stock is left.
+    Key key(bool ordered = false) const;
 
     // The top `count` cards of `from` onto `to`; the caller has checked the move is legal.
     void moveRun(int from, int count, int to);
@@ -85,9 +88,14 @@ private:
     uint8_t m_cards[kColumns][kCapacity] = {};
     uint8_t m_len[kColumns] = {};
     uint8_t m_hidden[kColumns] = {};
-    // Hash of each column's first i cards, in two independent lanes.
+    // Hash of each column's first i cards, in two independent lanes (sums of a word per card and height).
     uint64_t m_hashA[kColumns][kCapacity + 1] = {};
     uint64_t m_hashB[kColumns][kCapacity + 1] = {};
+    // Each column's hash mixed, for the key; redone for the columns changed since the last key.
+    static constexpr uint32_t kAllColumns = (1u << kColumns) - 1;
+    mutable uint64_t m_mixedA[kColumns] = {};
+    mutable uint64_t m_mixedB[kColumns] = {};
+    mutable uint32_t m_dirty = kAllColumns;
     std::vector<std::vector<uint8_t>> m_piles; // in deal order
     int m_dealt = 0;
     int m_runsLeft = 0;

@@ -21,13 +21,14 @@ bool SearchPass::outOfBudget() const
 
 PassEnd SearchPass::run(const PassLimits& limits)
 {
+    m_exact = limits.exact;
     VisitedSet seen(m_budget.boards);
-    seen.insert(m_board.key());
+    seen.insert(m_board.key(m_exact));
     m_moves.clear();
     m_frames.clear();
     m_segments.clear();
-    bool cut = false;
-    expand(0, m_board.key());
+    bool cut = !m_exact;
+    expand(0, m_board.key(m_exact));
     while (!m_frames.empty()) {
         Frame& frame = m_frames.back();
         if (frame.next == frame.end) {
@@ -59,7 +60,7 @@ PassEnd SearchPass::run(const PassLimits& limits)
             unwind();
             return PassEnd::OutOfBudget;
         }
-        const SearchBoard::Key key = m_board.key();
+        const SearchBoard::Key key = m_board.key(m_exact);
         VisitedSet::Insert inserted = seen.insert(key);
         if (inserted == VisitedSet::Insert::Full) {
             // A full table forgets all but the boards of the current line: the line still never runs in
@@ -106,7 +107,7 @@ PassEnd SearchPass::run(const PassLimits& limits)
 void SearchPass::expand(int idle, const SearchBoard::Key& key)
 {
     const size_t begin = m_moves.size();
-    MoveGenerator::generate(m_board, m_moves);
+    MoveGenerator::generate(m_board, m_moves, m_exact);
     // Insertion sort: a board has a few dozen moves at most, and equal scores keep their order.
     for (size_t i = begin + 1; i < m_moves.size(); ++i) {
         const Candidate c = m_moves[i];

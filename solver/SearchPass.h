@@ -1,7 +1,7 @@
 #pragma once
 // One depth-first pass of the search over a board, with a table of the boards it has entered. Limits make a
-// pass quick but able to miss wins; a pass that ends without having cut anything has tried every move from
-// every reachable board, so its end is a proof that the board is lost.
+// pass quick but able to miss wins; an exact pass that ends without having cut anything has tried every move
+// from every reachable board, so its end is a proof that the board is lost.
 #include "solver/MoveGenerator.h"
 #include "solver/SearchBoard.h"
 #include "solver/Solver.h"
@@ -19,6 +19,9 @@ struct PassLimits {
     uint64_t dealNodes = 0; // nodes a line may spend after its last deal before another deal point is tried;
                             // an earlier deal gets `growth` times as many per deal still to come; 0: no limit
     uint64_t growth = 3;
+    // Tells apart boards that differ only in column order while stock is left, and tries every empty column
+    // then: only such a pass can prove a loss (another that tries everything ends incomplete).
+    bool exact = false;
 };
 
 class SearchPass {
@@ -55,6 +58,7 @@ private:
     std::vector<Frame> m_frames;
     std::vector<Segment> m_segments;
     size_t m_resets = 0;
+    bool m_exact = false;
 };
 
 } // namespace solver

@@ -17,8 +17,12 @@ namespace solver {
 namespace {
 
 // The breadth-limited pass's widths: each twice the one before. One and two suits need fewer boards a level.
-constexpr int kFirstWidth = 25;
-constexpr int kFirstWidthFewSuits = 5;
+// A wider pass costs more and finds shorter lines; when any line will do, the narrower widths and the
+// heavier face-down weight decide sooner (and keep the deals --winnable has always drawn).
+constexpr int kFirstWidth = 40;
+constexpr int kFirstWidthFewSuits = 20;
+constexpr int kFirstWidthAnyLine = 25;
+constexpr int kFirstWidthFewSuitsAnyLine = 5;
 constexpr int kLastWidth = 25 << 9;
 // What the quick depth-first passes may spend together (about 15 ms).
 constexpr uint64_t kQuickNodes = 40000;
@@ -125,15 +129,32 @@ Result Solver::solve(const Position& position, const Budget& given)
                 result.tableResets += quick.tableResets();
             }
             const auto spent = [&] { return (budget.nodes && result.nodes >= budget.nodes) || budget.cancelled(); };
+            const auto beamLimits = [&](uint64_t& nodeLimit, double& msLimit) {
+                const uint64_t nodesLeft = budget.nodes - std::min(budget.nodes, result.nodes);
+                nodeLimit = budget.nodes ? result.nodes + nodesLeft * 3 / 4 : 0;
+                const double now = elapsed();
+                msLimit = budget.milliseconds > 0 ? now + std::max(0.0, budget.milliseconds - now) * 3 / 4 : 0;
+            };
+            // The quick passes' lines wander: one breadth-limited pass looks for a shorter one.
+            if (done && result.outcome == Outcome::Won && !budget.anyLine && !spent()) {
+                const MoveList quickLine = result.moves;
+                uint64_t nodeLimit = 0;
+                double msLimit = 0;
+                beamLimits(nodeLimit, msLimit);
+                result.moves.clear();
+                BeamPass shorter(board, budget, result, elapsed);
+                if (shorter.run(kFirstWidthFewSuits, nodeLimit, msLimit) != BeamPass::End::Won ||
+                    result.moves.size() >= quickLine.size())
+                    result.moves = quickLine;
+            }
             // The breadth-limited pass, wider each time, with three quarters of the budget.
             if (!done && !spent()) {
-                const uint64_t nodesLeft = budget.nodes - std::min(budget.nodes, result.nodes);
-                const uint64_t nodeLimit = budget.nodes ? result.nodes + nodesLeft * 3 / 4 : 0;
-                const double now = elapsed();
-                const double msLimit =
-                    budget.milliseconds > 0 ? now + std::max(0.0, budget.milliseconds - now) * 3 / 4 : 0;
-                BeamPass beam(board, budget, result, elapsed);
-                const int first = suits <= 2 ? kFirstWidthFewSuits : kFirstWidth;
+                uint64_t nodeLimit = 0;
+                double msLimit = 0;
+                beamLimits(nodeLimit, msLimit);
+                BeamPass beam(board, budget, result, elapsed, budget.anyLine ? 2 : 1);
+                const int first = budget.anyLine ? (suits <= 2 ? kFirstWidthFewSuitsAnyLine : kFirstWidthAnyLine)
+                                                 : (suits <= 2 ? kFirstWidthFewSuits : kFirstWidth);
                 for (int width = first; width <= kLastWidth && !done; width *= 2) {
                     const BeamPass::End end = beam.run(width, nodeLimit, msLimit);
                     if (end == BeamPass::End::Won) {
@@ -145,7 +166,7 @@ Result Solver::solve(const Position& position, const Budget& given)
                 }
             }
             if (!done && !spent())
-                decided(pass.run(PassLimits{-1, 0, 3}));
+                decided(pass.run(PassLimits{-1, 0, 3, true}));
             result.tableResets += pass.tableResets();
             // Again while it helps: a shorter line brings boards next to each other that were not before.
             for (size_t before = SIZE_MAX; result.outcome == Outcome::Won && result.moves.size() < before;) {

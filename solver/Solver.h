@@ -1,8 +1,9 @@
 #pragma once
 // Decides a board: won (with the moves from the board to the win), lost (every reachable board was tried)
-// or unknown (the budget ran out first). Quick depth-first passes (one and two suits), then a
-// breadth-limited pass widening step by step (two and four suits), then one depth-first pass over every
-// reachable board, the only one that can prove a loss. The same board and node budget always give the same
+// or unknown (the budget ran out first). Quick depth-first passes (one and two suits; a line they find is
+// then looked for shorter by one breadth-limited pass), then a breadth-limited pass widening step by step,
+// then one depth-first pass over every reachable board (telling column orders apart while stock is left),
+// the only one that can prove a loss. The same board and node budget always give the same
 // answer. A time budget makes the answer depend on the
 // machine: keep it for tools and figures, and decide anything that must be reproducible by nodes alone.
 #include "solver/Move.h"
@@ -26,6 +27,8 @@ struct Budget {
     size_t boards = 0;
     // Set from another thread to stop the solve at once (within a thousand boards): the answer is unknown.
     const std::atomic<bool>* cancel = nullptr;
+    // Any winning line will do: no time goes on a shorter one (deciding whether a deal can be won).
+    bool anyLine = false;
 
     bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 };

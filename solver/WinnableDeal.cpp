@@ -51,6 +51,7 @@ void WinnableDeal::tryLayout(Drawn& drawn, bool emptyDeal, uint64_t nodes, const
         return;
     Budget budget;
     budget.nodes = nodes;
+    budget.anyLine = true;
     budget.cancel = cancel;
     const Result result = Solver::solve(*position, budget);
     drawn.nodes += result.nodes;

@@ -10,6 +10,7 @@ namespace {
 struct LinkState {
     SolverLink::Hooks hooks;
     bool forced = false;
+    bool hintForced = false;
 };
 
 LinkState& state()
@@ -65,6 +66,31 @@ bool SolverLink::enabled()
     if (!s.hooks.layoutsToTry || !s.hooks.pickLayout || !s.hooks.provedLost)
         return false;
     return s.forced || engine::SettingsStore::getInstance().getBoolForKey(kSettingsKey, false);
+}
+
+void SolverLink::setHintForced(bool on) { state().hintForced = on; }
+
+bool SolverLink::hintEnabled()
+{
+    const LinkState& s = state();
+    if (!s.hooks.findLine)
+        return false;
+    return s.hintForced || engine::SettingsStore::getInstance().getBoolForKey(kHintSettingsKey, false);
+}
+
+std::unique_ptr<SolverLink::Search> SolverLink::startLine(const PosInfo& board, bool emptyDeal, uint64_t nodes)
+{
+    if (!hintEnabled())
+        return nullptr;
+    std::unique_ptr<Search> search(new Search);
+    search->m_board = PosInfo::create();
+    search->m_board->setPosInfo(&board);
+    search->m_emptyDeal = emptyDeal;
+    search->m_nodes = nodes;
+    search->start([find = state().hooks.findLine](Search& s) {
+        s.m_line = find(*s.m_board, s.m_emptyDeal, s.m_nodes, s.m_cancel);
+    });
+    return search;
 }
 
 std::unique_ptr<SolverLink::Search> SolverLink::startClassicLayout(const std::vector<int>& description, bool emptyDeal)

@@ -8,6 +8,7 @@
 // it within a millisecond) when a move, an undo or a new game makes it moot.
 #include "rules/PosInfo.h"
 #include "rules/RandomLayout.h"
+#include "table/SolverLine.h"
 
 #include <atomic>
 #include <functional>
@@ -19,6 +20,8 @@ class SolverLink {
 public:
     // In the engine's settings store; off unless set.
     static constexpr const char* kSettingsKey = "solverWinnableDeals";
+    // The solver's hint (a winning line's next move), the demo and the verdict; off unless set.
+    static constexpr const char* kHintSettingsKey = "solverHint";
 
     // The hooks run on the worker thread, on records that thread alone holds until it ends; they stop soon
     // after `cancel` is set.
@@ -31,6 +34,9 @@ public:
             pickLayout;
         // True only when no line of play from the board wins.
         std::function<bool(const PosInfo& board, bool emptyDeal, const std::atomic<bool>& cancel)> provedLost;
+        // A winning line from the board within `nodes` boards, a proved loss, or nothing known.
+        std::function<SolverLine(const PosInfo& board, bool emptyDeal, uint64_t nodes, const std::atomic<bool>& cancel)>
+            findLine;
     };
 
     // One search on the worker thread. Dropping it stops the search and waits for the thread.
@@ -44,6 +50,7 @@ public:
         // Once done: the layout to deal (a deal search) or whether the board is lost (a lost-line search).
         DealLayout takeLayout();
         bool provedLost() const { return m_lost; }
+        const SolverLine& line() const { return m_line; }
 
     private:
         friend class SolverLink;
@@ -59,11 +66,15 @@ public:
         int m_level = 1;
         bool m_emptyDeal = true;
         bool m_lost = false;
+        uint64_t m_nodes = 0;
+        SolverLine m_line;
     };
 
     static void link(Hooks hooks);
     static void setForced(bool on);
     static bool enabled();
+    static void setHintForced(bool on);
+    static bool hintEnabled();
 
     // A new Classic deal's layout, proved winnable within the budget when it can be. Null when not enabled
     // (deal the game's own layout then). The layouts are drawn here, from the shared random generator, so the
@@ -71,4 +82,7 @@ public:
     static std::unique_ptr<Search> startClassicLayout(const std::vector<int>& description, bool emptyDeal);
     // Whether no line of play from the board wins. Null when not enabled. The search works on a copy.
     static std::unique_ptr<Search> startLostProof(const PosInfo& board, bool emptyDeal);
+    // A winning line from the board (or a proof there is none) within `nodes` boards. Null when the solver's
+    // hint is not on. The search works on a copy.
+    static std::unique_ptr<Search> startLine(const PosInfo& board, bool emptyDeal, uint64_t nodes);
 };

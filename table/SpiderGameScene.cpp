@@ -345,6 +345,7 @@ void SpiderGameScene::cancelSolverSearches()
     unschedule("solverLost");
     m_dealSearch.reset();
     m_lostSearch.reset();
+    m_solverHint.cancel(*this);
 }
 
 void SpiderGameScene::createCardSprites()
@@ -914,7 +915,15 @@ void SpiderGameScene::HintButtonCallback()
     removeHintSprites();
     m_aHintCardInfo.clear();
     playEffect("sound/03.ogg");
+    TableObserver::current().hintShown();
+    if (m_solverHint.press(*this))
+        return;
     offerUndoWhenLost();
+    ordinaryHint();
+}
+
+void SpiderGameScene::ordinaryHint()
+{
     HintOutcome outcome = HintRules::build(*m_CPosInfo, currentLook(), m_tGameLv);
     m_aHintCardInfo = std::move(outcome.hints);
     if (!m_aHintCardInfo.empty()) {
@@ -954,6 +963,7 @@ void SpiderGameScene::cancelLostSearch()
 {
     unschedule("solverLost");
     m_lostSearch.reset();
+    m_solverHint.cancel(*this);
 }
 
 void SpiderGameScene::HintCardMove()
@@ -966,7 +976,10 @@ void SpiderGameScene::HintCardMove()
     if (run.empty() || hint->m_aBCardPostionInfo.empty())
         return;
     const CardInfo* targetTop = BoardEdit::cardAt(*m_CPosInfo, hint->m_aBCardPostionInfo.front()->m_CPosData.get());
-    const Vec2 top = targetTop ? spritePoint(targetTop->m_nIdxNumber) : Vec2(0, 0);
+    // Onto an empty column: the run's bottom card goes to the column's first place.
+    const auto firstPlace = PosData::createWithPosData(ePosData_Field, hint->m_aBCardPostionInfo.front()->m_CPosData->m_nPosX, 0);
+    const Vec2 top = targetTop ? spritePoint(targetTop->m_nIdxNumber)
+                               : getImgPos(firstPlace.get()) - HintRules::travelPoint(Vec2(0, 0), 0);
     const size_t m = run.size();
     for (size_t k = 0; k < m; ++k) {
         const CardInfo& card = *run[m - 1 - k]->m_CCardInfo;

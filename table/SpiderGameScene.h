@@ -13,6 +13,7 @@
 #include "rules/TableLayout.h"
 #include "screens/GameUI.h"
 #include "table/ImgInfo.h"
+#include "table/SolverHint.h"
 #include "table/SolverLink.h"
 
 #include <array>
@@ -90,12 +91,16 @@ public:
     // With winnable deals on: once the solver proves the position lost, offers to take the last step back.
     void offerUndoWhenLost();
     // A solver search is under way on its worker thread (the deal waits for it, or the hint's proof does).
-    bool solverSearching() const { return m_dealSearch || m_lostSearch; }
+    bool solverSearching() const { return m_dealSearch || m_lostSearch || m_solverHint.searching(); }
     void cancelLostSearch();
+    const SolverHint& solverHint() const { return m_solverHint; }
     void cancelSolverSearches(); // a new game or a cleared table
+    // The hint as the rules give it: a run's moves one after another, else the stock's piles glow.
+    void ordinaryHint();
     void HintCardMove();
     void HintCardDeckChoice(const std::vector<int>& piles);
     void clearHintList() override { m_aHintCardInfo.clear(); }
+    void removeHintSprites();
     void disCardRePos(int column);
 
     // ---- Match ----
@@ -136,6 +141,7 @@ public:
     // Solver searches on their worker thread: the new deal's layout, the lost-line proof of the hint.
     std::unique_ptr<SolverLink::Search> m_dealSearch;
     std::unique_ptr<SolverLink::Search> m_lostSearch;
+    SolverHint m_solverHint; // with its option on
     engine::Vec2 m_vTouchStart;
     engine::Vec2 m_vTouchGap;
     std::optional<std::vector<engine::RefPtr<ImgInfo>>> m_aSelectImg;
@@ -164,7 +170,6 @@ private:
     void slideBack();
     // False while the table deals or is paused: no card is picked up or played then.
     bool takesMoves() const;
-    void removeHintSprites();
     void addWarning(int warning);
     void addContinueNotice();
     void addResultPopup();

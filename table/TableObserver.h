@@ -22,6 +22,8 @@ public:
     virtual void dealStarted(DealKind) {}
     // The player's own move or stock deal went through and was counted.
     virtual void movePlayed() {}
+    // A hint was shown for the position (the table's, the solver's, or the demo's moves).
+    virtual void hintShown() {}
     // The undo button is about to take back the newest step of this stack (and whatever chains below it).
     virtual void undoStarting(const StackGameDataArray&) {}
     // The game on the table was won (once per game).

@@ -1,10 +1,13 @@
 #include "app/desktop/DesktopFrontEnd.h"
 
 #include "app/desktop/DesktopDealNumbers.h"
+#include "app/desktop/DesktopDemo.h"
 #include "app/desktop/DesktopRedo.h"
 #include "app/desktop/DesktopStatistics.h"
 #include "app/desktop/DesktopTableObserver.h"
 #include "app/desktop/DesktopTitle.h"
+#include "app/desktop/DesktopVerdict.h"
+#include "engine/Director.h"
 #include "app/desktop/HostSetup.h"
 #include "engine/AssetFolder.h"
 #include "engine/headless/Screenshot.h"
@@ -33,6 +36,11 @@ void DesktopFrontEnd::installGameHooks(const AppOptions& options)
     DesktopStatistics::shared().reload();
     DesktopRedo::shared().forget();
     TableObserver::install(&DesktopTableObserver::shared());
+    static int verdictService = 0;
+    if (verdictService)
+        engine::Director::getInstance().removeFrameService(verdictService);
+    verdictService = engine::Director::getInstance().addFrameService([] { DesktopVerdict::shared().frame(); },
+                                                                     [] { return DesktopVerdict::shared().searching(); });
 }
 
 void DesktopFrontEnd::addScriptCommands(std::map<std::string, ScriptCommand>& commands,
@@ -43,6 +51,13 @@ void DesktopFrontEnd::addScriptCommands(std::map<std::string, ScriptCommand>& co
             return fail("usage: redo");
         if (!DesktopRedo::shared().redo())
             return fail("nothing can be redone now");
+        return true;
+    };
+    commands["demo"] = [fail](const std::vector<std::string>& a) {
+        if (!a.empty())
+            return fail("usage: demo");
+        if (!DesktopDemo::shared().start())
+            return fail("the demo cannot play now (it needs --solver-hint and the table's hint button)");
         return true;
     };
 }
@@ -57,6 +72,7 @@ Json::Value DesktopFrontEnd::statisticsDump()
         Json::Value record(Json::objectValue);
         record["played"] = r.played;
         record["won"] = r.won;
+        record["wonWithHints"] = r.wonWithHints;
         record["streak"] = r.streak;
         record["longestStreak"] = r.longestStreak;
         record["bestScore"] = best(r.bestScore);
@@ -74,6 +90,12 @@ void DesktopFrontEnd::addToDump(Json::Value& dump)
     auto deal = DesktopDealNumbers::shared().current();
     dump["deal"] = deal ? Json::Value(Json::UInt(*deal)) : Json::Value();
     dump["title"] = DesktopTitle::current();
+    Json::Value demo(Json::objectValue);
+    demo["running"] = DesktopDemo::shared().running();
+    demo["moves"] = DesktopDemo::shared().movesPlayed();
+    dump["demo"] = demo;
+    const std::string verdict = DesktopVerdict::shared().current();
+    dump["verdict"] = verdict.empty() ? Json::Value() : Json::Value(verdict);
 }
 
 } // namespace app

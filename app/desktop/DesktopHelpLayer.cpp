@@ -35,7 +35,8 @@ struct LineText {
 };
 const LineText kLineTexts[] = {
     {-1, DesktopTexts::PauseBack},     {-1, DesktopTexts::Undo},       {-1, DesktopTexts::Redo},
-    {-1, DesktopTexts::Hint},          {-1, DesktopTexts::DealFromStock}, {-1, DesktopTexts::NewGame},
+    {-1, DesktopTexts::Hint},          {-1, DesktopTexts::PlayLine},   {-1, DesktopTexts::DealFromStock},
+    {-1, DesktopTexts::NewGame},
     {-1, DesktopTexts::NumberedDeal},  {-1, DesktopTexts::StatisticsKey}, {-1, DesktopTexts::FullScreen},
     {-1, DesktopTexts::ThisHelp},      {DesktopTexts::LeftRight, DesktopTexts::TurnPage},
     {DesktopTexts::MouseWheel, DesktopTexts::ScrollStages},
@@ -47,6 +48,7 @@ const char* const DesktopHelpLayer::kLines[][2] = {
     {"Ctrl+Z", "undo"},
     {"Ctrl+Y, Ctrl+Shift+Z", "redo"},
     {"H", "hint"},
+    {"P", "play the winning line (--solver-hint)"},
     {"D", "deal from the stock"},
     {"Ctrl+N", "new game"},
     {"Ctrl+G", "numbered deal"},

@@ -1,6 +1,7 @@
 #include "app/desktop/DesktopShortcuts.h"
 
 #include "app/desktop/DesktopDealLayer.h"
+#include "app/desktop/DesktopDemo.h"
 #include "app/desktop/DesktopHelpLayer.h"
 #include "app/desktop/DesktopRedo.h"
 #include "app/desktop/DesktopStatisticsLayer.h"
@@ -72,6 +73,8 @@ DesktopShortcuts::Action DesktopShortcuts::actionFor(int key, int modifiers)
         return Action::Hint;
     case SDLK_d:
         return Action::Deal;
+    case SDLK_p:
+        return Action::Demo;
     case SDLK_s:
         return Action::Statistics;
     case SDLK_F1:
@@ -89,6 +92,8 @@ DesktopShortcuts::Action DesktopShortcuts::actionFor(int key, int modifiers)
 
 bool DesktopShortcuts::handleKey(int sdlKeycode, int sdlModifiers)
 {
+    if (DesktopDemo::shared().stopOnKey())
+        return true;
     if (DesktopDealLayer::isOpen())
         return DesktopDealLayer::typeKey(sdlKeycode);
     return perform(actionFor(sdlKeycode, sdlModifiers));
@@ -115,6 +120,8 @@ bool DesktopShortcuts::perform(Action action)
         return DesktopDealLayer::openCard();
     case Action::Hint:
         return press(kHintButton);
+    case Action::Demo:
+        return DesktopDemo::shared().start();
     case Action::Deal:
         return dealFromStock();
     case Action::NewGame:

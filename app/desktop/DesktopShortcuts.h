@@ -7,7 +7,7 @@ namespace app {
 
 class DesktopShortcuts {
 public:
-    enum class Action { None, Undo, Redo, Hint, Deal, NewGame, DealNumber, Statistics, Help, PreviousPage, NextPage };
+    enum class Action { None, Undo, Redo, Hint, Deal, NewGame, DealNumber, Statistics, Help, PreviousPage, NextPage, Demo };
 
     // What a key press (SDL key code and modifier state) asks for. Plain letters only without Ctrl or Alt,
     // Ctrl letters only with Ctrl; anything else is nothing.

@@ -98,6 +98,12 @@ void DesktopStatistics::Data::firstMove(Slot slot)
     addCapped(rows[static_cast<size_t>(game.row)].played);
 }
 
+void DesktopStatistics::Data::hintShown(Slot slot)
+{
+    if (games[slot].open)
+        games[slot].hinted = true;
+}
+
 void DesktopStatistics::Data::win(Slot slot, std::optional<int> score, int seconds, int moves)
 {
     OpenGame& game = games[slot];
@@ -106,6 +112,8 @@ void DesktopStatistics::Data::win(Slot slot, std::optional<int> score, int secon
     firstMove(slot); // a game cannot be won without moves; counted here should the first have gone unheard
     Record& record = rows[static_cast<size_t>(game.row)];
     addCapped(record.won);
+    if (game.hinted)
+        addCapped(record.wonWithHints);
     addCapped(record.streak);
     record.longestStreak = std::max(record.longestStreak, record.streak);
     keepBest(record.bestScore, score, true);
@@ -155,14 +163,19 @@ void DesktopStatistics::dealStarted(TableObserver::DealKind kind)
     save();
 }
 
+bool DesktopStatistics::tableSlot(Slot& slot)
+{
+    int row;
+    if (!currentGame(slot, row))
+        return false;
+    data();
+    return true;
+}
+
 void DesktopStatistics::movePlayed()
 {
     Slot slot;
-    int row;
-    if (!currentGame(slot, row))
-        return;
-    data();
-    if (m_data.games[slot].played)
+    if (!tableSlot(slot) || m_data.games[slot].played)
         return;
     m_data.firstMove(slot);
     save();
@@ -178,6 +191,15 @@ void DesktopStatistics::gameWon()
     const SpiderGameScene* table = SpiderGameScene::existingInstance();
     const std::optional<int> score = slot == ClassicSlot ? std::optional<int>(table->m_nPlayScore) : std::nullopt;
     m_data.win(slot, score, table->m_nPlayTime, table->m_nPlayMove);
+    save();
+}
+
+void DesktopStatistics::hintShown()
+{
+    Slot slot;
+    if (!tableSlot(slot) || m_data.games[slot].hinted || !m_data.games[slot].open)
+        return;
+    m_data.hintShown(slot);
     save();
 }
 
@@ -215,11 +237,13 @@ std::string DesktopStatistics::format(const Data& data)
     for (int i = 0; i < kRowCount; ++i) {
         const Record& r = data.rows[static_cast<size_t>(i)];
         out << kRowKeys[i] << ' ' << r.played << ' ' << r.won << ' ' << r.streak << ' ' << r.longestStreak << ' '
-            << bestText(r.bestScore) << ' ' << bestText(r.bestTime) << ' ' << bestText(r.fewestMoves) << '\n';
+            << bestText(r.bestScore) << ' ' << bestText(r.bestTime) << ' ' << bestText(r.fewestMoves) << ' '
+            << r.wonWithHints << '\n';
     }
     for (int i = 0; i < kSlotCount; ++i) {
         const OpenGame& g = data.games[static_cast<size_t>(i)];
-        out << kSlotKeys[i] << ' ' << (g.open ? 1 : 0) << ' ' << (g.played ? 1 : 0) << ' ' << g.row << '\n';
+        out << kSlotKeys[i] << ' ' << (g.open ? 1 : 0) << ' ' << (g.played ? 1 : 0) << ' ' << g.row << ' '
+            << (g.hinted ? 1 : 0) << '\n';
     }
     return out.str();
 }
@@ -235,7 +259,7 @@ std::optional<DesktopStatistics::Data> DesktopStatistics::parse(const std::strin
         if (!std::getline(in, line))
             return std::nullopt;
         const auto w = words(line);
-        if (w.size() != 8 || w[0] != kRowKeys[i])
+        if ((w.size() != 8 && w.size() != 9) || w[0] != kRowKeys[i])
             return std::nullopt;
         Record& r = data.rows[static_cast<size_t>(i)];
         auto played = parseNumber(w[1], 0, kMaxCount);
@@ -254,22 +278,29 @@ std::optional<DesktopStatistics::Data> DesktopStatistics::parse(const std::strin
         // A win leaves its time and moves; none without a win.
         if ((r.won > 0) != r.bestTime.has_value() || (r.won > 0) != r.fewestMoves.has_value())
             return std::nullopt;
+        if (w.size() == 9) {
+            auto hinted = parseNumber(w[8], 0, kMaxCount);
+            if (!hinted || *hinted > r.won)
+                return std::nullopt;
+            r.wonWithHints = *hinted;
+        }
     }
     for (int i = 0; i < kSlotCount; ++i) {
         if (!std::getline(in, line))
             return std::nullopt;
         const auto w = words(line);
-        if (w.size() != 4 || w[0] != kSlotKeys[i])
+        if ((w.size() != 4 && w.size() != 5) || w[0] != kSlotKeys[i])
             return std::nullopt;
         auto open = parseNumber(w[1], 0, 1);
         auto played = parseNumber(w[2], 0, 1);
         auto row = parseNumber(w[3], OneSuit, Stages);
-        if (!open || !played || !row)
+        auto hinted = w.size() == 5 ? parseNumber(w[4], 0, 1) : std::optional<int>(0);
+        if (!open || !played || !row || !hinted)
             return std::nullopt;
         // An open game lies in its slot's rows.
         if (*open == 1 && (i == StageSlot) != (*row == Stages))
             return std::nullopt;
-        data.games[static_cast<size_t>(i)] = OpenGame{*open == 1, *played == 1, *row};
+        data.games[static_cast<size_t>(i)] = OpenGame{*open == 1, *played == 1, *row, *hinted == 1};
     }
     while (std::getline(in, line))
         if (!words(line).empty())

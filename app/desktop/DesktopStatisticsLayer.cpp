@@ -14,7 +14,7 @@ namespace app {
 
 namespace {
 constexpr float kCardWidth = 460.0f;
-constexpr float kCardHeight = 400.0f;
+constexpr float kCardHeight = 460.0f; // twelve lines
 constexpr float kLineHeight = 30.0f;
 constexpr float kNameLeft = 28.0f;
 constexpr float kNameWidth = 140.0f;
@@ -46,6 +46,9 @@ std::vector<DesktopStatisticsLayer::Line> DesktopStatisticsLayer::lines(const De
     static const Row rows[] = {
         {DesktopTexts::Played, [](const DesktopStatistics::Record& r) { return std::to_string(r.played); }},
         {DesktopTexts::Won, [](const DesktopStatistics::Record& r) { return std::to_string(r.won); }},
+        {DesktopTexts::WonWithoutHints,
+         [](const DesktopStatistics::Record& r) { return std::to_string(r.won - r.wonWithHints); }},
+        {DesktopTexts::WonWithHints, [](const DesktopStatistics::Record& r) { return std::to_string(r.wonWithHints); }},
         {DesktopTexts::WinRate,
          [](const DesktopStatistics::Record& r) {
              return r.played ? std::to_string(int(100.0 * r.won / r.played + 0.5)) + "%" : std::string("-");

@@ -35,6 +35,8 @@ void DesktopTableObserver::undoStarting(const StackGameDataArray& stack)
     DesktopRedo::shared().undoStarting(stack);
 }
 
+void DesktopTableObserver::hintShown() { DesktopStatistics::shared().hintShown(); }
+
 void DesktopTableObserver::gameWon()
 {
     DesktopRedo::shared().forget();

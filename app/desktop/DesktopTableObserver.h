@@ -11,6 +11,7 @@ public:
     std::optional<uint32_t> classicDealNumber() override;
     void dealStarted(DealKind kind) override;
     void movePlayed() override;
+    void hintShown() override;
     void undoStarting(const StackGameDataArray& stack) override;
     void gameWon() override;
     void tableCleared() override;

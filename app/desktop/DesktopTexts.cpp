@@ -39,6 +39,12 @@ const char* const kTexts[DesktopTexts::kLanguageCount][DesktopTexts::kCount] = {
         "Stars won",
         "Deal number",
         "Enter deals it, Esc closes",
+        "Won without hints",
+        "Won with hints",
+        "play the winning line",
+        "Can be won: a winning line is known",
+        "Lost: no winning line from here",
+        "Can it be won? Not known yet",
     },
     // 1 Korean
     {
@@ -73,6 +79,12 @@ const char* const kTexts[DesktopTexts::kLanguageCount][DesktopTexts::kCount] = {
         "획득한 별",
         "게임 번호",
         "Enter로 나누기, Esc로 닫기",
+        "힌트 없이 이긴 게임",
+        "힌트로 이긴 게임",
+        "이기는 수순 자동 진행",
+        "이길 수 있음: 이기는 수순을 찾음",
+        "패배: 여기서 이기는 수순 없음",
+        "이길 수 있을까? 아직 모름",
     },
     // 2 Japanese
     {
@@ -107,6 +119,12 @@ const char* const kTexts[DesktopTexts::kLanguageCount][DesktopTexts::kCount] = {
         "獲得した星",
         "ゲーム番号",
         "Enterで配る、Escで閉じる",
+        "ヒントなしで勝利",
+        "ヒントありで勝利",
+        "勝ち筋を自動で進める",
+        "勝てます：勝ち筋が見つかりました",
+        "負け：ここから勝ち筋はありません",
+        "勝てるか？まだ不明",
     },
     // 3 Chinese (traditional)
     {
@@ -141,6 +159,12 @@ const char* const kTexts[DesktopTexts::kLanguageCount][DesktopTexts::kCount] = {
         "獲得星星",
         "牌局編號",
         "Enter 發牌，Esc 關閉",
+        "不用提示獲勝",
+        "使用提示獲勝",
+        "自動走完致勝步驟",
+        "可以獲勝：已找到致勝步驟",
+        "已輸：從這裡沒有致勝步驟",
+        "能贏嗎？尚未得知",
     },
     // 4 Spanish
     {
@@ -175,6 +199,12 @@ const char* const kTexts[DesktopTexts::kLanguageCount][DesktopTexts::kCount] = {
         "Estrellas ganadas",
         "Número de partida",
         "Enter reparte, Esc cierra",
+        "Ganadas sin pistas",
+        "Ganadas con pistas",
+        "jugar la línea ganadora",
+        "Se puede ganar: hay una línea ganadora",
+        "Perdida: no hay línea ganadora desde aquí",
+        "¿Se puede ganar? Aún no se sabe",
     },
     // 5 Russian
     {
@@ -209,6 +239,12 @@ const char* const kTexts[DesktopTexts::kLanguageCount][DesktopTexts::kCount] = {
         "Получено звёзд",
         "Номер раздачи",
         "Enter — раздать, Esc — закрыть",
+        "Выиграно без подсказок",
+        "Выиграно с подсказками",
+        "сыграть выигрышную линию",
+        "Можно выиграть: выигрышная линия найдена",
+        "Проигрыш: отсюда выигрышной линии нет",
+        "Можно ли выиграть? Пока неизвестно",
     },
     // 6 Portuguese
     {
@@ -243,6 +279,12 @@ const char* const kTexts[DesktopTexts::kLanguageCount][DesktopTexts::kCount] = {
         "Estrelas ganhas",
         "Número do jogo",
         "Enter distribui, Esc fecha",
+        "Ganhos sem dicas",
+        "Ganhos com dicas",
+        "jogar a linha vencedora",
+        "Pode ser ganho: há uma linha vencedora",
+        "Perdido: não há linha vencedora a partir daqui",
+        "Dá para ganhar? Ainda não se sabe",
     },
     // 7 German
     {
@@ -277,6 +319,12 @@ const char* const kTexts[DesktopTexts::kLanguageCount][DesktopTexts::kCount] = {
         "Sterne gewonnen",
         "Spielnummer",
         "Enter gibt, Esc schließt",
+        "Ohne Tipps gewonnen",
+        "Mit Tipps gewonnen",
+        "den Gewinnweg vorspielen",
+        "Gewinnbar: ein Gewinnweg ist bekannt",
+        "Verloren: von hier kein Gewinnweg",
+        "Gewinnbar? Noch nicht bekannt",
     },
     // 8 French
     {
@@ -311,6 +359,12 @@ const char* const kTexts[DesktopTexts::kLanguageCount][DesktopTexts::kCount] = {
         "Étoiles gagnées",
         "Numéro de donne",
         "Entrée distribue, Échap ferme",
+        "Gagnées sans indice",
+        "Gagnées avec indices",
+        "jouer la ligne gagnante",
+        "Gagnable : une ligne gagnante est connue",
+        "Perdu : aucune ligne gagnante d'ici",
+        "Gagnable ? Pas encore connu",
     },
     // 9 Chinese (simplified)
     {
@@ -345,6 +399,12 @@ const char* const kTexts[DesktopTexts::kLanguageCount][DesktopTexts::kCount] = {
         "获得星星",
         "牌局编号",
         "Enter 发牌，Esc 关闭",
+        "不用提示获胜",
+        "使用提示获胜",
+        "自动走完致胜步骤",
+        "可以获胜：已找到致胜步骤",
+        "已输：从这里没有致胜步骤",
+        "能赢吗？尚未得知",
     },
     // 10 Italian
     {
@@ -379,6 +439,12 @@ const char* const kTexts[DesktopTexts::kLanguageCount][DesktopTexts::kCount] = {
         "Stelle vinte",
         "Numero partita",
         "Invio distribuisce, Esc chiude",
+        "Vinte senza suggerimenti",
+        "Vinte con suggerimenti",
+        "gioca la linea vincente",
+        "Si può vincere: c'è una linea vincente",
+        "Persa: nessuna linea vincente da qui",
+        "Si può vincere? Non ancora noto",
     },
     // 11 Thai
     {
@@ -413,6 +479,12 @@ const char* const kTexts[DesktopTexts::kLanguageCount][DesktopTexts::kCount] = {
         "ดาวที่ได้",
         "หมายเลขเกม",
         "Enter แจกไพ่, Esc ปิด",
+        "ชนะโดยไม่ใช้คำใบ้",
+        "ชนะโดยใช้คำใบ้",
+        "เล่นตามทางชนะ",
+        "ชนะได้: พบทางชนะแล้ว",
+        "แพ้: ไม่มีทางชนะจากตรงนี้",
+        "ชนะได้ไหม? ยังไม่ทราบ",
     },
     // 12 Indonesian
     {
@@ -447,6 +519,12 @@ const char* const kTexts[DesktopTexts::kLanguageCount][DesktopTexts::kCount] = {
         "Bintang diraih",
         "Nomor permainan",
         "Enter membagikan, Esc menutup",
+        "Menang tanpa petunjuk",
+        "Menang dengan petunjuk",
+        "mainkan langkah kemenangan",
+        "Bisa menang: langkah kemenangan diketahui",
+        "Kalah: tidak ada langkah kemenangan dari sini",
+        "Bisa menang? Belum diketahui",
     },
     // 13 Vietnamese
     {
@@ -481,6 +559,12 @@ const char* const kTexts[DesktopTexts::kLanguageCount][DesktopTexts::kCount] = {
         "Sao đạt được",
         "Số ván",
         "Enter để chia, Esc để đóng",
+        "Thắng không dùng gợi ý",
+        "Thắng có dùng gợi ý",
+        "chơi đường thắng",
+        "Có thể thắng: đã biết đường thắng",
+        "Thua: không còn đường thắng từ đây",
+        "Có thắng được không? Chưa biết",
     },
     // 14 Hindi
     {
@@ -515,6 +599,12 @@ const char* const kTexts[DesktopTexts::kLanguageCount][DesktopTexts::kCount] = {
         "जीते सितारे",
         "खेल क्रमांक",
         "Enter से बाँटें, Esc से बंद करें",
+        "बिना संकेत जीते",
+        "संकेत से जीते",
+        "जीतने वाली चालें चलाएँ",
+        "जीता जा सकता है: जीतने का रास्ता मिला",
+        "हार: यहाँ से जीतने का कोई रास्ता नहीं",
+        "क्या जीत सकते हैं? अभी पता नहीं",
     },
     // 15 Turkish
     {
@@ -549,6 +639,12 @@ const char* const kTexts[DesktopTexts::kLanguageCount][DesktopTexts::kCount] = {
         "Kazanılan yıldız",
         "Oyun numarası",
         "Enter dağıtır, Esc kapatır",
+        "İpucusuz kazanılan",
+        "İpucuyla kazanılan",
+        "kazanan hamleleri oynat",
+        "Kazanılabilir: kazanan yol biliniyor",
+        "Kaybedildi: buradan kazanan yol yok",
+        "Kazanılabilir mi? Henüz bilinmiyor",
     },
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// The desktop's own words (the F1 card's list of keys, the statistics card, the deal-number card) in each of the
-// game's languages.
+// The desktop's own words (the F1 card's list of keys, the statistics card, the deal-number card, the verdict
+// above the table) in each of the game's languages.
 namespace app {
 
 class DesktopTexts {
@@ -38,6 +38,12 @@ public:
         StarsWon,
         DealNumber,
         DealHelp,
+        WonWithoutHints,
+        WonWithHints,
+        PlayLine,
+        VerdictWon,
+        VerdictLost,
+        VerdictUnknown,
         kCount
     };
     // The text in the language of the message tables' index; English for an index outside them.

@@ -108,11 +108,33 @@ TEST(DesktopStatisticsFile, ReadsBackWhatItWritesAndRefusesWhatDoesNotCheckOut)
         replaced("1suit 0 0 0 0 - - -", "1suit 0 0 0 0 - 7 -"), // a best time without a win
         replaced("1suit 0 0 0 0", "1suit 0 0 0 99999999999"),
         replaced("stage 1 1 3", "stage 1 1 0"),                // an open stage in a level's row
-        replaced("classic 0 0 0", "classic 0 0"),
+        replaced("classic 0 0 0 0", "classic 0 0"),
+        replaced("900 0", "900 2"),                            // more won with hints than won
+        replaced("stage 1 1 3 0", "stage 1 1 3 2"),
         good + "more\n",
     };
     for (const std::string& text : bad)
         EXPECT_FALSE(Stats::parse(text)) << text;
+
+    // A file from before hints were counted: its wins were won without.
+    std::string old = replaced("900 0", "900");
+    old.replace(old.find("stage 1 1 3 0"), 13, "stage 1 1 3");
+    EXPECT_EQ(Stats::parse(old), data);
+}
+
+TEST(DesktopStatisticsCounting, AWinAfterAHintCountsAsWonWithHints)
+{
+    Stats::Data data;
+    for (bool hinted : {true, false, true}) {
+        data.startGame(Stats::ClassicSlot, Stats::TwoSuits);
+        data.firstMove(Stats::ClassicSlot);
+        if (hinted)
+            data.hintShown(Stats::ClassicSlot);
+        data.win(Stats::ClassicSlot, 700, 100, 120);
+    }
+    EXPECT_EQ(data.rows[Stats::TwoSuits].won, 3);
+    EXPECT_EQ(data.rows[Stats::TwoSuits].wonWithHints, 2);
+    EXPECT_EQ(Stats::parse(Stats::format(data)), data);
 }
 
 TEST(DesktopDealFile, RefusesWhatDoesNotCheckOut)

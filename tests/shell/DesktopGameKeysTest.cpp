@@ -168,7 +168,7 @@ TEST_F(DesktopGameKeysTest, TheDesktopsCardsSpeakEveryLanguageAndFit)
     const Card cards[] = {
         {SDLK_F1, KMOD_NONE, app::DesktopHelpLayer::kTag, app::DesktopTexts::Keys, engine::Size(440, 500)},
         {SDLK_s, KMOD_NONE, app::DesktopStatisticsLayer::kTag, app::DesktopTexts::StatisticsTitle,
-         engine::Size(460, 400)},
+         engine::Size(460, 460)},
         {SDLK_g, KMOD_LCTRL, app::DesktopDealLayer::kTag, app::DesktopTexts::DealNumber, engine::Size(320, 200)},
     };
     for (int language = 0; language < app::DesktopTexts::kLanguageCount; ++language) {

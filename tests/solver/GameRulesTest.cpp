@@ -1,5 +1,5 @@
 // The solver plays by the game's rules: its moves are the moves the game allows (save the two it leaves out
-// as changing nothing), its board after each one is the game's board, and taking moves back restores the
+// as changing nothing, which its exact set keeps while stock is left), its board after each one is the game's board, and taking moves back restores the
 // board and its key.
 #include "SolverTestSupport.h"
 
@@ -66,6 +66,17 @@ TEST(GameRulesTest, RandomPlayMatchesTheGameMoveForMoveAndTakesBackToTheDeal)
                     std::vector<solver::Candidate> moves;
                     solver::MoveGenerator::generate(search, moves);
                     ASSERT_EQ(solverMoves(moves), rulesMoves(*board, emptyDeal)) << "step " << steps;
+                    // The exact set, while stock is left: every move the game allows.
+                    if (search.dealsLeft() > 0) {
+                        std::vector<solver::Candidate> exact;
+                        solver::MoveGenerator::generate(search, exact, true);
+                        std::set<std::string> game;
+                        for (const Move& m : legalMoves(*board, emptyDeal))
+                            game.insert(m.kind == Move::Kind::Deal ? "deal"
+                                                                   : std::to_string(m.from) + "/" + std::to_string(m.count) + ">" +
+                                                                         std::to_string(m.to));
+                        ASSERT_EQ(solverMoves(exact), game) << "step " << steps;
+                    }
                     if (moves.empty())
                         break;
                     const solver::Candidate m = moves[pick() % moves.size()];

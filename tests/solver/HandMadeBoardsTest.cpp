@@ -3,6 +3,7 @@
 #include "SolverTestSupport.h"
 
 #include "solver/ClassicDeal.h"
+#include "solver/SearchPass.h"
 #include "solver/Solver.h"
 #include "tests/tablerules/BoardText.h"
 
@@ -136,6 +137,100 @@ TEST(HandMadeBoardsTest, AFullTableIsEmptiedAndTheSearchGoesOnToTheSameAnswer)
     solver::Result r = solver::Solver::solve(positionOf(*deal), budget);
     EXPECT_GT(r.tableResets, 0u);
     expectReplaysToAWin(*deal, r);
+}
+
+// Two runs of one suit left and one pile. Run one (King to Three) wins only where the pile's Two lands, in
+// column 0 (its Ace is the pile's last card); run two's King comes with the pile too, and only a column left
+// empty for it (`emptyColumn`, not 0) gives it a place of its own. Run two's small cards lie under the pile.
+BoardText orderedDeal(int runColumn, int emptyColumn)
+{
+    BoardText t(1);
+    for (int j = 0; j < 6; ++j)
+        t.home(j, 0);
+    std::string pile;
+    std::vector<std::string> cards(10);
+    cards[0] = "-20";
+    cards[static_cast<size_t>(emptyColumn)] = "-K0";
+    const char* rest[] = {"-Q0", "-J0", "-T0", "-90", "-80", "-70", "-60"};
+    size_t next = 0;
+    for (size_t i = 1; i < 9; ++i) {
+        if (cards[i].empty())
+            cards[i] = rest[next++];
+    }
+    cards[9] = "-A0";
+    for (const auto& c : cards)
+        pile += c + " ";
+    t.pile(0, pile);
+    t.column(runColumn, "K0 Q0 J0 T0 90 80 70 60 50 40 30");
+    // Run two's small cards, under the pile's cards.
+    const char* small[] = {"50", "40", "30", "20", "A0"};
+    next = 0;
+    for (int c = 1; c < 10 && next < 5; ++c) {
+        if (c != runColumn && c != emptyColumn && c != 0)
+            t.column(c, small[next++]);
+    }
+    return t;
+}
+
+TEST(HandMadeBoardsTest, WhileStockIsLeftTheOrderOfTheColumnsIsPartOfTheBoard)
+{
+    // The same columns in other orders: the run already where the deal wants it, or where the whole column
+    // must first move into the empty column 0, a move the game allows that changes the board while stock is
+    // left (and nothing once it is gone).
+    struct Case {
+        int runColumn;
+        int emptyColumn;
+    };
+    for (const Case& c : {Case{0, 5}, Case{5, 3}, Case{7, 4}}) {
+        SCOPED_TRACE("run in column " + std::to_string(c.runColumn) + ", column " + std::to_string(c.emptyColumn) +
+                     " empty");
+        BoardText t = orderedDeal(c.runColumn, c.emptyColumn);
+        expectReplaysToAWin(t.board(), solve(t.board()));
+    }
+}
+
+TEST(HandMadeBoardsTest, TheBoardKeyKeepsTheColumnOrderOnlyWhileStockIsLeft)
+{
+    BoardText t = orderedDeal(0, 5);
+    solver::Position position = positionOf(t.board());
+    solver::Position swapped = position;
+    std::swap(swapped.columns[0], swapped.columns[5]);
+    const solver::SearchBoard a(position), b(swapped);
+    EXPECT_EQ(a.key().a, b.key().a);
+    EXPECT_NE(a.key(true).a, b.key(true).a);
+    EXPECT_NE(a.key(true).b, b.key(true).b);
+    position.stock.clear();
+    swapped.stock.clear();
+    EXPECT_EQ(solver::SearchBoard(position).key(true).a, solver::SearchBoard(swapped).key(true).a);
+    EXPECT_EQ(solver::SearchBoard(position).key(true).b, solver::SearchBoard(swapped).key(true).b);
+}
+
+TEST(HandMadeBoardsTest, AWinThatHangsOnTheColumnOrderIsFoundNotCalledLost)
+{
+    // Two suits left, one pile, two empty columns. Every line that wins puts cards where the pile's cards
+    // will cover them: a search that took the same columns in another order for the same board, or only
+    // ever used the first empty column, runs out of moves and would have called this board lost.
+    BoardText t(2);
+    for (int j = 0; j < 6; ++j)
+        t.home(j, j % 2);
+    t.pile(0, "-A1 -90 -50 -91 -31 -J0 -51 -30 -A0 -J1");
+    t.column(0, "20").column(1, "-K1").column(2, "61").column(3, "40").column(4, "K0 80 81").column(5, "Q0")
+        .column(6, "60 Q1").column(7, "-70 71").column(8, "T1 41").column(9, "T0 21");
+    const solver::Result r = solve(t.board());
+    expectReplaysToAWin(t.board(), r);
+
+    solver::SearchBoard board(positionOf(t.board()));
+    solver::Budget budget;
+    budget.nodes = 1000000;
+    budget.boards = 1 << 20;
+    for (bool exact : {false, true}) {
+        solver::Result result;
+        const std::function<double()> elapsed = [] { return 0.0; };
+        solver::SearchPass pass(board, budget, result, elapsed);
+        const solver::PassEnd end = pass.run(solver::PassLimits{-1, 0, 3, exact});
+        EXPECT_EQ(end == solver::PassEnd::Won, exact) << (exact ? "the exact pass wins" : "the order-blind pass cannot");
+        EXPECT_NE(end, solver::PassEnd::OutOfBudget);
+    }
 }
 
 } // namespace

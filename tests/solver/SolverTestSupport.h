@@ -45,6 +45,10 @@ struct EndlessHooks {
                           },
                           [](const PosInfo&, bool, const std::atomic<bool>& cancel) {
                               return !waitForCancel(cancel);
+                          },
+                          [](const PosInfo& board, bool, uint64_t, const std::atomic<bool>& cancel) {
+                              waitForCancel(cancel);
+                              return SolverLine{SolverLine::Verdict::Unknown, {}, {}, SolverLine::keyOf(board)};
                           }});
         SolverLink::setForced(true);
     }
@@ -112,8 +116,8 @@ inline solver::MoveList legalMoves(const PosInfo& board, bool emptyDeal)
     return moves;
 }
 
-// The board with its columns in sorted order and the stock left: equal for boards the player cannot tell
-// apart in play.
+// The board and the stock left, with its columns in sorted order once the stock is gone: equal for boards
+// the player cannot tell apart in play (while stock is left a deal puts its i-th card on column i).
 inline std::string canonical(const PosInfo& board)
 {
     std::vector<std::string> columns;
@@ -123,7 +127,8 @@ inline std::string canonical(const PosInfo& board)
             text += std::to_string(c->m_nColor * 13 + c->m_nNumber) + (c->m_bOpen ? "u" : "d");
         columns.push_back(text);
     }
-    std::sort(columns.begin(), columns.end());
+    if (StockRules::pileToDeal(board) < 0)
+        std::sort(columns.begin(), columns.end());
     std::string out = std::to_string(StockRules::pileToDeal(board)) + "#";
     for (const auto& c : columns)
         out += c + "|";

@@ -50,7 +50,8 @@ TEST_F(SolverThreadTest, AnEndedSearchAsksForAFrame)
                       [](std::vector<DealLayout> layouts, int, bool, const std::atomic<bool>&) {
                           return std::move(layouts.back());
                       },
-                      [](const PosInfo&, bool, const std::atomic<bool>&) { return false; }});
+                      [](const PosInfo&, bool, const std::atomic<bool>&) { return false; },
+                      [](const PosInfo&, bool, uint64_t, const std::atomic<bool>&) { return SolverLine(); }});
     engine::Director& director = engine::Director::getInstance();
     director.reset();
     std::unique_ptr<SolverLink::Search> search =

@@ -5,7 +5,9 @@
 
 #include "app/AppOptions.h"
 #include "app/Application.h"
+#include "app/desktop/DesktopDemo.h"
 #include "app/desktop/DesktopFrontEnd.h"
+#include "app/desktop/DesktopVerdict.h"
 #include "app/HeadlessRunner.h"
 #include "app/StateDump.h"
 #include "engine/PropertyList.h"
@@ -13,6 +15,7 @@
 #include "records/SavedBoardCodec.h"
 #include "records/hGameControl.h"
 #include "rules/MoveRules.h"
+#include "rules/RunRules.h"
 #include "solver/ClassicDeal.h"
 #include "solver/Solver.h"
 #include "table/LostLineNotice.h"
@@ -49,13 +52,14 @@ protected:
         SceneWorldTest::TearDown();
     }
 
-    void start(uint32_t seed, bool winnable, bool settingsKey = false)
+    void start(uint32_t seed, bool winnable, bool settingsKey = false, bool solverHint = false)
     {
         app::AppOptions options;
         options.headless = true;
         options.dataDirectory = m_dir;
         options.seed = seed;
         options.winnable = winnable;
+        options.solverHint = solverHint;
         m_app = std::make_unique<app::Application>(options, &app::DesktopFrontEnd::shared());
         ASSERT_TRUE(m_app->setUp());
         if (settingsKey) {
@@ -260,6 +264,126 @@ TEST_F(KnowingHintTest, WithoutTheOptionTheHintIsAsAlways)
     ASSERT_FALSE(HasFatalFailure());
     pressHint();
     EXPECT_FALSE(noticeShown());
+}
+
+// The solver's hint: each press shows the next move of a winning line from the table as it stands, and
+// playing what it shows, and nothing else, wins the deal.
+class SolverHintTest : public RunningGame, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SolverHintTest, FollowingTheSolversHintsAloneWinsAWinnableDeal)
+{
+    {
+        const int suits = GetParam();
+        start(5, true, false, true);
+        newClassicGame(suits);
+        ASSERT_NE(table(), nullptr);
+        int steps = 0;
+        for (; steps < 400 && !RunRules::allCellsFilled(*table()->m_CPosInfo); ++steps) {
+            pressHint();
+            const std::optional<SolverLine::Step> step = table()->solverHint().shown();
+            ASSERT_TRUE(step) << "step " << steps;
+            const int before = table()->moveCount();
+
+            if (step->deal) {
+                ASSERT_TRUE(table()->playStockDeal()) << "step " << steps;
+            } else {
+                const int index = table()->m_CPosInfo->m_CFieldCell[size_t(step->from)]->count() - step->count;
+                ASSERT_TRUE(table()->playRun(step->from, index, step->to)) << "step " << steps;
+            }
+            EXPECT_EQ(table()->moveCount(), before + 1);
+            // Until the cards lie still (a completed run flies home, the card under it turns).
+            for (int i = 0; i < 20 && table()->isAnyCardSpriteMoving(); ++i)
+                run({"wait 0.5"});
+        }
+        EXPECT_TRUE(RunRules::allCellsFilled(*table()->m_CPosInfo)) << "after " << steps << " hints";
+        EXPECT_GT(steps, 50);
+        SolverLine::known() = {};
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Suits, SolverHintTest, ::testing::Values(1, 4));
+
+// The demo plays the winning line with the table's animations, each move counted; a key stops it and does
+// nothing else, and so does a click, which picks up no card.
+TEST_F(RunningGame, TheDemoPlaysTheLineUntilAKeyOrAClickStopsIt)
+{
+    start(5, true, false, true);
+    newClassicGame(2);
+    ASSERT_NE(table(), nullptr);
+    app::DesktopDemo& demo = app::DesktopDemo::shared();
+    const auto playUntil = [&](int moves) {
+        for (int i = 0; i < 2000 && demo.running() && demo.movesPlayed() < moves; ++i) {
+            run({"frames 1"});
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    const int before = table()->moveCount();
+    run({"demo"});
+    EXPECT_TRUE(demo.running());
+    playUntil(4);
+    ASSERT_TRUE(demo.running());
+    run({"key 65"});
+    EXPECT_FALSE(demo.running());
+    const int played = demo.movesPlayed();
+    EXPECT_GE(played, 4);
+    run({"wait 3"});
+    EXPECT_EQ(demo.movesPlayed(), played);
+    EXPECT_EQ(table()->moveCount(), before + played);
+    EXPECT_EQ(table()->getChildByTag(GameUI::kTagPausePopup), nullptr) << "the key did only stop the demo";
+
+    run({"demo"});
+    playUntil(played + 2);
+    run({"down 240 300", "frames 1"});
+    EXPECT_FALSE(demo.running());
+    run({"up 240 300", "wait 2"});
+    EXPECT_FALSE(table()->hasTouchSelection());
+    EXPECT_EQ(table()->moveCount(), before + demo.movesPlayed() + played);
+
+    // The headless command refuses where the demo cannot play.
+    EXPECT_NE(m_runner->runLines({"press game/game_btn_pause.png", "frames 2", "demo"}), 0);
+}
+
+// The verdict above the table: not known until the solver's look ends, then won; a step along the known line
+// keeps it won at once; a proved loss says lost.
+TEST_F(KnowingHintTest, TheVerdictFollowsThePositionAfterEachMove)
+{
+    app::DesktopVerdict& verdict = app::DesktopVerdict::shared();
+    const auto settled = [&] {
+        for (int i = 0; i < 2000 && (verdict.searching() || verdict.current() == "unknown"); ++i) {
+            run({"frames 1"});
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return verdict.current();
+    };
+    start(5, true, false, true);
+    newClassicGame(2);
+    ASSERT_NE(table(), nullptr);
+    EXPECT_EQ(settled(), "won");
+    const std::optional<SolverLine::Step> step = SolverLine::known().stepFrom(*table()->m_CPosInfo);
+    ASSERT_TRUE(step && !step->deal);
+    const int index = table()->m_CPosInfo->m_CFieldCell[size_t(step->from)]->count() - step->count;
+    ASSERT_TRUE(table()->playRun(step->from, index, step->to));
+    run({"wait 1"});
+    EXPECT_EQ(verdict.current(), "won");
+    EXPECT_FALSE(verdict.searching()) << "the known line passes through the new position";
+    m_runner.reset();
+    m_app.reset();
+
+    saveLostGame();
+    start(1, false, false, true);
+    continueSavedGame();
+    EXPECT_EQ(settled(), "lost");
+}
+
+TEST_F(KnowingHintTest, TheSolversHintSaysNoWinningLineAndElseFallsBackToTheTablesHint)
+{
+    saveLostGame();
+    start(1, false, false, true);
+    continueSavedGame();
+    ASSERT_FALSE(HasFatalFailure());
+    pressHint();
+    EXPECT_TRUE(noticeShown()) << "proved lost";
+    EXPECT_FALSE(table()->solverHint().shown());
 }
 
 TEST(LostLineNoticeTest, TheTextIsThePlayersLanguageAndEnglishOutside)
