@@ -2,6 +2,7 @@
 
 #include "app/desktop/DesktopCardLayer.h"
 #include "app/desktop/DesktopTexts.h"
+#include "engine/DesignSize.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
@@ -15,6 +16,7 @@ namespace {
 // Above the top bar, where the table draws nothing.
 const engine::Vec2 kPlace(240.0f, 765.0f);
 constexpr float kFontSize = 15.0f;
+constexpr float kWideBottomGap = 22.0f;
 
 } // namespace
 
@@ -93,16 +95,26 @@ void DesktopVerdict::show(bool visible)
     }
     const std::string wanted = text(m_verdict);
     auto* existing = dynamic_cast<engine::Label*>(label);
-    if (existing && existing->getString() == wanted)
-        return;
-    if (existing) {
+    if (!existing) {
+        auto made = engine::Label::createWithSystemFont(wanted, "Helvetica", kFontSize);
+        made->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        scene->addChild(made, DesktopCardLayer::kZOrder - 10, kTag);
+        existing = made.get();
+    } else if (existing->getString() != wanted) {
         existing->setString(wanted);
-        return;
     }
-    auto made = engine::Label::createWithSystemFont(wanted, "Helvetica", kFontSize);
-    made->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    made->setPosition(kPlace);
-    scene->addChild(made, DesktopCardLayer::kZOrder - 10, kTag);
+    existing->setPosition(place());
+}
+
+engine::Vec2 DesktopVerdict::place()
+{
+    // The portrait table leaves a band above its top bar; a wide one puts its bar at the top edge, and leaves
+    // the middle of its bottom edge, between hint and undo, free.
+    const engine::Director& director = engine::Director::getInstance();
+    const engine::Rect surface = director.getSurfaceRect();
+    if (director.runningSceneFillsSurface() && surface.size.width > engine::kDesignWidth + 1)
+        return engine::Vec2(surface.midX(), surface.minY() + kWideBottomGap);
+    return kPlace;
 }
 
 } // namespace app

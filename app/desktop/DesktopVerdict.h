@@ -2,6 +2,7 @@
 // The verdict on the table, with the solver's hint on: whether the position can still be won (a winning line
 // is known), is proved lost, or is not known yet. After each move the solver looks again on its worker
 // thread; the game thread only compares boards and turns a label's text.
+#include "engine/Geometry.h"
 #include "table/SolverLink.h"
 
 #include <memory>
@@ -26,6 +27,7 @@ public:
 
 private:
     void show(bool visible);
+    static engine::Vec2 place();
 
     std::unique_ptr<SolverLink::Search> m_search;
     std::string m_key; // the board the verdict is about

@@ -10,7 +10,9 @@
 #include "app/desktop/DesktopVerdict.h"
 #include "app/HeadlessRunner.h"
 #include "app/StateDump.h"
+#include "engine/Director.h"
 #include "engine/PropertyList.h"
+#include "engine/Scene.h"
 #include "engine/SettingsStore.h"
 #include "records/SavedBoardCodec.h"
 #include "records/hGameControl.h"
@@ -359,6 +361,16 @@ TEST_F(KnowingHintTest, TheVerdictFollowsThePositionAfterEachMove)
     newClassicGame(2);
     ASSERT_NE(table(), nullptr);
     EXPECT_EQ(settled(), "won");
+    // A wide table has its bar at the top edge: the verdict moves to the free middle of the bottom edge.
+    run({"surface 1280x720", "frames 2"});
+    engine::Node* label = engine::Director::getInstance().getRunningScene()->getChildByTag(app::DesktopVerdict::kTag);
+    ASSERT_NE(label, nullptr);
+    const engine::Rect surface = engine::Director::getInstance().getSurfaceRect();
+    const engine::Rect box = label->getWorldBoundingBox();
+    EXPECT_GE(box.minY(), surface.minY());
+    EXPECT_LE(box.maxY(), surface.minY() + 40);
+    EXPECT_NEAR(box.midX(), surface.midX(), 1);
+    run({"surface 480x800", "frames 2"});
     const std::optional<SolverLine::Step> step = SolverLine::known().stepFrom(*table()->m_CPosInfo);
     ASSERT_TRUE(step && !step->deal);
     const int index = table()->m_CPosInfo->m_CFieldCell[size_t(step->from)]->count() - step->count;
