@@ -171,7 +171,7 @@ for run in $(seq "$runs"); do
     start_app "$data"
     sleep 2.5
     click 127 408; sleep 1.5      # Classic
-    click 240 360; sleep 4        # one suit; the deal settles
+    click 240 360; sleep 8        # one suit; the deal settles and its first save (its clock's second 5) is written
     idle "$work/$sound-table"
     [ "$sound" = off ] && drag "$work/drag"
     sleep 1

@@ -352,9 +352,9 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
             SDL_Texture* copy = nullptr;
             Image::Region interior = texture.opaqueInterior();
             const bool stretched = whole.w != source.w || whole.h != source.h;
-            if (stretched && flip == 0 && whole.w > 0 && whole.h > 0 && settled() &&
-                drawnAtFixedDensity(sourcePixels, corners))
-                copy = m_scaled.copyFor(texture, source.x, source.y, source.w, source.h, whole.w, whole.h, &interior);
+            if (stretched && whole.w > 0 && whole.h > 0 && settled() && drawnAtFixedDensity(sourcePixels, corners))
+                copy = m_scaled.copyFor(texture, source.x, source.y, source.w, source.h, whole.w, whole.h, &interior,
+                                        flip);
             SDL_Texture* drawn = copy ? copy : directTexture(texture);
             if (!drawn)
                 return;
@@ -366,6 +366,9 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
                 m_clearPending = false;
             clearIfPending();
             // Most of a card is opaque: only its corners need blending.
+            // A copy is mirrored already.
+            if (copy)
+                flip = 0;
             if (!plain && untinted && flip == 0 && (copy || !stretched) &&
                 drawAroundOpaqueInterior(drawn, source, whole, interior))
                 return;
