@@ -258,6 +258,32 @@ TEST_F(ScaledPicturesTest, AMirroredPictureIsDrawnFromAMirroredCopy)
     }
 }
 
+// A picture that ends where the output begins (a tile of the cloth beside a menu as high as the window) covers
+// none of it: no copy, no texture. One that reaches a unit in is drawn.
+TEST_F(ScaledPicturesTest, APictureEndingAtTheOutputsEdgeIsNeitherCopiedNorUploaded)
+{
+    writePicture("design.png", 480, 800, kRed);
+    struct Case {
+        float x, y;
+        size_t copies;
+    };
+    const Case cases[] = {
+        {240, 1200, 0}, {240, -400, 0}, {-240, 400, 0}, {720, 400, 0}, // above, below, left, right
+        {-239, 400, 1},
+    };
+    for (const Case& c : cases) {
+        RefPtr<Sprite> sprite;
+        RefPtr<Node> root = sceneOf("design.png", c.x, c.y, sprite);
+        ASSERT_TRUE(sprite);
+        Screenshot shot(570, 950); // exactly 1.1875 pixels a unit
+        ASSERT_TRUE(shot.isValid());
+        shot.draw(*root);
+        shot.draw(*root);
+        EXPECT_EQ(shot.renderer()->scaledPictures().size(), c.copies) << c.x << " " << c.y;
+        EXPECT_EQ(shot.renderer()->textures().size(), 0u) << c.x << " " << c.y;
+    }
+}
+
 TEST_F(ScaledPicturesTest, APictureDrawnFromItsCopyCanStillBeTurned)
 {
     writePicture("p.png", 20, 20, kRed);
