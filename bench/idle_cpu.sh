@@ -4,8 +4,11 @@
 # and the peak memory to it; the CPU and the wakeups (context switches of every thread) each screen costs in
 # 10 s of idling (main menu, options, the table with its clock, pause), once with the sound off (switched off
 # by a headless run in the same data folder) and once with music on, and the CPU of dragging a card to and fro
-# for 10 s. Medians of --runs runs (default 5). The window opens at the size it chooses for the screen; clicks
-# are given in design units and scaled to it. Needs Xvfb and xdotool (scripts/deps installs both).
+# for 10 s. Medians of --runs runs (default 5). The first start's window opens at the size it chooses for the
+# screen (landscape here); menus and popups keep the design's shape at any size, so clicks are given in design
+# units and scaled to it. The table's start opens a portrait window (576 x 960, written as the remembered one),
+# where the table is the design's own: the pause button and the dragged card are where the design puts them.
+# Needs Xvfb and xdotool (scripts/deps installs both).
 # --peer COMMAND starts another card game the same way in each run (its own fresh home folder), for its
 # start-up figures side by side.
 #
@@ -161,12 +164,14 @@ for run in $(seq "$runs"); do
     idle "$work/$sound-menu"
     click 446 104; sleep 1.5      # options
     idle "$work/$sound-options"
+    menu_w=$win_w menu_h=$win_h
     stop_app
 
+    echo "0 0 576 960 0" >"$data/desktop_window.txt"
     start_app "$data"
     sleep 2.5
     click 127 408; sleep 1.5      # Classic
-    click 240 360; sleep 4        # one suit; the deal settles
+    click 240 360; sleep 8        # one suit; the deal settles and its first save (its clock's second 5) is written
     idle "$work/$sound-table"
     [ "$sound" = off ] && drag "$work/drag"
     sleep 1
@@ -178,7 +183,8 @@ for run in $(seq "$runs"); do
   echo "run $run done" >&2
 done
 
-printf 'medians of %d runs, idle over %s s, window %s x %s\n' "$runs" "$seconds" "$win_w" "$win_h"
+printf 'medians of %d runs, idle over %s s, menus in a %s x %s window, the table in %s x %s\n' "$runs" "$seconds" \
+  "$menu_w" "$menu_h" "$win_w" "$win_h"
 # A figure with its unit, and the peer's beside it with ours as a share of it.
 beside() {
   local ours theirs

@@ -620,12 +620,36 @@ void hGameControl::forgetNowClassicGame()
     emptyIfReadable(writablePath(kNowClassicFile));
     emptyIfReadable(writablePath(kUndoFile));
     m_undoCache.clear();
+    m_savedWithoutClock.clear();
 }
 
 void hGameControl::saveNowClassicGame(const GameState& game)
 {
     if (game.board)
         saveNowClassicPair(game.history, *game.board, &game);
+}
+
+void hGameControl::autosaveNowClassicGame(const GameState& game)
+{
+    if (!game.board)
+        return;
+    // Each save is several fsyncs: a still table must not wake the disk every few seconds for its clock.
+    const bool clockOnly = !m_savedWithoutClock.empty()
+                           && savedWithoutClock(*game.board, game, game.history.size()) == m_savedWithoutClock;
+    if (clockOnly && game.seconds - m_savedClock < kClockOnlySaveSeconds)
+        return;
+    saveNowClassicGame(game);
+}
+
+engine::Dictionary hGameControl::savedWithoutClock(PosInfo& board, const GameState& game, size_t steps)
+{
+    engine::Dictionary d;
+    SavedBoardCodec::writeBoard(board, false, d);
+    d["score"] = number(game.score);
+    d["move"] = number(game.moves);
+    d["lv"] = number(game.level);
+    d["steps"] = std::to_string(steps);
+    return d;
 }
 
 void hGameControl::saveNowClassicGame(const StackGameDataArray* steps, PosInfo* board)
@@ -647,6 +671,12 @@ void hGameControl::saveNowClassicPair(const StackGameDataArray& steps, PosInfo& 
     }
     const NowClassicPaths paths = nowClassicPaths();
     engine::Dictionary boardDictionary = nowClassicDictionary(board, game);
+    if (game) {
+        m_savedWithoutClock = savedWithoutClock(board, *game, steps.size());
+        m_savedClock = game->seconds;
+    } else {
+        m_savedWithoutClock.clear();
+    }
     // Only the fingerprints and the changed steps are handled here; the pair is written on the writer's thread.
     SaveWriter& writer = SaveWriter::shared();
     writer.writeUndoThen(m_undoCache.diff(steps, writer.isBackground()),

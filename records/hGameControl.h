@@ -121,6 +121,11 @@ public:
     // The same for a history and board held apart (tools and tests): the counters are those of the game table's
     // game (gameTable), or the saved ones when there is no table.
     void saveNowClassicGame(const StackGameDataArray* steps, PosInfo* board);
+    // The table's periodic save: as saveNowClassicGame, but skipped while only the clock has moved since this
+    // run's last save of the game, until that is kClockOnlySaveSeconds of play old. Ends, the background and
+    // closing save with saveNowClassicGame, clock and all.
+    void autosaveNowClassicGame(const GameState& game);
+    static constexpr int kClockOnlySaveSeconds = 60;
     // Forgets the unfinished Classic game, board and history together, after every save still being written
     // has landed; the retry deal stays.
     void forgetNowClassicGame();
@@ -182,6 +187,8 @@ private:
     // The game of the table (or its stand-in), or null.
     const GameState* tableGame() const;
     void saveNowClassicPair(const StackGameDataArray& steps, PosInfo& board, const GameState* game);
+    // What a save of the game holds but its clock: the board, moves, score, level and the history's length.
+    static engine::Dictionary savedWithoutClock(PosInfo& board, const GameState& game, size_t steps);
     // The unfinished game's pair: both files, their staged copies and the commit mark.
     struct NowClassicPaths {
         std::string undo, undoNext, board, boardNext, commit;
@@ -201,4 +208,7 @@ private:
     GameTableState* m_pGameTable = nullptr;
     bool m_bEtcFileKnown = false; // the settings file was read or written in this run: losing it must not lose a value
     UndoDictionaryCache m_undoCache;
+    // savedWithoutClock of this run's last save of the unfinished game; empty before one and after a forget.
+    engine::Dictionary m_savedWithoutClock;
+    int m_savedClock = 0; // and its clock
 };

@@ -603,7 +603,7 @@ void GameUI::setTimer_Classic(int seconds)
     setLabelText(getChildByTag(kTagClockSeconds), text);
     // The clock's own count, not the shown one: a game past 99:59 goes on being saved.
     if (seconds % 10 == 5 && getGameOrder() == eGameOrder_Play && !isAnyCardSpriteMoving())
-        saveNowClassicGame();
+        hGameControl::shareInstance()->autosaveNowClassicGame(m_gameState);
 }
 
 void GameUI::setMove_Classic(int moves)

@@ -11,10 +11,28 @@
 
 namespace engine {
 
+namespace {
+
+// Mirrors the pixels in place: across for SDL_FLIP_HORIZONTAL, upside down for SDL_FLIP_VERTICAL.
+void mirror(Image& image, int flip)
+{
+    const int w = image.width(), h = image.height();
+    if (flip & SDL_FLIP_HORIZONTAL)
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(image.row(y));
+            std::reverse(row, row + w);
+        }
+    if (flip & SDL_FLIP_VERTICAL)
+        for (int y = 0; y < h / 2; ++y)
+            std::swap_ranges(image.row(y), image.row(y) + size_t(w) * 4, image.row(h - 1 - y));
+}
+
+} // namespace
+
 size_t ScaledPictureCache::KeyHash::operator()(const Key& k) const
 {
     size_t h = std::hash<const void*>()(k.texture);
-    for (int v : {k.x, k.y, k.w, k.h, k.width, k.height})
+    for (int v : {k.x, k.y, k.w, k.h, k.width, k.height, k.flip})
         h = h * 1000003u ^ std::hash<int>()(v);
     return h;
 }
@@ -45,9 +63,9 @@ void ScaledPictureCache::setScale(float pixelsPerUnit)
 }
 
 SDL_Texture* ScaledPictureCache::copyFor(Texture& texture, int x, int y, int w, int h, int width, int height,
-                                         Image::Region* interior)
+                                         Image::Region* interior, int flip)
 {
-    const Key key{&texture, x, y, w, h, width, height};
+    const Key key{&texture, x, y, w, h, width, height, flip};
     auto found = m_copies.find(key);
     if (found != m_copies.end()) {
         if (interior)
@@ -66,6 +84,7 @@ SDL_Texture* ScaledPictureCache::copyFor(Texture& texture, int x, int y, int w, 
     if (image) {
         Image scaled = PictureScaler::scaled(*image, x, y, w, h, width, height);
         if (!scaled.empty()) {
+            mirror(scaled, flip);
             opaque = scaled.opaqueInterior();
             copy = SdlTextureCache::uploadSpent(m_renderer, scaled);
         }

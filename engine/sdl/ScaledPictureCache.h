@@ -27,9 +27,10 @@ public:
     void setScale(float pixelsPerUnit);
     // The texture's region (in its pixels) at width x height, made now if there is none; null when it cannot
     // be made (the caller then stretches the picture as it draws). `interior`, when given, gets the copy's own
-    // opaque rectangle (Image::opaqueInterior).
+    // opaque rectangle (Image::opaqueInterior). `flip` (SDL_RendererFlip bits) mirrors the copy: SDL's software
+    // renderer mirrors a stretched picture through scratch copies of its drawn size, made and zeroed each draw.
     SDL_Texture* copyFor(Texture& texture, int x, int y, int w, int h, int width, int height,
-                         Image::Region* interior = nullptr);
+                         Image::Region* interior = nullptr, int flip = 0);
     size_t size() const { return m_copies.size(); }
     // The textures copies were made for since the last call (their own pixels are the caller's to let go).
     std::vector<Texture*> takeMadeThisFrame() { return std::move(m_made); }
@@ -42,7 +43,7 @@ public:
 private:
     struct Key {
         const Texture* texture;
-        int x, y, w, h, width, height;
+        int x, y, w, h, width, height, flip;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {

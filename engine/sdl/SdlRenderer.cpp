@@ -348,16 +348,19 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
             // without stretching costs what drawing the design at its own size does.
             // Wholly off the output or outside the clip (a sidebar waiting beside the screen, most pictures of a
             // frame that redraws only the clock): no copy is made for it, nothing is handed to SDL.
+            // The output's edge by the exact rectangle: a tile of the bars that ends where the output begins
+            // covers none of it.
             const SDL_Rect reach{whole.x - 1, whole.y - 1, whole.w + 2, whole.h + 2};
-            if (outsideClip(reach) || reach.x >= m_outputWidth || reach.y >= m_outputHeight ||
-                reach.x + reach.w <= 0 || reach.y + reach.h <= 0)
+            if (outsideClip(reach) || destination.x >= float(m_outputWidth) ||
+                destination.y >= float(m_outputHeight) || destination.x + destination.w <= 0 ||
+                destination.y + destination.h <= 0)
                 return;
             SDL_Texture* copy = nullptr;
             Image::Region interior = texture.opaqueInterior();
             const bool stretched = whole.w != source.w || whole.h != source.h;
-            if (stretched && flip == 0 && whole.w > 0 && whole.h > 0 && settled() &&
-                drawnAtFixedDensity(sourcePixels, corners))
-                copy = m_scaled.copyFor(texture, source.x, source.y, source.w, source.h, whole.w, whole.h, &interior);
+            if (stretched && whole.w > 0 && whole.h > 0 && settled() && drawnAtFixedDensity(sourcePixels, corners))
+                copy = m_scaled.copyFor(texture, source.x, source.y, source.w, source.h, whole.w, whole.h, &interior,
+                                        flip);
             SDL_Texture* drawn = copy ? copy : directTexture(texture);
             if (!drawn)
                 return;
@@ -369,6 +372,9 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
                 m_clearPending = false;
             clearIfPending();
             // Most of a card is opaque: only its corners need blending.
+            // A copy is mirrored already.
+            if (copy)
+                flip = 0;
             if (!plain && untinted && flip == 0 && (copy || !stretched) &&
                 drawAroundOpaqueInterior(drawn, source, whole, interior))
                 return;

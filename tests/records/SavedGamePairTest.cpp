@@ -321,3 +321,41 @@ TEST_F(SavedGamePair, ForgettingTheGameWaitsForTheSaveStillBeingWritten)
     restart();
     EXPECT_FALSE(control().m_CNowClassicPosInfo);
 }
+
+// The table's periodic save leaves the disk alone while only the clock moves, up to a minute of it; any change
+// to the game is saved at the next one, and an explicit save always writes the clock as it stands.
+TEST_F(SavedGamePair, ThePeriodicSaveWaitsWhileOnlyTheClockMoves)
+{
+    std::mt19937 random(5);
+    GameState game = playedClassicGame(5, 6);
+    game.seconds = 100;
+    auto savedTime = [this] { return plist(hGameControl::kNowClassicFile)["time"]; };
+    control().autosaveNowClassicGame(game);
+    ASSERT_EQ(savedTime(), "100") << "the run's first save is written";
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* savedAfter;
+    };
+    const Step steps[] = {
+        { "the clock alone", [&] { game.seconds = 110; }, "100" },
+        { "the clock, just under a minute", [&] { game.seconds = 159; }, "100" },
+        { "a move", [&] { game.seconds = 160; ASSERT_TRUE(playOneMove(game, random)); }, "160" },
+        { "an undo", [&] { game.seconds = 170; ASSERT_TRUE(game.undoStep().undone); }, "170" },
+        { "the clock, a minute", [&] { game.seconds = 230; }, "230" },
+    };
+    for (const auto& step : steps) {
+        step.change();
+        control().autosaveNowClassicGame(game);
+        EXPECT_EQ(savedTime(), step.savedAfter) << step.what;
+    }
+    game.seconds = 231;
+    control().saveNowClassicGame(game);
+    EXPECT_EQ(savedTime(), "231") << "an explicit save";
+    // A forgotten game's successor is saved at once.
+    control().forgetNowClassicGame();
+    game.seconds = 232;
+    control().autosaveNowClassicGame(game);
+    EXPECT_EQ(savedTime(), "232") << "after a forget";
+}

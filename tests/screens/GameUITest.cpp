@@ -207,8 +207,11 @@ TEST_F(GameUITest, AutosaveAtSecondsEndingInFiveInPlayWithNothingMoving)
     ui.startTimer(0);
     hGameControl* control = hGameControl::shareInstance();
     std::vector<int> saves;
-    auto tickTo = [&](int seconds) {
+    // A game being played: a move each second, so no save is skipped as the clock's alone.
+    auto tickTo = [&](int seconds, bool playing = true) {
         while (ui.m_nPlayTime < seconds) {
+            if (playing)
+                ++ui.m_nPlayMove;
             control->m_nSaveTime = -1;
             ui.timerSchedule(1);
             if (control->m_nSaveTime >= 0)
@@ -232,6 +235,11 @@ TEST_F(GameUITest, AutosaveAtSecondsEndingInFiveInPlayWithNothingMoving)
     ui.moving = false;
     tickTo(35);
     EXPECT_EQ(saves, (std::vector<int>{5, 15, 35}));
+    // Left still, the game waits a minute for a save of its clock alone.
+    tickTo(85, false);
+    EXPECT_EQ(saves, (std::vector<int>{5, 15, 35}));
+    tickTo(95, false);
+    EXPECT_EQ(saves, (std::vector<int>{5, 15, 35, 95}));
 
     // Past the 99:59 the display stops at, the game is still saved.
     ui.m_nPlayTime = 6003;

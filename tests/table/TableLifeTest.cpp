@@ -93,5 +93,9 @@ TEST_F(TableFixture, TheClassicGameIsSavedAtSecondsEndingInFiveOnlyWhilePlayedAn
     t->setGameOrder(eGameOrder_Play);
     waitSeconds(10.0f);
     EXPECT_EQ(t->m_nPlayTime, 25);
+    EXPECT_FALSE(exists()) << "only the clock moved since the save at 15";
+    tapStock();
+    waitSeconds(10.0f);
+    EXPECT_EQ(t->m_nPlayTime, 35);
     EXPECT_TRUE(exists());
 }

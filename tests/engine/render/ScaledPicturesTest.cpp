@@ -225,6 +225,65 @@ TEST_F(ScaledPicturesTest, AScaledWindowDrawsUprightPicturesFromCopiesMadeAtItsS
     }
 }
 
+// A mirrored picture (the cloth's tiles beside a menu) is drawn from a mirrored copy, not mirrored by SDL at
+// every draw.
+TEST_F(ScaledPicturesTest, AMirroredPictureIsDrawnFromAMirroredCopy)
+{
+    const Color4B kBlue(0, 0, 255, 255);
+    writePicture("p.png", 20, 20, kRed, 10, kGreen, 10, kBlue); // red | green over blue
+    struct Case {
+        bool acrossX, downY;
+        Color4B upperLeft, upperRight, lower;
+    };
+    const Case cases[] = {
+        {false, false, kRed, kGreen, kBlue},
+        {true, false, kGreen, kRed, kBlue},
+        {false, true, kBlue, kBlue, kRed},
+    };
+    for (const Case& c : cases) {
+        RefPtr<Sprite> sprite;
+        RefPtr<Node> root = sceneOf("p.png", 240, 400, sprite);
+        ASSERT_TRUE(sprite);
+        sprite->setFlippedX(c.acrossX);
+        sprite->setFlippedY(c.downY);
+        Screenshot shot(547, 912);
+        ASSERT_TRUE(shot.isValid());
+        shot.draw(*root);
+        shot.draw(*root);
+        EXPECT_EQ(shot.renderer()->scaledPictures().size(), 1u) << c.acrossX << c.downY;
+        EXPECT_EQ(shot.renderer()->textures().size(), 0u) << "drawn from its copy alone";
+        EXPECT_TRUE(same(shot.pixel(273 - 6, 456 - 6), c.upperLeft)) << c.acrossX << c.downY;
+        EXPECT_TRUE(same(shot.pixel(273 + 6, 456 - 6), c.upperRight)) << c.acrossX << c.downY;
+        EXPECT_TRUE(same(shot.pixel(273 - 6, 456 + 6), c.lower)) << c.acrossX << c.downY;
+    }
+}
+
+// A picture that ends where the output begins (a tile of the cloth beside a menu as high as the window) covers
+// none of it: no copy, no texture. One that reaches a unit in is drawn.
+TEST_F(ScaledPicturesTest, APictureEndingAtTheOutputsEdgeIsNeitherCopiedNorUploaded)
+{
+    writePicture("design.png", 480, 800, kRed);
+    struct Case {
+        float x, y;
+        size_t copies;
+    };
+    const Case cases[] = {
+        {240, 1200, 0}, {240, -400, 0}, {-240, 400, 0}, {720, 400, 0}, // above, below, left, right
+        {-239, 400, 1},
+    };
+    for (const Case& c : cases) {
+        RefPtr<Sprite> sprite;
+        RefPtr<Node> root = sceneOf("design.png", c.x, c.y, sprite);
+        ASSERT_TRUE(sprite);
+        Screenshot shot(570, 950); // exactly 1.1875 pixels a unit
+        ASSERT_TRUE(shot.isValid());
+        shot.draw(*root);
+        shot.draw(*root);
+        EXPECT_EQ(shot.renderer()->scaledPictures().size(), c.copies) << c.x << " " << c.y;
+        EXPECT_EQ(shot.renderer()->textures().size(), 0u) << c.x << " " << c.y;
+    }
+}
+
 TEST_F(ScaledPicturesTest, APictureDrawnFromItsCopyCanStillBeTurned)
 {
     writePicture("p.png", 20, 20, kRed);
