@@ -505,3 +505,39 @@ TEST_F(HeadlessRunnerTest, ADropReleasedAsTheProgramEndsIsSaved)
 }
 
 } // namespace
+
+// A phone held upright (the 480 x 800 design) draws what it always drew: the main menu, a move on the dealt table
+// and the pause popup against pictures kept from before the table learned to fill wider surfaces. SDL's blending
+// may round a level differently on another machine, nothing more.
+TEST_F(HeadlessRunnerTest, ThePortraitScreensLookAsTheyAlwaysDid)
+{
+    const fs::path kept = fs::path(SPIDER_SOURCE_DIR) / "tests/app/portrait";
+    auto shot = [&](const char* name) { return "screenshot " + (m_dir / name).string(); };
+    ASSERT_EQ(m_runner->runLines({"wait 3", shot("menu.png"), "press menu/mainmenu_btn_classic.png", "frames 2",
+                                  "press game/game_btn_lv1.png", "wait 6", "press game/game_btn_pause.png", "wait 1",
+                                  shot("pause.png"), "key back", "wait 1", "tapcard 82", "wait 2", shot("move.png")}),
+              0)
+        << m_runner->error();
+    auto load = [](const fs::path& path) {
+        auto bytes = engine::FileUtils::getInstance().getStringFromFile(path.string());
+        return engine::ImageDecoder::decode(bytes ? *bytes : std::string(), path.string().c_str());
+    };
+    for (const char* name : {"menu.png", "pause.png", "move.png"}) {
+        SCOPED_TRACE(name);
+        const engine::Image now = load(m_dir / name), before = load(kept / name);
+        ASSERT_EQ(now.width(), 480);
+        ASSERT_EQ(now.height(), 800);
+        ASSERT_EQ(before.width(), 480);
+        ASSERT_EQ(before.height(), 800);
+        size_t off = 0;
+        int worst = 0;
+        for (int y = 0; y < 800; ++y)
+            for (int x = 0; x < 480 * 4; ++x) {
+                const int d = std::abs(int(now.row(y)[x]) - int(before.row(y)[x]));
+                worst = std::max(worst, d);
+                off += d > 2;
+            }
+        EXPECT_LE(worst, 16);
+        EXPECT_LE(off, size_t(480 * 800 * 4 / 1000)) << "values more than 2 levels apart";
+    }
+}
