@@ -336,9 +336,13 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
             SDL_Rect source{int(std::lround(sourcePixels.minX())), int(std::lround(sourcePixels.minY())),
                             int(std::lround(sourcePixels.size.width)), int(std::lround(sourcePixels.size.height))};
             const SDL_Rect whole{int(destination.x), int(destination.y), int(destination.w), int(destination.h)};
-            // Wholly outside the clip (most pictures of a frame that redraws only a dragged card or the clock):
-            // nothing to look up, resample or hand SDL.
-            if (outsideClip(SDL_Rect{whole.x - 1, whole.y - 1, whole.w + 2, whole.h + 2}))
+            // Wholly outside the clip or off the output (most pictures of a frame that redraws only a dragged
+            // card or the clock, a sidebar waiting beside the screen): nothing to look up, resample or hand SDL.
+            // The output's edge is taken by the exact rectangle: a tile of the bars that ends where the output
+            // begins covers none of it.
+            if (outsideClip(SDL_Rect{whole.x - 1, whole.y - 1, whole.w + 2, whole.h + 2}) ||
+                destination.x >= float(m_outputWidth) || destination.y >= float(m_outputHeight) ||
+                destination.x + destination.w <= 0 || destination.y + destination.h <= 0)
                 return;
             // An opaque picture drawn as it is: a plain copy, several times faster than blending.
             const bool untinted = m_blend == BlendMode::Alpha && color.r == 255 && color.g == 255 &&
@@ -346,15 +350,6 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
             const bool plain = texture.isOpaque() && untinted;
             // A picture the window scales is drawn from a copy resampled once to the size it shows at: a copy
             // without stretching costs what drawing the design at its own size does.
-            // Wholly off the output or outside the clip (a sidebar waiting beside the screen, most pictures of a
-            // frame that redraws only the clock): no copy is made for it, nothing is handed to SDL.
-            // The output's edge by the exact rectangle: a tile of the bars that ends where the output begins
-            // covers none of it.
-            const SDL_Rect reach{whole.x - 1, whole.y - 1, whole.w + 2, whole.h + 2};
-            if (outsideClip(reach) || destination.x >= float(m_outputWidth) ||
-                destination.y >= float(m_outputHeight) || destination.x + destination.w <= 0 ||
-                destination.y + destination.h <= 0)
-                return;
             SDL_Texture* copy = nullptr;
             Image::Region interior = texture.opaqueInterior();
             const bool stretched = whole.w != source.w || whole.h != source.h;
@@ -371,10 +366,10 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
                 whole.x + whole.w >= m_outputWidth && whole.y + whole.h >= m_outputHeight)
                 m_clearPending = false;
             clearIfPending();
-            // Most of a card is opaque: only its corners need blending.
             // A copy is mirrored already.
             if (copy)
                 flip = 0;
+            // Most of a card is opaque: only its corners need blending.
             if (!plain && untinted && flip == 0 && (copy || !stretched) &&
                 drawAroundOpaqueInterior(drawn, source, whole, interior))
                 return;

@@ -27,9 +27,8 @@ inline void pngChunk(std::string& out, const char* type, const std::string& data
     bigEndian(out, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
 }
 
-// An RGBA PNG of width x height whose data is a few kilobytes of deflated zero rows (a decoder that trusts the
-// header allocates width * height * 4 bytes first).
-inline std::string png(uint32_t width, uint32_t height)
+// An RGBA PNG of width x height whose image data is `rows` (each row a filter byte and its pixels), deflated.
+inline std::string rgbaPng(uint32_t width, uint32_t height, const std::string& rows)
 {
     std::string out("\x89PNG\r\n\x1a\n", 8);
     std::string header;
@@ -37,33 +36,6 @@ inline std::string png(uint32_t width, uint32_t height)
     bigEndian(header, height);
     header += std::string("\x08\x06\x00\x00\x00", 5);
     pngChunk(out, "IHDR", header);
-    const std::string rows(size_t(width) * 4 + 1, '\0');
-    std::string packed(compressBound(uLong(rows.size())), '\0');
-    uLongf length = uLongf(packed.size());
-    compress(reinterpret_cast<Bytef*>(packed.data()), &length, reinterpret_cast<const Bytef*>(rows.data()),
-             uLong(rows.size()));
-    packed.resize(length);
-    pngChunk(out, "IDAT", packed);
-    pngChunk(out, "IEND", "");
-    return out;
-}
-
-// A whole, valid RGBA PNG of width x height in one colour: big when decoded, a few dozen kilobytes as a file.
-inline std::string solidPng(uint32_t width, uint32_t height, uint32_t rgba = 0xd04030ffu)
-{
-    std::string out("\x89PNG\r\n\x1a\n", 8);
-    std::string header;
-    bigEndian(header, width);
-    bigEndian(header, height);
-    header += std::string("\x08\x06\x00\x00\x00", 5);
-    pngChunk(out, "IHDR", header);
-    std::string row(1, '\0');
-    for (uint32_t x = 0; x < width; ++x)
-        bigEndian(row, rgba);
-    std::string rows;
-    rows.reserve(row.size() * height);
-    for (uint32_t y = 0; y < height; ++y)
-        rows += row;
     std::string packed(compressBound(uLong(rows.size())), '\0');
     uLongf length = uLongf(packed.size());
     compress2(reinterpret_cast<Bytef*>(packed.data()), &length, reinterpret_cast<const Bytef*>(rows.data()),
@@ -72,6 +44,26 @@ inline std::string solidPng(uint32_t width, uint32_t height, uint32_t rgba = 0xd
     pngChunk(out, "IDAT", packed);
     pngChunk(out, "IEND", "");
     return out;
+}
+
+// An RGBA PNG of width x height whose data is a few kilobytes of deflated zero rows (a decoder that trusts the
+// header allocates width * height * 4 bytes first).
+inline std::string png(uint32_t width, uint32_t height)
+{
+    return rgbaPng(width, height, std::string(size_t(width) * 4 + 1, '\0'));
+}
+
+// A whole, valid RGBA PNG of width x height in one colour: big when decoded, a few dozen kilobytes as a file.
+inline std::string solidPng(uint32_t width, uint32_t height, uint32_t rgba = 0xd04030ffu)
+{
+    std::string row(1, '\0');
+    for (uint32_t x = 0; x < width; ++x)
+        bigEndian(row, rgba);
+    std::string rows;
+    rows.reserve(row.size() * height);
+    for (uint32_t y = 0; y < height; ++y)
+        rows += row;
+    return rgbaPng(width, height, rows);
 }
 
 inline std::string riff(const std::string& body)
