@@ -78,14 +78,20 @@ bool SolverLink::hintEnabled()
     return s.hintForced || engine::SettingsStore::getInstance().getBoolForKey(kHintSettingsKey, false);
 }
 
-std::unique_ptr<SolverLink::Search> SolverLink::startLine(const PosInfo& board, bool emptyDeal, uint64_t nodes)
+std::unique_ptr<SolverLink::Search> SolverLink::onCopyOf(const PosInfo& board, bool emptyDeal)
 {
-    if (!hintEnabled())
-        return nullptr;
     std::unique_ptr<Search> search(new Search);
     search->m_board = PosInfo::create();
     search->m_board->setPosInfo(&board);
     search->m_emptyDeal = emptyDeal;
+    return search;
+}
+
+std::unique_ptr<SolverLink::Search> SolverLink::startLine(const PosInfo& board, bool emptyDeal, uint64_t nodes)
+{
+    if (!hintEnabled())
+        return nullptr;
+    std::unique_ptr<Search> search = onCopyOf(board, emptyDeal);
     search->m_nodes = nodes;
     search->start([find = state().hooks.findLine](Search& s) {
         s.m_line = find(*s.m_board, s.m_emptyDeal, s.m_nodes, s.m_cancel);
@@ -111,10 +117,7 @@ std::unique_ptr<SolverLink::Search> SolverLink::startLostProof(const PosInfo& bo
 {
     if (!enabled())
         return nullptr;
-    std::unique_ptr<Search> search(new Search);
-    search->m_board = PosInfo::create();
-    search->m_board->setPosInfo(&board);
-    search->m_emptyDeal = emptyDeal;
+    std::unique_ptr<Search> search = onCopyOf(board, emptyDeal);
     search->start([proved = state().hooks.provedLost](Search& s) {
         s.m_lost = proved(*s.m_board, s.m_emptyDeal, s.m_cancel);
     });

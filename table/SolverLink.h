@@ -85,4 +85,8 @@ public:
     // A winning line from the board (or a proof there is none) within `nodes` boards. Null when the solver's
     // hint is not on. The search works on a copy.
     static std::unique_ptr<Search> startLine(const PosInfo& board, bool emptyDeal, uint64_t nodes);
+
+private:
+    // A search not yet started over a copy of the board.
+    static std::unique_ptr<Search> onCopyOf(const PosInfo& board, bool emptyDeal);
 };
