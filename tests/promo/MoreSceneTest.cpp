@@ -140,9 +140,15 @@ TEST_F(MoreSceneTest, PicturesAtTheSizeLimitAreKeptAtTheSizeTheyAreDrawn)
         kept += size_t(icon->texture->getPixelsWide()) * size_t(icon->texture->getPixelsHigh()) * 4;
     }
     EXPECT_LE(kept, PictureCheck::kBudgetBytes);
-    const auto shown = nodesShowing(data("com.velmora.app1.png"));
-    ASSERT_FALSE(shown.empty());
-    EXPECT_NEAR(shown[0]["box"][2].asFloat(), W, 1.0f);
+    // The screen shows twelve of the thirteen, picked at random: each one shown is fitted.
+    int shownIcons = 0;
+    for (const Entry& e : entries) {
+        const auto shown = nodesShowing(data(e.id + ".png"));
+        shownIcons += !shown.empty();
+        for (const Json::Value& node : shown)
+            EXPECT_NEAR(node["box"][2].asFloat(), W, 1.0f) << e.id;
+    }
+    EXPECT_EQ(shownIcons, MoreManager::kShownIcons);
 }
 
 TEST_F(MoreSceneTest, TheIntroAndTheExitDialogOpenItWhenReady)
