@@ -81,6 +81,35 @@ bool ServerSettings::setAddress(Server server, const std::string& url)
     return true;
 }
 
+std::string ServerSettings::hostOf(const std::string& url)
+{
+    if (!isHttpUrl(url))
+        return {};
+    const size_t start = url.find("://") + 3;
+    std::string authority = url.substr(start, url.find_first_of("/?#", start) - start);
+    if (size_t at = authority.rfind('@'); at != std::string::npos)
+        authority.erase(0, at + 1);
+    std::string host;
+    if (!authority.empty() && authority[0] == '[') // an IPv6 literal keeps its colons
+        host = authority.substr(0, authority.find(']') + 1);
+    else
+        host = authority.substr(0, authority.find(':'));
+    for (char& c : host)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    while (!host.empty() && host.back() == '.')
+        host.pop_back();
+    return host;
+}
+
+bool ServerSettings::isSet(Server server)
+{
+    const std::string host = hostOf(address(server));
+    const std::string reserved = ".invalid";
+    if (host.empty() || host == "invalid")
+        return false;
+    return host.size() <= reserved.size() || host.compare(host.size() - reserved.size(), reserved.size(), reserved) != 0;
+}
+
 const char* ServerSettings::environmentName(Server server) { return entry(server).environment; }
 
 std::string ServerSettings::certificateAuthorityFile()
