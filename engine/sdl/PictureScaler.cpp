@@ -55,14 +55,27 @@ Taps tapsFor(int from, int to)
 
 Image PictureScaler::scaled(const Image& from, int x, int y, int width, int height, int toWidth, int toHeight)
 {
+    Image result;
+    auto keep = [&](int row, uint8_t* rgba) {
+        if (result.empty())
+            result = Image(toWidth, toHeight);
+        std::copy(rgba, rgba + size_t(toWidth) * 4, result.row(row));
+    };
+    scaleRows(from, x, y, width, height, toWidth, toHeight, keep);
+    return result;
+}
+
+bool PictureScaler::scaleRows(const Image& from, int x, int y, int width, int height, int toWidth, int toHeight,
+                              const RowSink& sink)
+{
     if (width <= 0 || height <= 0 || toWidth <= 0 || toHeight <= 0 || x < 0 || y < 0 || x + width > from.width() ||
         y + height > from.height())
-        return Image();
+        return false;
     const Taps across = tapsFor(width, toWidth), down = tapsFor(height, toHeight);
     // Each output row: its source rows summed down into one premultiplied row, then resampled across. One row
     // of floats at a time, not a whole picture's.
     std::vector<float> column(size_t(width) * 4);
-    Image result(toWidth, toHeight);
+    std::vector<uint8_t> line(size_t(toWidth) * 4);
     for (int j = 0; j < toHeight; ++j) {
         std::fill(column.begin(), column.end(), 0.0f);
         for (int k = down.first[size_t(j)]; k < down.first[size_t(j) + 1]; ++k) {
@@ -77,7 +90,8 @@ Image PictureScaler::scaled(const Image& from, int x, int y, int width, int heig
                 sum[3] += a;
             }
         }
-        uint8_t* out = result.row(j);
+        std::fill(line.begin(), line.end(), uint8_t(0));
+        uint8_t* out = line.data();
         for (int i = 0; i < toWidth; ++i, out += 4) {
             float sum[4] = {0, 0, 0, 0};
             for (int k = across.first[size_t(i)]; k < across.first[size_t(i) + 1]; ++k) {
@@ -93,8 +107,9 @@ Image PictureScaler::scaled(const Image& from, int x, int y, int width, int heig
             for (int c = 0; c < 3; ++c)
                 out[c] = uint8_t(std::min(sum[c] / sum[3] + 0.5f, 255.0f));
         }
+        sink(j, line.data());
     }
-    return result;
+    return true;
 }
 
 } // namespace engine

@@ -3,6 +3,9 @@
 // output pixel covers, in premultiplied alpha), so drawing it later is a plain copy instead of a stretch.
 #include "engine/Image.h"
 
+#include <cstdint>
+#include <functional>
+
 namespace engine {
 
 class PictureScaler {
@@ -10,6 +13,11 @@ public:
     // The region (x, y, width, height) of the image at width x height pixels; empty when the region does not
     // lie inside the image or a size is not positive. Edge pixels are never blended with pixels outside the region.
     static Image scaled(const Image& from, int x, int y, int width, int height, int toWidth, int toHeight);
+    // The same, handed over a row at a time (its number and toWidth RGBA pixels, which the callee may change),
+    // so the whole result never has to exist at once; false, and no row, where scaled() would be empty.
+    using RowSink = std::function<void(int row, uint8_t* rgba)>;
+    static bool scaleRows(const Image& from, int x, int y, int width, int height, int toWidth, int toHeight,
+                          const RowSink& sink);
 };
 
 } // namespace engine

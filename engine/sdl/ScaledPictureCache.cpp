@@ -1,6 +1,7 @@
 #include "engine/sdl/ScaledPictureCache.h"
 
 #include "engine/Log.h"
+#include "engine/OpaqueInteriorFinder.h"
 #include "engine/sdl/PictureScaler.h"
 #include "engine/sdl/SdlTextureCache.h"
 
@@ -12,21 +13,8 @@
 namespace engine {
 
 namespace {
-
-// Mirrors the pixels in place: across for SDL_FLIP_HORIZONTAL, upside down for SDL_FLIP_VERTICAL.
-void mirror(Image& image, int flip)
-{
-    const int w = image.width(), h = image.height();
-    if (flip & SDL_FLIP_HORIZONTAL)
-        for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(image.row(y));
-            std::reverse(row, row + w);
-        }
-    if (flip & SDL_FLIP_VERTICAL)
-        for (int y = 0; y < h / 2; ++y)
-            std::swap_ranges(image.row(y), image.row(y) + size_t(w) * 4, image.row(h - 1 - y));
-}
-
+// Rows go to SDL this many at a time: the picture is never held whole on our side.
+constexpr int kBandRows = 32;
 } // namespace
 
 size_t ScaledPictureCache::KeyHash::operator()(const Key& k) const
@@ -81,14 +69,8 @@ SDL_Texture* ScaledPictureCache::copyFor(Texture& texture, int x, int y, int w, 
     const Image* image = texture.getImage();
     SDL_Texture* copy = nullptr;
     Image::Region opaque;
-    if (image) {
-        Image scaled = PictureScaler::scaled(*image, x, y, w, h, width, height);
-        if (!scaled.empty()) {
-            mirror(scaled, flip);
-            opaque = scaled.opaqueInterior();
-            copy = SdlTextureCache::uploadSpent(m_renderer, scaled);
-        }
-    }
+    if (image)
+        copy = scaledCopy(*image, x, y, w, h, width, height, flip, opaque);
     if (copy) {
         m_bytes += bytes;
         if (std::find(m_made.begin(), m_made.end(), &texture) == m_made.end())
@@ -97,6 +79,45 @@ SDL_Texture* ScaledPictureCache::copyFor(Texture& texture, int x, int y, int w, 
     m_copies.emplace(key, Copy{copy, opaque});
     if (interior)
         *interior = opaque;
+    return copy;
+}
+
+// Scaled a band of rows at a time into a texture of the renderer, mirrored as asked, its opaque interior found
+// on the way.
+SDL_Texture* ScaledPictureCache::scaledCopy(const Image& image, int x, int y, int w, int h, int width, int height,
+                                           int flip, Image::Region& opaque)
+{
+    SDL_Texture* copy = SdlTextureCache::create(m_renderer, width, height);
+    if (!copy)
+        return nullptr;
+    const bool across = flip & SDL_FLIP_HORIZONTAL, upsideDown = flip & SDL_FLIP_VERTICAL;
+    OpaqueInteriorFinder interior(width, height);
+    std::vector<uint32_t> band(size_t(kBandRows) * size_t(width));
+    int held = 0, top = 0; // rows in the band, and the texture row its first one goes to
+    bool failed = false;
+    auto flush = [&] {
+        // Upside down, the band fills from its end: its rows are already in the texture's order.
+        const uint32_t* first = band.data() + (upsideDown ? size_t(kBandRows - held) * size_t(width) : 0);
+        const SDL_Rect rect{0, top, width, held};
+        failed = failed || SDL_UpdateTexture(copy, &rect, first, width * 4) != 0;
+        held = 0;
+    };
+    const bool made = PictureScaler::scaleRows(image, x, y, w, h, width, height, [&](int row, uint8_t* rgba) {
+        if (across)
+            std::reverse(reinterpret_cast<uint32_t*>(rgba), reinterpret_cast<uint32_t*>(rgba) + width);
+        const int at = upsideDown ? height - 1 - row : row;
+        interior.addRow(at, rgba);
+        const int slot = upsideDown ? kBandRows - 1 - held : held;
+        SdlTextureCache::toArgb(rgba, band.data() + size_t(slot) * size_t(width), width);
+        top = upsideDown ? at : (held == 0 ? at : top);
+        if (++held == kBandRows || row == height - 1)
+            flush();
+    });
+    if (!made || failed) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    opaque = interior.result();
     return copy;
 }
 

@@ -49,6 +49,9 @@ private:
     struct KeyHash {
         size_t operator()(const Key& k) const;
     };
+    SDL_Texture* scaledCopy(const Image& image, int x, int y, int w, int h, int width, int height, int flip,
+                            Image::Region& opaque);
+
     // Beyond this the copies are all dropped and made again as they are drawn: a bound, never reached by a table.
     static constexpr size_t kMaxBytes = size_t(96) << 20;
 

@@ -12,8 +12,7 @@ namespace engine {
 // ARGB in native order is what SDL's renderers keep their textures in, so nothing converts them again.
 SDL_Texture* SdlTextureCache::upload(SDL_Renderer* renderer, const Image& image, std::vector<uint32_t>& argb)
 {
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                             image.width(), image.height());
+    SDL_Texture* texture = create(renderer, image.width(), image.height());
     if (!texture)
         return nullptr;
     const size_t count = size_t(image.width()) * size_t(image.height());
@@ -28,32 +27,24 @@ SDL_Texture* SdlTextureCache::upload(SDL_Renderer* renderer, const Image& image,
         SDL_DestroyTexture(texture);
         return nullptr;
     }
+    return texture;
+}
+
+SDL_Texture* SdlTextureCache::create(SDL_Renderer* renderer, int width, int height)
+{
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture)
+        return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return texture;
 }
 
-SDL_Texture* SdlTextureCache::uploadSpent(SDL_Renderer* renderer, Image& image)
+void SdlTextureCache::toArgb(const uint8_t* p, uint32_t* argb, int count)
 {
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                             image.width(), image.height());
-    if (!texture)
-        return nullptr;
-    // RGBA bytes to ARGB words in native order, in place: the same four bytes a pixel, rearranged.
-    for (int y = 0; y < image.height(); ++y) {
-        uint8_t* p = image.row(y);
-        for (int x = 0; x < image.width(); ++x, p += 4) {
-            const uint32_t argb = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-            std::memcpy(p, &argb, 4);
-        }
-    }
-    if (SDL_UpdateTexture(texture, nullptr, image.pixels(), int(image.stride())) != 0) {
-        SDL_DestroyTexture(texture);
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return texture;
+    for (int x = 0; x < count; ++x, p += 4)
+        argb[x] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
 }
 
 SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer) : m_renderer(renderer) { Texture::addListener(this); }

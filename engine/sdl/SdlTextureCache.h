@@ -30,9 +30,11 @@ public:
     // A texture of this renderer holding the image's pixels (null when the renderer refuses it); scratch holds
     // them on their way.
     static SDL_Texture* upload(SDL_Renderer* renderer, const Image& image, std::vector<uint32_t>& scratch);
-    // The same for a picture that is not needed afterwards: its own pixels are put in SDL's order, so no
-    // second picture's worth of memory is taken on the way.
-    static SDL_Texture* uploadSpent(SDL_Renderer* renderer, Image& image);
+    // An empty texture of this renderer to fill in bands (SDL_UpdateTexture), blended and smoothly scaled as
+    // every copy is; null when the renderer refuses it.
+    static SDL_Texture* create(SDL_Renderer* renderer, int width, int height);
+    // RGBA bytes to the ARGB words in native order that SDL's renderers keep their textures in.
+    static void toArgb(const uint8_t* rgba, uint32_t* argb, int count);
 
 private:
     SDL_Renderer* m_renderer;

@@ -1,6 +1,7 @@
 #include "RenderFixture.h"
 
 #include <functional>
+#include <memory>
 
 #include "engine/Node.h"
 #include "engine/Sprite.h"
@@ -226,11 +227,11 @@ TEST_F(ScaledPicturesTest, AScaledWindowDrawsUprightPicturesFromCopiesMadeAtItsS
 }
 
 // A mirrored picture (the cloth's tiles beside a menu) is drawn from a mirrored copy, not mirrored by SDL at
-// every draw.
+// every draw. The copy is made in bands of rows: this one takes four, every row where it belongs.
 TEST_F(ScaledPicturesTest, AMirroredPictureIsDrawnFromAMirroredCopy)
 {
     const Color4B kBlue(0, 0, 255, 255);
-    writePicture("p.png", 20, 20, kRed, 10, kGreen, 10, kBlue); // red | green over blue
+    writePicture("p.png", 20, 100, kRed, 10, kGreen, 50, kBlue); // red | green over blue, 114 rows at this size
     struct Case {
         bool acrossX, downY;
         Color4B upperLeft, upperRight, lower;
@@ -239,6 +240,7 @@ TEST_F(ScaledPicturesTest, AMirroredPictureIsDrawnFromAMirroredCopy)
         {false, false, kRed, kGreen, kBlue},
         {true, false, kGreen, kRed, kBlue},
         {false, true, kBlue, kBlue, kRed},
+        {true, true, kBlue, kBlue, kGreen},
     };
     for (const Case& c : cases) {
         RefPtr<Sprite> sprite;
@@ -255,6 +257,47 @@ TEST_F(ScaledPicturesTest, AMirroredPictureIsDrawnFromAMirroredCopy)
         EXPECT_TRUE(same(shot.pixel(273 - 6, 456 - 6), c.upperLeft)) << c.acrossX << c.downY;
         EXPECT_TRUE(same(shot.pixel(273 + 6, 456 - 6), c.upperRight)) << c.acrossX << c.downY;
         EXPECT_TRUE(same(shot.pixel(273 - 6, 456 + 6), c.lower)) << c.acrossX << c.downY;
+        // Rows 399 to 512: the upper half's colour above the seam at 456, the lower's below it.
+        for (int y = 401; y <= 510; ++y) {
+            if (y >= 454 && y <= 458)
+                continue;
+            EXPECT_TRUE(same(shot.pixel(273 - 6, y), y < 456 ? c.upperLeft : c.lower)) << c.acrossX << c.downY << y;
+        }
+    }
+}
+
+// Mirrored copies are made band by band: each equals the upright copy mirrored, pixel for pixel, across bands.
+TEST_F(ScaledPicturesTest, AMirroredCopyIsTheUprightOneMirroredInEveryBand)
+{
+    const Image graded = filled(20, 100, [](int x, int y) { return Color4B(uint8_t(x * 12), uint8_t(y * 2), 255, 255); });
+    writeBytes(m_folder + "/g.png", Screenshot::encodePng(graded));
+    auto shotOf = [&](bool acrossX, bool downY) {
+        RefPtr<Sprite> sprite;
+        RefPtr<Node> root = sceneOf("g.png", 240, 400, sprite);
+        sprite->setFlippedX(acrossX);
+        sprite->setFlippedY(downY);
+        auto shot = std::make_unique<Screenshot>(547, 912);
+        shot->draw(*root);
+        shot->draw(*root);
+        return shot;
+    };
+    const auto upright = shotOf(false, false);
+    int left = 547, right = -1, top = 912, bottom = -1;
+    for (int y = 0; y < 912; ++y)
+        for (int x = 0; x < 547; ++x)
+            if (upright->pixel(x, y).b == 255) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_GT(bottom - top, 100) << "more than three bands of rows";
+    for (auto [acrossX, downY] : {std::pair{true, false}, {false, true}, {true, true}}) {
+        const auto mirrored = shotOf(acrossX, downY);
+        int wrong = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                wrong += !same(mirrored->pixel(x, y),
+                               upright->pixel(acrossX ? left + right - x : x, downY ? top + bottom - y : y));
+        EXPECT_EQ(wrong, 0) << acrossX << downY;
     }
 }
 
