@@ -7,6 +7,10 @@
 namespace engine {
 
 namespace {
+// Premultiplied red, green, blue and alpha, summed four lanes at a time (SSE here, NEON on a phone).
+using Pixel = float __attribute__((vector_size(16)));
+using Lanes = int __attribute__((vector_size(16)));
+
 struct Tap {
     int index;
     float weight;
@@ -72,40 +76,58 @@ bool PictureScaler::scaleRows(const Image& from, int x, int y, int width, int he
         y + height > from.height())
         return false;
     const Taps across = tapsFor(width, toWidth), down = tapsFor(height, toHeight);
-    // Each output row: its source rows summed down into one premultiplied row, then resampled across. One row
-    // of floats at a time, not a whole picture's.
-    std::vector<float> column(size_t(width) * 4);
-    std::vector<uint8_t> line(size_t(toWidth) * 4);
-    for (int j = 0; j < toHeight; ++j) {
-        std::fill(column.begin(), column.end(), 0.0f);
-        for (int k = down.first[size_t(j)]; k < down.first[size_t(j) + 1]; ++k) {
-            const Tap& tap = down.taps[size_t(k)];
-            const uint8_t* p = from.row(y + tap.index) + size_t(x) * 4;
-            float* sum = column.data();
-            for (int i = 0; i < width; ++i, p += 4, sum += 4) {
-                const float a = float(p[3]) * tap.weight;
-                sum[0] += float(p[0]) * a;
-                sum[1] += float(p[1]) * a;
-                sum[2] += float(p[2]) * a;
-                sum[3] += a;
+    // Each output row: its source rows summed down into one premultiplied row, then resampled across. A source
+    // row is premultiplied once and kept while the output rows that take it are made (they come in order, so
+    // a few rows at a time). A pixel is four floats worked on at once.
+    size_t mostTaps = 1;
+    for (size_t j = 0; j + 1 < down.first.size(); ++j)
+        mostTaps = std::max(mostTaps, size_t(down.first[j + 1] - down.first[j]));
+    const size_t rowPixels = size_t(width);
+    std::vector<Pixel> kept((mostTaps + 1) * rowPixels);
+    std::vector<int> keptRow(mostTaps + 1, -1);
+    auto premultiplied = [&](int index) -> const Pixel* {
+        const size_t slot = size_t(index) % keptRow.size();
+        Pixel* row = kept.data() + slot * rowPixels;
+        if (keptRow[slot] != index) {
+            keptRow[slot] = index;
+            const uint8_t* p = from.row(y + index) + size_t(x) * 4;
+            for (size_t i = 0; i < rowPixels; ++i, p += 4) {
+                const float a = float(p[3]);
+                row[i] = Pixel{float(p[0]) * a, float(p[1]) * a, float(p[2]) * a, a};
             }
         }
-        std::fill(line.begin(), line.end(), uint8_t(0));
+        return row;
+    };
+    std::vector<Pixel> column(rowPixels);
+    std::vector<uint8_t> line(size_t(toWidth) * 4);
+    for (int j = 0; j < toHeight; ++j) {
+        std::fill(column.begin(), column.end(), Pixel{0, 0, 0, 0});
+        for (int k = down.first[size_t(j)]; k < down.first[size_t(j) + 1]; ++k) {
+            const Tap& tap = down.taps[size_t(k)];
+            const Pixel* row = premultiplied(tap.index);
+            const float weight = tap.weight;
+            for (size_t i = 0; i < rowPixels; ++i)
+                column[i] += row[i] * weight;
+        }
         uint8_t* out = line.data();
         for (int i = 0; i < toWidth; ++i, out += 4) {
-            float sum[4] = {0, 0, 0, 0};
+            Pixel sum{0, 0, 0, 0};
             for (int k = across.first[size_t(i)]; k < across.first[size_t(i) + 1]; ++k) {
                 const Tap& tap = across.taps[size_t(k)];
-                const float* p = column.data() + size_t(tap.index) * 4;
-                for (int c = 0; c < 4; ++c)
-                    sum[c] += p[c] * tap.weight;
+                sum += column[size_t(tap.index)] * tap.weight;
             }
             const float alpha = std::clamp(sum[3], 0.0f, 255.0f);
             out[3] = uint8_t(alpha + 0.5f); // rounded: every sum is positive
-            if (out[3] == 0)
-                continue; // transparent black, as the image starts
-            for (int c = 0; c < 3; ++c)
-                out[c] = uint8_t(std::min(sum[c] / sum[3] + 0.5f, 255.0f));
+            if (out[3] == 0) {
+                out[0] = out[1] = out[2] = 0; // transparent black
+                continue;
+            }
+            Pixel colour = sum / sum[3] + 0.5f;
+            colour = colour < 255.0f ? colour : 255.0f;
+            const Lanes whole = __builtin_convertvector(colour, Lanes);
+            out[0] = uint8_t(whole[0]);
+            out[1] = uint8_t(whole[1]);
+            out[2] = uint8_t(whole[2]);
         }
         sink(j, line.data());
     }
