@@ -1,6 +1,6 @@
 // What the engine core spends turning files and strings into pixels: a label laid out and drawn into its
-// picture (Latin, Korean, Thai, Devanagari; one line, and wrapped in a box), a card and a full-screen picture
-// decoded.
+// picture (Latin, Korean, Thai, Devanagari; one line, and wrapped in a box), a card, full-screen pictures and
+// the cloth's tile decoded.
 #include "engine/Label.h"
 #include "engine/Texture.h"
 #include "engine/sdl/FontconfigLookup.h"
@@ -40,12 +40,15 @@ BENCHMARK(BM_LabelWrapped)->Unit(benchmark::kMicrosecond);
 
 void BM_DecodePicture(benchmark::State& state)
 {
-    const std::string path = std::string(SPIDER_ASSETS_DIR) + (state.range(0) == 0 ? "/card/card_0_1.png" : "/more/more_480x800.webp");
+    // A card, a full-screen WebP, and the two largest pictures the first screens decode.
+    const char* const kPictures[] = {"/card/card_0_1.png", "/more/more_480x800.webp", "/global/global_img_mainbg.png",
+                                     "/global/global_img_tablecloth.png"};
+    const std::string path = std::string(SPIDER_ASSETS_DIR) + kPictures[state.range(0)];
     for (auto _ : state) {
         auto texture = engine::Texture::createFromFile(path);
         benchmark::DoNotOptimize(texture ? texture->getImage() : nullptr);
     }
 }
-BENCHMARK(BM_DecodePicture)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodePicture)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 } // namespace

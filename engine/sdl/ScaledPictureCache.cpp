@@ -121,6 +121,16 @@ SDL_Texture* ScaledPictureCache::scaledCopy(const Image& image, int x, int y, in
     return copy;
 }
 
+std::vector<Texture*> ScaledPictureCache::takeMadeBefore(const Texture* current)
+{
+    std::vector<Texture*> before;
+    for (Texture* texture : m_made)
+        if (texture != current)
+            before.push_back(texture);
+    std::erase_if(m_made, [&](Texture* texture) { return texture != current; });
+    return before;
+}
+
 void ScaledPictureCache::textureGone(Texture* texture)
 {
     m_made.erase(std::remove(m_made.begin(), m_made.end(), texture), m_made.end());

@@ -34,6 +34,8 @@ public:
     size_t size() const { return m_copies.size(); }
     // The textures copies were made for since the last call (their own pixels are the caller's to let go).
     std::vector<Texture*> takeMadeThisFrame() { return std::move(m_made); }
+    // The same, but for `current`: the pictures whose copies were made before it.
+    std::vector<Texture*> takeMadeBefore(const Texture* current);
     // Pixel memory the copies take.
     size_t bytes() const { return m_bytes; }
     void clear();

@@ -135,15 +135,19 @@ void SdlRenderer::present()
     } else {
         SDL_RenderPresent(m_renderer);
     }
-    // A picture now drawn only from its resampled copies needs no copy at its own size (nor its pixels): made
-    // again should it be drawn turned or stretched.
-    for (Texture* texture : m_scaled.takeMadeThisFrame()) {
-        if (m_drawnDirectly.count(texture))
-            continue;
-        m_textures.textureGone(texture);
-        texture->pixelsUploaded();
-    }
+    for (Texture* texture : m_scaled.takeMadeThisFrame())
+        releaseSource(texture);
     m_drawnDirectly.clear();
+}
+
+// A picture now drawn only from its resampled copies needs no copy at its own size (nor its pixels): made
+// again should it be drawn turned or stretched.
+void SdlRenderer::releaseSource(Texture* texture)
+{
+    if (m_drawnDirectly.count(texture))
+        return;
+    m_textures.textureGone(texture);
+    texture->pixelsUploaded();
 }
 
 bool SdlRenderer::settled() const
@@ -353,9 +357,15 @@ void SdlRenderer::drawPicture(Texture& texture, const Rect& sourcePixels, const 
             SDL_Texture* copy = nullptr;
             Image::Region interior = texture.opaqueInterior();
             const bool stretched = whole.w != source.w || whole.h != source.h;
-            if (stretched && whole.w > 0 && whole.h > 0 && settled() && drawnAtFixedDensity(sourcePixels, corners))
+            if (stretched && whole.w > 0 && whole.h > 0 && settled() && drawnAtFixedDensity(sourcePixels, corners)) {
                 copy = m_scaled.copyFor(texture, source.x, source.y, source.w, source.h, whole.w, whole.h, &interior,
                                         flip);
+                // The pictures copied before this one (a frame draws each picture's copies together: the cloth's
+                // tiles, then the next) let their pixels go now: a menu's first frame, which copies every
+                // picture it shows, never holds all of them decoded at once.
+                for (Texture* before : m_scaled.takeMadeBefore(&texture))
+                    releaseSource(before);
+            }
             SDL_Texture* drawn = copy ? copy : directTexture(texture);
             if (!drawn)
                 return;

@@ -79,6 +79,8 @@ private:
     void clearIfPending();
     // The texture's copy at its own size, noted as needed by this frame.
     SDL_Texture* directTexture(Texture& texture);
+    // Lets go of the pixels and the full-size copy of a picture drawn this frame only from resampled copies.
+    void releaseSource(Texture* texture);
     // Draws an upright, unscaled piece as a plain copy of its opaque rectangle and blends only the strips
     // around it; false (nothing drawn) when that rectangle covers less than half the piece or is small.
     bool drawAroundOpaqueInterior(SDL_Texture* drawn, const SDL_Rect& source, const SDL_Rect& destination,

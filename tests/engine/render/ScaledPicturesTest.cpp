@@ -5,6 +5,7 @@
 
 #include "engine/Node.h"
 #include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "engine/headless/Screenshot.h"
 #include "engine/sdl/PictureScaler.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -264,6 +265,34 @@ TEST_F(ScaledPicturesTest, AMirroredPictureIsDrawnFromAMirroredCopy)
             EXPECT_TRUE(same(shot.pixel(273 - 6, y), y < 456 ? c.upperLeft : c.lower)) << c.acrossX << c.downY << y;
         }
     }
+}
+
+// A frame that copies several pictures (a menu's first) lets each one's own pixels go once the next is copied:
+// never all of them decoded at once.
+TEST_F(ScaledPicturesTest, AFrameOfNewCopiesHoldsOneDecodedPictureAtATime)
+{
+    RefPtr<Node> root = Node::create();
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "p" + std::to_string(i) + ".png";
+        writePicture(name, 100, 100, i == 1 ? kGreen : kRed);
+        RefPtr<Sprite> sprite = Sprite::create(name);
+        ASSERT_TRUE(sprite);
+        sprite->setPosition(100 + 140 * i, 400);
+        root->addChild(sprite);
+    }
+    Screenshot shot(547, 912);
+    ASSERT_TRUE(shot.isValid());
+    Texture::setReleasePixelsAfterUpload(true);
+    const size_t before = Image::liveBytes();
+    Image::resetPeakBytes();
+    for (int frame = 0; frame < 3; ++frame)
+        shot.draw(*root);
+    Texture::setReleasePixelsAfterUpload(false);
+    EXPECT_EQ(shot.renderer()->scaledPictures().size(), 3u);
+    const size_t picture = 100 * 100 * 4;
+    EXPECT_LE(Image::peakBytes() - before, 2 * picture);
+    EXPECT_EQ(Image::liveBytes(), before) << "every source let go after the frame";
+    EXPECT_TRUE(same(shot.pixel(int(240 * 547 / 480.0f), 456), kGreen));
 }
 
 // Mirrored copies are made band by band: each equals the upright copy mirrored, pixel for pixel, across bands.
