@@ -1,8 +1,8 @@
 #pragma once
 // Sound on the desktop: effects (ogg and wav) mixed by SdlEffectsMixer on a device with short blocks, so an
-// effect starts at once; music on a device of its own with long blocks (SdlMusicPlayer). With no usable audio device
-// both fall back to SDL's dummy driver, and failing that stay silent: the game never fails to start for lack
-// of sound. The effects device opens on the first effect and closes after a second without one (see idle());
+// effect starts at once; music on a device of its own with long blocks (SdlMusicPlayer). With no usable audio
+// device both fall back to SDL's dummy driver, and failing that stay silent: the game never fails to start for
+// lack of sound. The effects device opens on the first effect and closes after a second without one (see idle());
 // paused or stopped music closes its device at once, so a quiet screen costs no mixing.
 #include "engine/AudioPlayer.h"
 #include "engine/sdl/SdlEffectsMixer.h"

@@ -213,7 +213,8 @@ void SdlEffectsMixer::stopAll()
 size_t SdlEffectsMixer::playing() const
 {
     lock();
-    const auto count = size_t(std::count_if(std::begin(m_voices), std::end(m_voices), [](const Voice& v) { return v.sound; }));
+    const auto count =
+        size_t(std::count_if(std::begin(m_voices), std::end(m_voices), [](const Voice& v) { return v.sound; }));
     unlock();
     return count;
 }
