@@ -4,28 +4,13 @@
 #include "engine/FileUtils.h"
 #include "engine/sdl/SdlAudioBackend.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
 namespace {
-
-std::atomic<bool> g_heard{false};
-
-void listen(void*, Uint8* stream, int length)
-{
-    for (int i = 0; i < length; ++i)
-        if (stream[i] != 0) {
-            g_heard = true;
-            return;
-        }
-}
 
 void effectDelay(benchmark::State& state, bool deviceOpen)
 {
@@ -37,23 +22,19 @@ void effectDelay(benchmark::State& state, bool deviceOpen)
     backend.playMusic(music, true);
     double worst = 0;
     for (auto _ : state) {
-        if (deviceOpen) {
+        if (deviceOpen)
             backend.open();
-            Mix_HaltChannel(-1);
-        } else {
+        else
             backend.idle(0);
-        }
+        const uint64_t heard = backend.effects().blocksHeard();
         const auto start = std::chrono::steady_clock::now();
-        g_heard = false;
         backend.playEffect(effect);
-        Mix_SetPostMix(listen, nullptr);
-        while (!g_heard)
+        while (backend.effects().blocksHeard() == heard)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         worst = std::max(worst, seconds);
         state.SetIterationTime(seconds);
-        Mix_SetPostMix(nullptr, nullptr);
-        Mix_HaltChannel(-1);
+        backend.stopEffects();
     }
     state.counters["worst_ms"] = worst * 1000;
 }

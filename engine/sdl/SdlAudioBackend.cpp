@@ -3,7 +3,6 @@
 #include "engine/Log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 namespace engine {
 
@@ -13,8 +12,6 @@ SdlAudioBackend::~SdlAudioBackend()
 {
     m_music.stop();
     close();
-    if (m_decodersReady)
-        Mix_Quit();
     if (m_subsystemStarted)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -59,12 +56,12 @@ bool SdlAudioBackend::useDummyDriver()
     return true;
 }
 
-bool SdlAudioBackend::openMixer()
+bool SdlAudioBackend::openEffectsDevice()
 {
     if (!startDriver())
         return false;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logf("cannot open the audio device: %s", Mix_GetError());
+    if (!m_effects.openDevice()) {
+        logf("cannot open the audio device: %s", SDL_GetError());
         return false;
     }
     return true;
@@ -74,41 +71,29 @@ bool SdlAudioBackend::open()
 {
     if (m_open)
         return true;
-    if (!openMixer() && !(useDummyDriver() && openMixer())) {
+    if (!openEffectsDevice() && !(useDummyDriver() && openEffectsDevice())) {
         if (!m_unavailable)
-            logf("sound is off: no audio device and no dummy driver (%s)", Mix_GetError());
+            logf("sound is off: no audio device and no dummy driver (%s)", SDL_GetError());
         m_unavailable = true;
         return false;
     }
     m_open = true;
-    if (!m_decodersReady) {
-        m_decodersReady = true;
-        int wanted = MIX_INIT_OGG;
-        if ((Mix_Init(wanted) & wanted) != wanted)
-            logf("ogg sound support is missing: %s", Mix_GetError());
-    }
-    Mix_AllocateChannels(16);
     m_silentSince = SDL_GetTicks64();
     return true;
 }
 
+// Decoded sounds are in the mixer's own layout, not the device's: they are kept for the next time it opens.
 void SdlAudioBackend::close()
 {
     if (!m_open)
         return;
-    Mix_HaltChannel(-1);
-    // Decoded sounds belong to the device's format: they are loaded again with it.
-    for (auto& [path, chunk] : m_chunks)
-        if (chunk)
-            Mix_FreeChunk(chunk);
-    m_chunks.clear();
-    Mix_CloseAudio();
+    m_effects.closeDevice();
     m_open = false;
 }
 
 bool SdlAudioBackend::isPlaying() const
 {
-    return (m_open && Mix_Playing(-1) > 0) || m_music.isPlaying();
+    return (m_open && m_effects.playing() > 0) || m_music.isPlaying();
 }
 
 void SdlAudioBackend::idle(double silentSeconds)
@@ -116,25 +101,12 @@ void SdlAudioBackend::idle(double silentSeconds)
     if (!m_open)
         return;
     uint64_t now = SDL_GetTicks64();
-    if (Mix_Playing(-1) > 0) {
+    if (m_effects.playing() > 0) {
         m_silentSince = now;
         return;
     }
     if (double(now - m_silentSince) / 1000.0 >= silentSeconds)
         close();
-}
-
-// A file that cannot be decoded is logged once and then stays silent.
-Mix_Chunk* SdlAudioBackend::chunk(const std::string& fullPath)
-{
-    auto it = m_chunks.find(fullPath);
-    if (it != m_chunks.end())
-        return it->second;
-    Mix_Chunk* loaded = Mix_LoadWAV(fullPath.c_str());
-    if (!loaded)
-        logf("cannot load sound %s: %s", fullPath.c_str(), Mix_GetError());
-    m_chunks[fullPath] = loaded;
-    return loaded;
 }
 
 void SdlAudioBackend::preloadMusic(const std::string& fullPath)
@@ -175,20 +147,17 @@ void SdlAudioBackend::resumeMusic()
         startMusic(true, std::string(), false);
 }
 
-void SdlAudioBackend::preloadEffect(const std::string& fullPath)
-{
-    if (m_open)
-        chunk(fullPath);
-}
+// A file that cannot be decoded is logged once and then stays silent.
+void SdlAudioBackend::preloadEffect(const std::string& fullPath) { m_effects.sound(fullPath); }
 
 void SdlAudioBackend::playEffect(const std::string& fullPath)
 {
     if (!open())
         return;
     m_silentSince = SDL_GetTicks64();
-    // All channels busy is not worth a log line: the effect is simply skipped.
-    if (Mix_Chunk* c = chunk(fullPath))
-        Mix_PlayChannel(-1, c, 0);
+    // All voices busy is not worth a log line: the effect is simply skipped.
+    if (const SdlEffectsMixer::Sound* sound = m_effects.sound(fullPath))
+        m_effects.play(*sound);
 }
 
 } // namespace engine

@@ -1,17 +1,15 @@
 #pragma once
-// Sound on the desktop: effects through SDL_mixer (ogg and wav) on a device with short blocks, so an effect
-// starts at once; music on a device of its own with long blocks (SdlMusicPlayer). With no usable audio device
-// both fall back to SDL's dummy driver, and failing that stay silent: the game never fails to start for lack
-// of sound. The effects device opens on the first effect and closes after a second without one (see idle());
+// Sound on the desktop: effects (ogg and wav) mixed by SdlEffectsMixer on a device with short blocks, so an
+// effect starts at once; music on a device of its own with long blocks (SdlMusicPlayer). With no usable audio
+// device both fall back to SDL's dummy driver, and failing that stay silent: the game never fails to start for
+// lack of sound. The effects device opens on the first effect and closes after a second without one (see idle());
 // paused or stopped music closes its device at once, so a quiet screen costs no mixing.
 #include "engine/AudioPlayer.h"
+#include "engine/sdl/SdlEffectsMixer.h"
 #include "engine/sdl/SdlMusicPlayer.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
-
-struct Mix_Chunk;
 
 namespace engine {
 
@@ -27,6 +25,9 @@ public:
     // Any device open: the effects' or the music's.
     bool isOpen() const { return m_open || m_music.isDeviceOpen(); }
     bool isEffectsDeviceOpen() const { return m_open; }
+    // Silences every effect at once (the device stays open until idle() closes it).
+    void stopEffects() { m_effects.stopAll(); }
+    const SdlEffectsMixer& effects() const { return m_effects; }
     const std::string& driverName() const { return m_driver; } // empty when silent
     // Something audible: an effect, or music that is not paused.
     bool isPlaying() const;
@@ -50,20 +51,18 @@ public:
 private:
     bool startDriver();
     bool useDummyDriver();
-    bool openMixer();
+    bool openEffectsDevice();
     void close();
     bool startMusic(bool resume, const std::string& fullPath, bool loop);
-    Mix_Chunk* chunk(const std::string& fullPath);
 
     bool m_open = false;
     bool m_unavailable = false;
     bool m_dummy = false;
-    bool m_decodersReady = false;
     bool m_subsystemStarted = false;
     uint64_t m_silentSince = 0;
     std::string m_driver;
     SdlMusicPlayer m_music;
-    std::map<std::string, Mix_Chunk*> m_chunks;
+    SdlEffectsMixer m_effects;
 };
 
 } // namespace engine

@@ -2,89 +2,51 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/sdl/VorbisStream.h"
 
 #include <SDL.h>
-#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace engine {
 
 namespace {
 
-struct MemoryReader {
-    const std::string* bytes;
-    size_t offset = 0;
-};
-
-size_t readMemory(void* into, size_t size, size_t count, void* source)
-{
-    auto* reader = static_cast<MemoryReader*>(source);
-    const size_t left = reader->bytes->size() - reader->offset;
-    const size_t taken = size == 0 ? 0 : std::min(left / size, count) * size;
-    std::memcpy(into, reader->bytes->data() + reader->offset, taken);
-    reader->offset += taken;
-    return size == 0 ? 0 : taken / size;
-}
-
-int seekMemory(void* source, ogg_int64_t offset, int whence)
-{
-    auto* reader = static_cast<MemoryReader*>(source);
-    const auto length = ogg_int64_t(reader->bytes->size());
-    ogg_int64_t at = whence == SEEK_SET ? offset : whence == SEEK_CUR ? ogg_int64_t(reader->offset) + offset : length + offset;
-    if (at < 0 || at > length)
-        return -1;
-    reader->offset = size_t(at);
-    return 0;
-}
-
-long tellMemory(void* source) { return long(static_cast<MemoryReader*>(source)->offset); }
-
-ov_callbacks memoryCallbacks() { return ov_callbacks{readMemory, seekMemory, nullptr, tellMemory}; }
-
 // Only the header is read: the samples are decoded as the track plays.
-std::unique_ptr<SdlMusicPlayer::Track> loadVorbis(std::string bytes, std::string& failure)
+std::unique_ptr<SdlMusicPlayer::Track> loadVorbis(std::string bytes, std::string& error)
 {
-    std::string error;
     auto track = std::make_unique<SdlMusicPlayer::Track>();
     track->encoded = std::move(bytes);
-    MemoryReader reader{&track->encoded};
-    OggVorbis_File file;
-    if (ov_open_callbacks(&reader, &file, nullptr, 0, memoryCallbacks()) != 0) {
-        failure = "not an Ogg Vorbis stream";
+    auto stream = VorbisStream::open(track->encoded);
+    if (!stream) {
+        error = "not an Ogg Vorbis stream";
         return nullptr;
     }
-    const vorbis_info* info = ov_info(&file, -1);
-    const ogg_int64_t frames = ov_pcm_total(&file, -1);
-    if (!info || info->channels < 1 || info->channels > 2 || info->rate < 8000 || info->rate > 192000) {
+    const int64_t frames = stream->frames();
+    if (stream->channels() < 1 || stream->channels() > 2 || stream->rate() < 8000 || stream->rate() > 192000) {
         error = "unsupported channels or rate";
-    } else if (frames <= 0) {
-        error = "no samples";
-    } else {
-        track->rate = int(info->rate);
-        track->channels = info->channels;
-        track->frames = size_t(frames);
-        // A later section may change the stream's layout; the game's tracks have one.
-        for (long link = 0; link < ov_streams(&file) && error.empty(); ++link) {
-            const vorbis_info* section = ov_info(&file, int(link));
-            if (!section || section->channels != track->channels || section->rate != track->rate)
-                error = "the stream changes its layout";
-        }
-        // Its first samples decode: the rest is found out as it plays.
-        char first[4096];
-        int at = 0;
-        long got = OV_HOLE;
-        for (int tries = 0; got == OV_HOLE && tries < 8; ++tries)
-            got = ov_read(&file, first, sizeof first, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &at);
-        if (error.empty() && got <= 0)
-            error = "damaged Ogg Vorbis data";
-    }
-    ov_clear(&file);
-    if (!error.empty()) {
-        failure = error;
         return nullptr;
     }
+    if (frames <= 0) {
+        error = "no samples";
+        return nullptr;
+    }
+    // A later section may change the stream's layout; the game's tracks have one.
+    if (!stream->hasOneLayout()) {
+        error = "the stream changes its layout";
+        return nullptr;
+    }
+    // Its first samples decode: the rest is found out as it plays.
+    int16_t first[2048];
+    if (stream->read(first, std::size(first)) <= 0) {
+        error = "damaged Ogg Vorbis data";
+        return nullptr;
+    }
+    track->rate = stream->rate();
+    track->channels = stream->channels();
+    track->frames = size_t(frames);
     return track;
 }
 
@@ -135,48 +97,18 @@ std::unique_ptr<SdlMusicPlayer::Track> loadWav(const std::string& bytes, std::st
 
 } // namespace
 
-// A Vorbis decoder over a track's bytes, at a frame of it.
-class SdlMusicPlayer::Stream {
-public:
-    static std::unique_ptr<Stream> open(const Track& track, size_t frame)
-    {
-        std::unique_ptr<Stream> stream(new Stream(track));
-        if (ov_open_callbacks(&stream->m_reader, &stream->m_file, nullptr, 0, memoryCallbacks()) != 0)
-            return nullptr;
-        stream->m_opened = true;
-        if (frame > 0 && ov_pcm_seek(&stream->m_file, ogg_int64_t(frame)) != 0)
-            return nullptr;
-        return stream;
-    }
-    ~Stream()
-    {
-        if (m_opened)
-            ov_clear(&m_file);
-    }
-    Stream(const Stream&) = delete;
-    Stream& operator=(const Stream&) = delete;
+namespace {
 
-    bool rewind() { return ov_pcm_seek(&m_file, 0) == 0; }
-    // Up to `samples` interleaved samples into out: how many, 0 at the stream's end, negative when damaged.
-    long read(int16_t* out, size_t samples)
-    {
-        int section = 0;
-        const int bytes = int(std::min<size_t>(samples, 1u << 14) * 2);
-        for (int holes = 0; holes < 64; ++holes) {
-            const long got = ov_read(&m_file, reinterpret_cast<char*>(out), bytes, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2,
-                                     1, &section);
-            if (got != OV_HOLE)
-                return got < 0 ? got : got / 2;
-        }
-        return -1;
-    }
+// A decoder over a track's bytes, at a frame of it.
+std::unique_ptr<VorbisStream> openAt(const SdlMusicPlayer::Track& track, size_t frame)
+{
+    auto stream = VorbisStream::open(track.encoded);
+    if (stream && frame > 0 && !stream->seek(frame))
+        return nullptr;
+    return stream;
+}
 
-private:
-    explicit Stream(const Track& track) : m_reader{&track.encoded} {}
-    MemoryReader m_reader;
-    OggVorbis_File m_file{};
-    bool m_opened = false;
-};
+} // namespace
 
 std::unique_ptr<SdlMusicPlayer::Track> SdlMusicPlayer::load(std::string bytes, std::string& error)
 {
@@ -332,7 +264,7 @@ bool SdlMusicPlayer::openDevice()
     want.callback = fill;
     want.userdata = this;
     if (!m_track->encoded.empty()) {
-        m_stream = Stream::open(*m_track, m_frame);
+        m_stream = openAt(*m_track, m_frame);
         if (!m_stream) {
             logf("music: cannot decode from %.1f s on", double(m_frame) / double(m_track->rate));
             return false;
@@ -380,7 +312,7 @@ void SdlMusicPlayer::render(int16_t* out, size_t wanted)
     size_t written = 0;
     while (written < wanted && !m_finished) {
         if (m_frame >= track->frames) {
-            if (!m_loop || (m_stream && !m_stream->rewind())) {
+            if (!m_loop || (m_stream && !m_stream->seek(0))) {
                 m_finished = true;
                 break;
             }
@@ -389,7 +321,7 @@ void SdlMusicPlayer::render(int16_t* out, size_t wanted)
         size_t take = std::min(wanted - written, (track->frames - m_frame) * channels);
         if (!track->encoded.empty()) {
             if (!m_stream)
-                m_stream = Stream::open(*track, m_frame);
+                m_stream = openAt(*track, m_frame);
             const long got = m_stream ? m_stream->read(out + written, take) : -1;
             if (got < 0) { // damaged past its first samples: the track ends here
                 m_finished = true;

@@ -3,8 +3,7 @@
 // decoded one device block ahead as it plays (a few minutes of samples would be tens of MiB); a WAV track is
 // small and kept as samples. The device asks for large blocks, since music needs no quick start, and a paused
 // or stopped track closes the device: quiet screens wake nothing; where no device can be heard the track plays
-// by the clock alone and nothing is decoded. Effects keep their own quick device (SDL_mixer), see
-// SdlAudioBackend.
+// by the clock alone and nothing is decoded. Effects keep their own quick device (SdlEffectsMixer).
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -13,6 +12,8 @@
 #include <vector>
 
 namespace engine {
+
+class VorbisStream;
 
 class SdlMusicPlayer {
 public:
@@ -66,7 +67,6 @@ public:
     static std::unique_ptr<Track> load(std::string bytes, std::string& error);
 
 private:
-    class Stream;
     bool openDevice();
     size_t silentFrame() const;
     void closeDevice();
@@ -75,7 +75,7 @@ private:
 
     std::map<std::string, std::unique_ptr<Track>> m_tracks; // null: could not be decoded
     const Track* m_track = nullptr;
-    std::unique_ptr<Stream> m_stream; // the Vorbis decoder at m_frame, while a device plays it
+    std::unique_ptr<VorbisStream> m_stream; // the Vorbis decoder at m_frame, while a device plays it
     uint32_t m_device = 0;
     size_t m_frame = 0; // next frame to play
     bool m_loop = false;

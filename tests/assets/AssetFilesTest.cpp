@@ -3,9 +3,10 @@
 #include "engine/ImageDecoder.h"
 #include "engine/PropertyList.h"
 #include "engine/Texture.h"
+#include "engine/sdl/SdlEffectsMixer.h"
+#include "engine/sdl/SdlMusicPlayer.h"
+#include "engine/sdl/VorbisStream.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -196,32 +197,31 @@ TEST_F(AssetFiles, LayoutSizesHold)
     EXPECT_GE(flags, 41);
 }
 
-// Effects decode as whole chunks and the two loops as music, through the same mixer the game plays them with.
+// Effects decode whole to the mixer's layout, and the two loops decode as music to the length their headers give,
+// through the decoders the game plays them with.
 TEST_F(AssetFiles, SoundsDecode)
 {
-    if (SDL_getenv("SDL_AUDIODRIVER") == nullptr)
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    Mix_Init(MIX_INIT_OGG);
-    ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0) << Mix_GetError();
     for (const char* name : {"sound/03.ogg", "sound/04.ogg", "sound/05.ogg", "sound/06.ogg", "sound/07.ogg",
                              "sound/08.ogg", "sound/09.ogg", "sound/11.ogg", "sound/12.ogg", "sound/13.wav",
                              "sound/14.ogg"}) {
-        Mix_Chunk* chunk = Mix_LoadWAV((kAssets + name).c_str());
-        ASSERT_NE(chunk, nullptr) << name << ": " << Mix_GetError();
-        EXPECT_GT(chunk->alen, 0u) << name;
-        Mix_FreeChunk(chunk);
+        std::string error;
+        auto sound = engine::SdlEffectsMixer::decode(readFile(kAssets + name), error);
+        ASSERT_TRUE(sound) << name << ": " << error;
+        EXPECT_FALSE(sound->samples.empty()) << name;
     }
     for (const char* name : {"sound/01.ogg", "sound/02.ogg"}) {
-        std::string b = readFile(kAssets + name);
-        EXPECT_EQ(b.compare(0, 4, "OggS"), 0) << name;
-        Mix_Music* music = Mix_LoadMUS((kAssets + name).c_str());
-        ASSERT_NE(music, nullptr) << name << ": " << Mix_GetError();
-        Mix_FreeMusic(music);
+        std::string error;
+        auto track = engine::SdlMusicPlayer::load(readFile(kAssets + name), error);
+        ASSERT_TRUE(track) << name << ": " << error;
+        ASSERT_FALSE(track->encoded.empty()) << name << " is not Ogg Vorbis";
+        auto stream = engine::VorbisStream::open(track->encoded);
+        ASSERT_TRUE(stream) << name;
+        std::vector<int16_t> block(8192);
+        size_t samples = 0;
+        for (long got; (got = stream->read(block.data(), block.size())) != 0; samples += size_t(got))
+            ASSERT_GT(got, 0) << name << " is damaged after " << samples << " samples";
+        EXPECT_EQ(samples, track->frames * size_t(track->channels)) << name;
     }
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 TEST_F(AssetFiles, StardustIsABurstWithItsTexture)

@@ -2,10 +2,13 @@
 #include "engine/FileUtils.h"
 #include "engine/RecordingAudioBackend.h"
 #include "engine/sdl/SdlAudioBackend.h"
+#include "engine/sdl/SdlEffectsMixer.h"
 
-#include <SDL_mixer.h>
 #include "tests/engine/services/TempFolder.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -20,10 +23,9 @@ using servicestest::TempFolder;
 
 namespace {
 
-// A short 16-bit mono tone, enough for SDL_mixer to decode.
-std::string waveFile()
+// A short 16-bit mono tone (a tenth of a second at 22.05 kHz unless told).
+std::string waveFile(uint32_t rate = 22050, uint32_t samples = 2205)
 {
-    const uint32_t rate = 22050, samples = 2205;
     std::string out;
     auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i)); };
     auto u16 = [&](uint16_t v) { out += static_cast<char>(v); out += static_cast<char>(v >> 8); };
@@ -182,19 +184,17 @@ TEST_F(AudioPlayerTest, MixerBackendStartsWithoutAnAudioDevice)
         player().playBackgroundMusic("sound/13.wav", false);
         player().pauseBackgroundMusic();
         player().resumeBackgroundMusic();
-        // The game's own ogg files decode too.
+        // The game's own ogg files decode too (a loop is music only: longer than an effect may be).
         engine::FileUtils::getInstance().setSearchPaths({ SPIDER_ASSETS_DIR });
         for (const char* name : { "sound/01.ogg", "sound/03.ogg" }) {
-            if (!engine::FileUtils::getInstance().isFileExist(name))
-                continue;
             player().preloadBackgroundMusic(name);
             player().playBackgroundMusic(name);
-            player().playEffect(name);
         }
+        player().playEffect("sound/03.ogg");
         // Paused music lets the device close and comes back playing on resume.
         player().playBackgroundMusic("sound/01.ogg");
         player().pauseBackgroundMusic();
-        Mix_HaltChannel(-1);
+        mixer->stopEffects();
         mixer->idle(0);
         EXPECT_FALSE(mixer->isOpen());
         EXPECT_TRUE(mixer->hasParkedMusic());
@@ -205,9 +205,21 @@ TEST_F(AudioPlayerTest, MixerBackendStartsWithoutAnAudioDevice)
         EXPECT_FALSE(log.contains("cannot load"));
         EXPECT_FALSE(log.contains("cannot play"));
         engine::FileUtils::getInstance().setSearchPaths({ temp.path() });
-        // Undecodable data is logged, not fatal.
+        // Undecodable data is logged once, not fatal, and stays silent.
+        mixer->stopEffects();
         player().playEffect("sound/03.ogg");
         EXPECT_TRUE(log.contains("cannot load sound"));
+        EXPECT_FALSE(mixer->isPlaying() && !mixer->isMusicPlaying());
+        LogCapture again;
+        player().playEffect("sound/03.ogg");
+        EXPECT_FALSE(again.contains("cannot load sound"));
+        // A real effect plays on the running device to its end.
+        player().playEffect("sound/13.wav");
+        player().stopBackgroundMusic();
+        EXPECT_TRUE(mixer->isPlaying());
+        for (int wait = 0; wait < 1000 && mixer->isPlaying(); ++wait)
+            SDL_Delay(10);
+        EXPECT_FALSE(mixer->isPlaying());
         player().setBackend(nullptr);
     }
     if (old)
@@ -258,4 +270,95 @@ TEST(SdlMusicPlayer, DamagedOrForeignBytesAreRefused)
         EXPECT_FALSE(engine::SdlMusicPlayer::load(bytes, error)) << bytes.size();
         EXPECT_FALSE(error.empty());
     }
+}
+
+namespace {
+
+engine::SdlEffectsMixer::Sound constant(int16_t value, size_t samples)
+{
+    return engine::SdlEffectsMixer::Sound{std::vector<int16_t>(samples, value)};
+}
+
+} // namespace
+
+// Voices are summed and clipped to 16 bits, each ends on its own, and the samples past every voice are silence.
+TEST(SdlEffectsMixer, VoicesAreSummedClippedAndEndOnTheirOwn)
+{
+    engine::SdlEffectsMixer mixer;
+    using Sound = engine::SdlEffectsMixer::Sound;
+    const Sound loud{{30000, -30000, 30000, 30000}};
+    const Sound quiet{{10000, -10000, 10000, 10000, 10000, 10000, 10000, 10000}};
+    const Sound dip{{-5000, -5000}};
+    for (const Sound* sound : {&loud, &quiet, &dip})
+        EXPECT_TRUE(mixer.play(*sound));
+    std::vector<int16_t> out(12, 1);
+    mixer.render(out.data(), 5);
+    EXPECT_EQ(mixer.playing(), 1u); // the short ones ended inside the block
+    mixer.render(out.data() + 5, out.size() - 5);
+    EXPECT_EQ(out, (std::vector<int16_t>{32767, -32768, 32767, 32767, 10000, 10000, 10000, 10000, 0, 0, 0, 0}));
+    EXPECT_EQ(mixer.playing(), 0u);
+}
+
+// Every voice busy: another effect is skipped, and a voice is free again once its sound has ended.
+TEST(SdlEffectsMixer, AnEffectPastTheLastFreeVoiceIsSkipped)
+{
+    engine::SdlEffectsMixer mixer;
+    const auto sound = constant(100, 4);
+    for (size_t i = 0; i < engine::SdlEffectsMixer::kVoices; ++i)
+        EXPECT_TRUE(mixer.play(sound));
+    EXPECT_FALSE(mixer.play(sound));
+    std::vector<int16_t> out(4);
+    mixer.render(out.data(), out.size());
+    EXPECT_EQ(out[0], int16_t(100 * engine::SdlEffectsMixer::kVoices));
+    EXPECT_TRUE(mixer.play(sound));
+    mixer.stopAll();
+    EXPECT_EQ(mixer.playing(), 0u);
+}
+
+// A mono tone at another rate comes out at the mixer's rate in stereo, its length kept; Ogg Vorbis at the
+// mixer's rate keeps every frame.
+TEST(SdlEffectsMixer, EffectsDecodeToTheMixersLayout)
+{
+    using engine::SdlEffectsMixer;
+    std::string error;
+    auto tone = SdlEffectsMixer::decode(waveFile(22050, 2205), error);
+    ASSERT_TRUE(tone) << error;
+    const size_t frames = tone->samples.size() / SdlEffectsMixer::kChannels;
+    EXPECT_NEAR(double(frames), 4410.0, 64.0);
+    for (size_t i = 0; i < tone->samples.size(); i += 2)
+        ASSERT_EQ(tone->samples[i], tone->samples[i + 1]) << i;
+    EXPECT_GT(*std::max_element(tone->samples.begin(), tone->samples.end()), 4000);
+
+    const std::string path = std::string(SPIDER_ASSETS_DIR) + "/sound/03.ogg";
+    auto ogg = SdlEffectsMixer::decode(*engine::FileUtils::getInstance().getStringFromFile(path), error);
+    ASSERT_TRUE(ogg) << error;
+    std::string header;
+    auto track = engine::SdlMusicPlayer::load(*engine::FileUtils::getInstance().getStringFromFile(path), header);
+    ASSERT_TRUE(track) << header;
+    ASSERT_EQ(track->rate, SdlEffectsMixer::kRate);
+    EXPECT_EQ(ogg->samples.size(), track->frames * SdlEffectsMixer::kChannels);
+}
+
+// What cannot be an effect is refused with a reason: foreign or damaged bytes, a sound too long or a file too
+// large to hold.
+TEST(SdlEffectsMixer, DamagedForeignOrHugeFilesAreRefused)
+{
+    using engine::SdlEffectsMixer;
+    const std::string ogg = *engine::FileUtils::getInstance().getStringFromFile(
+        std::string(SPIDER_ASSETS_DIR) + "/sound/08.ogg");
+    std::string wrecked = ogg;
+    for (size_t i = 200; i < wrecked.size(); ++i)
+        wrecked[i] = char(i * 131);
+    const uint32_t rate = 8000;
+    const std::string tooLong = waveFile(rate, rate * (SdlEffectsMixer::kMaxSeconds + 1));
+    std::string huge = waveFile(rate, 8);
+    huge.resize(SdlEffectsMixer::kMaxFileBytes + 1);
+    for (const std::string& bytes : {std::string(), std::string("OggS"), ogg.substr(0, 100), wrecked,
+                                     std::string("RIFF\0\0\0\0WAVE", 12), std::string("ID3 mp3"), tooLong, huge}) {
+        std::string error;
+        EXPECT_FALSE(SdlEffectsMixer::decode(bytes, error)) << bytes.size();
+        EXPECT_FALSE(error.empty()) << bytes.size();
+    }
+    std::string error;
+    EXPECT_TRUE(SdlEffectsMixer::decode(waveFile(rate, rate * SdlEffectsMixer::kMaxSeconds), error)) << error;
 }
