@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlAudioBackend.h"
 
 #include "engine/Log.h"
+#include "engine/sdl/SoundOutputFinder.h"
 
 #include <SDL.h>
 
@@ -22,6 +23,11 @@ bool SdlAudioBackend::startDriver()
         return true;
     if (m_unavailable)
         return false;
+    if (!m_dummy && !SoundOutputFinder::anyFound()) {
+        logf("no sound card or sound server found: sound plays to no device (SDL_AUDIODRIVER names one to try)");
+        m_dummy = true;
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logf("cannot start SDL audio: %s", SDL_GetError());
         return useDummyDriver();
