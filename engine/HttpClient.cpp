@@ -1,10 +1,9 @@
 #include "engine/HttpClient.h"
 
-#include "engine/Log.h"
-#include "engine/ServerSettings.h"
-
 #include "engine/HttpModule.h"
 #include "engine/HttpTransport.h"
+#include "engine/Log.h"
+#include "engine/ServerSettings.h"
 
 #include <atomic>
 #include <condition_variable>
