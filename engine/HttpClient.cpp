@@ -1,12 +1,13 @@
 #include "engine/HttpClient.h"
 
+#include "engine/HttpModule.h"
+#include "engine/HttpTransport.h"
 #include "engine/Log.h"
 #include "engine/ServerSettings.h"
 
 #include <atomic>
-#include <cctype>
+#include <condition_variable>
 #include <cstdlib>
-#include <curl/curl.h>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -16,28 +17,6 @@
 #include <vector>
 
 namespace engine {
-
-namespace {
-
-struct Body {
-    std::string text;
-    size_t limit = 0; // 0: no limit
-    bool tooLarge = false;
-};
-
-size_t appendBody(char* data, size_t size, size_t count, void* user)
-{
-    auto* body = static_cast<Body*>(user);
-    const size_t bytes = size * count;
-    if (body->limit && body->text.size() + bytes > body->limit) {
-        body->tooLarge = true;
-        return 0; // aborts the transfer
-    }
-    body->text.append(data, bytes);
-    return bytes;
-}
-
-} // namespace
 
 struct HttpClient::Impl {
     struct Request {
@@ -54,13 +33,11 @@ struct HttpClient::Impl {
         std::string url;
         HttpResponse response;
     };
-    struct Transfer {
-        uint64_t id;
+    // A transfer the transport has, as the worker knows it.
+    struct Active {
         uint64_t generation;
         std::string url;
-        CURL* easy = nullptr;
-        Body body;
-        char error[CURL_ERROR_SIZE] = {};
+        size_t maxBodyBytes;
     };
 
     // Main thread only. Completions stay here so whatever they hold is made and dropped on the main thread.
@@ -69,108 +46,111 @@ struct HttpClient::Impl {
 
     // Shared with the worker.
     std::mutex mutex;
+    std::condition_variable wakeWorker; // its sleep until the transport is loaded
     std::deque<Request> incoming;
     std::deque<Finished> finished;
     std::set<uint64_t> cancelled;
     std::function<void()> wakeLoop;
     std::atomic<uint64_t> generation { 0 };
-    std::atomic<bool> stopping { false };
-    CURLM* multi = nullptr;
+    bool stopping = false; // under mutex
+    bool closed = false;   // under mutex: stopped for good at exit
+    std::atomic<HttpTransport*> transport { nullptr };
     std::thread worker;
 
-    Impl()
-    {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-    }
+    // Worker only.
+    bool transportTried = false;
+    std::map<uint64_t, Active> active;
 
-    ~Impl()
-    {
-        if (worker.joinable()) {
-            stopping = true;
-            curl_multi_wakeup(multi);
-            worker.join();
-        }
-        if (multi)
-            curl_multi_cleanup(multi);
-        curl_global_cleanup();
-    }
+    ~Impl() { stop(); }
 
     bool startWorker()
     {
         if (worker.joinable())
             return true;
-        if (!multi) {
-            multi = curl_multi_init();
-            if (multi) {
-                curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, kConnectionsPerHost);
-                // Idle connections kept for reuse are open files too.
-                curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, 2 * kConnectionsPerHost);
-            }
+        {
+            std::lock_guard lock(mutex);
+            if (closed)
+                return false;
         }
-        if (!multi)
-            return false;
         worker = std::thread([this] { run(); });
         pthread_setname_np(worker.native_handle(), "spider-http");
         return true;
     }
 
+    // Ends the worker and the transport for good. Runs at exit before the TLS library's own exit handlers (it
+    // is registered after them), which is the last moment its connections may still be closed.
+    void stop()
+    {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+            closed = true;
+        }
+        wake();
+        if (worker.joinable())
+            worker.join();
+        delete transport.exchange(nullptr);
+    }
+
+    static void stopAtExit() { getInstance().m_impl->stop(); }
+
     void wake()
     {
-        if (multi)
-            curl_multi_wakeup(multi);
+        wakeWorker.notify_one();
+        if (HttpTransport* loaded = transport.load())
+            loaded->wake();
     }
 
-    Transfer* begin(const Request& request)
+    // Worker only: the transport, loaded on the first transfer; null (said once) when the module is missing.
+    HttpTransport* loadTransport()
     {
-        auto* transfer = new Transfer;
-        transfer->id = request.id;
-        transfer->generation = request.generation;
-        transfer->url = request.url;
-        transfer->body.limit = request.maxBodyBytes;
-        CURL* easy = curl_easy_init();
-        if (!easy) {
-            delete transfer;
+        if (transportTried)
+            return transport;
+        transportTried = true;
+        std::string error;
+        HttpTransportCreate create = HttpModule::load(error);
+        HttpTransport* made = create ? create(kHttpTransportVersion, kConnectionsPerHost) : nullptr;
+        if (!made) {
+            logf("HTTP is unavailable: %s", create ? "the transport did not start" : error.c_str());
             return nullptr;
         }
-        transfer->easy = easy;
-        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT, request.timeoutSeconds);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, request.timeoutSeconds < 10 ? request.timeoutSeconds : 10L);
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "spider/" SPIDER_VERSION_NAME);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
-        if (request.maxBodyBytes)
-            curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
-        // Certificate checks stay on; only the authorities trusted may come from a setting.
-        if (!request.caFile.empty())
-            curl_easy_setopt(easy, CURLOPT_CAINFO, request.caFile.c_str());
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer);
-        curl_multi_add_handle(multi, easy);
-        return transfer;
+        transport = made;
+        std::atexit(stopAtExit);
+        return made;
     }
 
-    void end(Transfer* transfer)
+    static constexpr const char* kNoTransport = "the HTTP module could not be loaded";
+
+    void begin(Request& request)
     {
-        curl_multi_remove_handle(multi, transfer->easy);
-        curl_easy_cleanup(transfer->easy);
-        delete transfer;
+        HttpTransport* loaded = loadTransport();
+        if (!loaded) {
+            report(request.id, request.url, HttpResponse { false, 0, {}, kNoTransport });
+            return;
+        }
+        HttpTransport::Request transfer;
+        transfer.id = request.id;
+        transfer.url = request.url;
+        transfer.timeoutSeconds = request.timeoutSeconds;
+        transfer.maxBodyBytes = request.maxBodyBytes;
+        transfer.caFile = std::move(request.caFile);
+        transfer.userAgent = "spider/" SPIDER_VERSION_NAME;
+        if (loaded->begin(transfer))
+            active[request.id] = Active { request.generation, std::move(request.url), request.maxBodyBytes };
+        else
+            report(request.id, request.url, HttpResponse { false, 0, {}, "cannot start the transfer" });
     }
 
     void run()
     {
-        std::vector<Transfer*> active;
-        while (!stopping) {
+        std::vector<HttpTransport::Result> ended;
+        for (;;) {
             std::deque<Request> fresh;
             std::set<uint64_t> dropped;
             {
                 std::lock_guard lock(mutex);
+                if (stopping)
+                    break;
                 fresh.swap(incoming);
                 dropped.swap(cancelled);
             }
@@ -181,44 +161,40 @@ struct HttpClient::Impl {
                     continue;
                 if (request.job)
                     jobs.push_back(std::move(request));
-                else if (Transfer* transfer = begin(request))
-                    active.push_back(transfer);
                 else
-                    report(request.id, request.url, HttpResponse { false, 0, {}, "cannot start the transfer" });
+                    begin(request);
             }
+            HttpTransport* loaded = transport;
             // cancel() and cancelAll(): drop what was cancelled or belongs to an older generation.
             for (auto it = active.begin(); it != active.end();) {
-                if ((*it)->generation != current || dropped.count((*it)->id)) {
-                    end(*it);
+                if (it->second.generation != current || dropped.count(it->first)) {
+                    loaded->abort(it->first);
                     it = active.erase(it);
                 } else
                     ++it;
             }
 
-            int running = 0;
-            curl_multi_perform(multi, &running);
-            int queued = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-                if (message->msg != CURLMSG_DONE)
-                    continue;
-                Transfer* transfer = nullptr;
-                curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-                HttpResponse response;
-                CURLcode result = message->data.result;
-                curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
-                if (transfer->body.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
-                    response.error = "larger than " + std::to_string(transfer->body.limit) + " bytes";
-                else if (result != CURLE_OK)
-                    response.error = transfer->error[0] ? transfer->error : curl_easy_strerror(result);
-                else if (response.statusCode < 200 || response.statusCode > 299)
-                    response.error = "HTTP status " + std::to_string(response.statusCode);
-                response.succeeded = response.error.empty();
-                if (!transfer->body.tooLarge)
-                    response.body = std::move(transfer->body.text);
-                if (transfer->generation == generation)
-                    report(transfer->id, transfer->url, std::move(response));
-                std::erase(active, transfer);
-                end(transfer);
+            if (loaded) {
+                ended.clear();
+                loaded->perform(ended);
+                for (HttpTransport::Result& result : ended) {
+                    auto it = active.find(result.id);
+                    if (it == active.end())
+                        continue;
+                    HttpResponse response;
+                    response.statusCode = result.statusCode;
+                    if (result.tooLarge)
+                        response.error = "larger than " + std::to_string(it->second.maxBodyBytes) + " bytes";
+                    else if (!result.error.empty())
+                        response.error = std::move(result.error);
+                    else if (response.statusCode < 200 || response.statusCode > 299)
+                        response.error = "HTTP status " + std::to_string(response.statusCode);
+                    response.succeeded = response.error.empty();
+                    response.body = std::move(result.body);
+                    if (it->second.generation == generation)
+                        report(result.id, it->second.url, std::move(response));
+                    active.erase(it);
+                }
             }
             for (Request& job : jobs) {
                 job.job();
@@ -229,14 +205,24 @@ struct HttpClient::Impl {
             if (!jobs.empty())
                 continue; // transfers may have moved meanwhile
             // Sleeps until a socket or one of curl's timers needs it, or wake() brings new work: an idle client
-            // never wakes.
-            curl_multi_poll(multi, nullptr, 0, kIdleWaitMilliseconds, nullptr);
+            // never wakes. Before the first transfer there is no transport: only new work can wake it.
+            {
+                std::unique_lock lock(mutex);
+                if (!loaded) {
+                    wakeWorker.wait(lock, [this] { return stopping || !incoming.empty(); });
+                    continue;
+                }
+                // What came while the transport was loading woke no transport yet.
+                if (stopping || !incoming.empty() || !cancelled.empty())
+                    continue;
+            }
+            loaded->wait(kIdleWaitMilliseconds);
         }
-        for (Transfer* transfer : active)
-            end(transfer);
+        // At exit nothing is aborted: the transport goes with every transfer it holds.
+        active.clear();
     }
 
-    // curl shortens the wait to its own next timer; this only bounds a wait with nothing at all to do.
+    // The transport shortens the wait to its own next timer; this only bounds a wait with nothing at all to do.
     static constexpr int kIdleWaitMilliseconds = 24 * 3600 * 1000;
 
     void report(uint64_t id, const std::string& url, HttpResponse response)

@@ -340,6 +340,43 @@ TEST_F(CatalogueTest, TheEntryPointTakesOnlyKnownPlatformsAndTypes)
     EXPECT_EQ(more()->m_aIconList[0].appId, "idcom.velmora.app1");
 }
 
+// libcurl and the TLS libraries under it come with the first transfer: a game settled at its main menu has none of
+// them mapped, and the catalogue's first load brings them and works. Run in a fresh process, where nothing fetched
+// before; its checks end it with a code and say why on standard error.
+TEST_F(CatalogueTest, TheHttpStackIsMappedOnlyOnceTheFirstLoadStarts)
+{
+    auto httpStackMapped = [] {
+        std::ifstream maps("/proc/self/maps");
+        for (std::string line; std::getline(maps, line);) {
+            if (line.find("/libcurl.so") != std::string::npos || line.find("/libspider-http.so") != std::string::npos)
+                return true;
+        }
+        return false;
+    };
+    auto fail = [](const char* why) {
+        std::fprintf(stderr, "%s\n", why);
+        std::exit(1);
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            launchToMainMenu();
+            run({"wait 3"});
+            if (sceneName() != "MainMenuScene")
+                fail("not at the main menu");
+            if (httpStackMapped())
+                fail("the HTTP stack is mapped at the settled main menu");
+            serve(apps(12));
+            moreset();
+            if (!more()->m_bReady)
+                fail("the catalogue did not load");
+            if (!httpStackMapped())
+                fail("the catalogue loaded without the HTTP module");
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST(CatalogueDocuments, UnreadableOrOddDocumentsAreHarmless)
 {
     EXPECT_EQ(MoreManager::categoryAddress("{\"APPS\": " + std::string(3000, '[') + "}", "a"), "");
