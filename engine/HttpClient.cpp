@@ -61,7 +61,13 @@ struct HttpClient::Impl {
     bool transportTried = false;
     std::map<uint64_t, Active> active;
 
-    ~Impl() { stop(); }
+    Impl() { s_live.store(this); }
+    ~Impl()
+    {
+        Impl* self = this;
+        s_live.compare_exchange_strong(self, nullptr);
+        stop();
+    }
 
     bool startWorker()
     {
@@ -92,7 +98,14 @@ struct HttpClient::Impl {
         delete transport.exchange(nullptr);
     }
 
-    static void stopAtExit() { getInstance().m_impl->stop(); }
+    // The client may be gone by then: a first transfer that began while the program was already ending
+    // registers this after the client's own destructor has run.
+    static void stopAtExit()
+    {
+        if (Impl* impl = s_live.exchange(nullptr))
+            impl->stop();
+    }
+    static std::atomic<Impl*> s_live;
 
     void wake()
     {
@@ -237,6 +250,8 @@ struct HttpClient::Impl {
             wakeUp();
     }
 };
+
+std::atomic<HttpClient::Impl*> HttpClient::Impl::s_live{nullptr};
 
 HttpClient& HttpClient::getInstance()
 {
