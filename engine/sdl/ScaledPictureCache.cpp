@@ -82,7 +82,7 @@ SDL_Texture* ScaledPictureCache::copyFor(Texture& texture, int x, int y, int w, 
     return copy;
 }
 
-// Scaled a band of rows at a time into a texture of the renderer, mirrored as asked, its opaque interior found
+// Scales a band of rows at a time into a texture of the renderer, mirrored as asked, its opaque interior found
 // on the way.
 SDL_Texture* ScaledPictureCache::scaledCopy(const Image& image, int x, int y, int w, int h, int width, int height,
                                            int flip, Image::Region& opaque)
