@@ -18,11 +18,8 @@ SDL_Texture* SdlTextureCache::upload(SDL_Renderer* renderer, const Image& image,
     const size_t count = size_t(image.width()) * size_t(image.height());
     if (argb.size() < count)
         argb.resize(count);
-    if (SDL_ConvertPixels(image.width(), image.height(), SDL_PIXELFORMAT_RGBA32, image.pixels(), int(image.stride()),
-                          SDL_PIXELFORMAT_ARGB8888, argb.data(), image.width() * 4) != 0) {
-        SDL_DestroyTexture(texture);
-        return nullptr;
-    }
+    for (int y = 0; y < image.height(); ++y)
+        toArgb(image.row(y), argb.data() + size_t(y) * size_t(image.width()), image.width());
     if (SDL_UpdateTexture(texture, nullptr, argb.data(), image.width() * 4) != 0) {
         SDL_DestroyTexture(texture);
         return nullptr;
