@@ -290,6 +290,11 @@ uint64_t HttpClient::get(const std::string& url, Completion completion, long tim
         impl.report(id, full, HttpResponse { false, 0, {}, "not an http(s) address" });
         return id;
     }
+    // The build's placeholder server: refused here, before any thread, module or name lookup.
+    if (ServerSettings::isPlaceholder(full)) {
+        impl.report(id, full, HttpResponse { false, 0, {}, "no server set (a placeholder address)" });
+        return id;
+    }
     if (timeoutSeconds <= 0)
         timeoutSeconds = 15;
     if (!impl.startWorker()) {

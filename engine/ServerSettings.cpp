@@ -101,13 +101,13 @@ std::string ServerSettings::hostOf(const std::string& url)
     return host;
 }
 
-bool ServerSettings::isSet(Server server)
+bool ServerSettings::isPlaceholder(const std::string& url)
 {
-    const std::string host = hostOf(address(server));
+    const std::string host = hostOf(url);
     const std::string reserved = ".invalid";
-    if (host.empty() || host == "invalid")
-        return false;
-    return host.size() <= reserved.size() || host.compare(host.size() - reserved.size(), reserved.size(), reserved) != 0;
+    if (host == "invalid")
+        return true;
+    return host.size() > reserved.size() && host.compare(host.size() - reserved.size(), reserved.size(), reserved) == 0;
 }
 
 const char* ServerSettings::environmentName(Server server) { return entry(server).environment; }

@@ -14,9 +14,6 @@ public:
     };
 
     static std::string address(Server server);
-    // False while the address names a host under the reserved "invalid" domain (the build's placeholder):
-    // such a name never resolves, so asking for it would only send a lookup out for nothing.
-    static bool isSet(Server server);
     // An empty address goes back to the environment or the default; anything but http(s) is refused (false).
     static bool setAddress(Server server, const std::string& url);
     static const char* environmentName(Server server);
@@ -26,6 +23,9 @@ public:
     static std::string certificateAuthorityFile();
 
     static bool isHttpUrl(const std::string& url);
+    // An address whose host is under the reserved "invalid" domain (the build's placeholders): such a name never
+    // resolves, so asking for it would only send a lookup out for nothing.
+    static bool isPlaceholder(const std::string& url);
     // The host of an http(s) address, lower case, without user, port or a trailing dot ("" if none).
     static std::string hostOf(const std::string& url);
 };

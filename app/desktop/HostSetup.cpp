@@ -1,7 +1,5 @@
 #include "app/desktop/HostSetup.h"
 
-#include "engine/Log.h"
-#include "engine/ServerSettings.h"
 #include "host/Host.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/DesktopLocale.h"
@@ -101,12 +99,7 @@ void HostSetup::install(const AppOptions& options)
         return;
     }
     reportLocale(choice);
-    // The catalogue is the host's to start; the desktop does it at once from the content server, when one is set.
-    if (!engine::ServerSettings::isSet(engine::ServerSettings::Server::Content)) {
-        engine::logf("more games: no content server set (%s), the catalogue stays empty",
-                     engine::ServerSettings::environmentName(engine::ServerSettings::Server::Content));
-        return;
-    }
+    // The catalogue is the host's to start; the desktop does it at once from the content server.
     MoreManager::NativeMoreSet("AOS_PACKAGE", "png", settings.country.c_str(), settings.package.c_str(), "desktop",
                                1, 0);
 }

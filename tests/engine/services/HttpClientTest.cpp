@@ -115,7 +115,9 @@ TEST_F(HttpClientTest, TransportFailuresAndRefusedAddressesAreReportedInPoll)
     LoopbackServer slow({ { "/slow", { 200, "late", 4000 } } });
     ASSERT_TRUE(slow.running());
 
-    const std::string urls[] = { closed, "file:///etc/passwd", "ftp://127.0.0.1/x", "", slow.url("/slow") };
+    // The build's placeholder server is refused before any lookup could leave for it.
+    const std::string urls[] = { closed, "file:///etc/passwd", "ftp://127.0.0.1/x", "", slow.url("/slow"),
+        "https://content.spider.invalid/moregame/main.json" };
     std::vector<std::optional<HttpResponse>> got(std::size(urls));
     for (size_t i = 0; i < std::size(urls); ++i)
         http().get(urls[i], [&got, i](const HttpResponse& response) { got[i] = response; }, 1);
@@ -128,6 +130,7 @@ TEST_F(HttpClientTest, TransportFailuresAndRefusedAddressesAreReportedInPoll)
         EXPECT_FALSE(got[i]->error.empty()) << urls[i];
     }
     EXPECT_NE(got[4]->error.find("imed out"), std::string::npos) << got[4]->error;
+    EXPECT_NE(got[5]->error.find("placeholder"), std::string::npos) << got[5]->error;
 }
 
 TEST_F(HttpClientTest, CancelAllDropsEveryCompletion)

@@ -22,23 +22,19 @@ TEST(ServerSettings, TheHostOfAnAddressIsItsNameAlone)
 }
 
 // The build's placeholder names a host that can never resolve: no lookup should leave for it.
-TEST(ServerSettings, OnlyAnAddressOutsideTheReservedInvalidDomainIsSet)
+TEST(ServerSettings, OnlyAnAddressInTheReservedInvalidDomainIsAPlaceholder)
 {
-    const auto server = ServerSettings::Server::Content;
     const std::pair<const char*, bool> cases[] = {
-        {"https://content.spider.invalid", false},
-        {"https://CONTENT.SPIDER.INVALID./x", false},
-        {"https://invalid", false},
-        {"https://user@x.invalid:443/", false},
-        {"https://invalid.example.org", true},
-        {"https://example.invalidation.org", true},
-        {"http://127.0.0.1:5000", true},
+        {"https://content.spider.invalid", true},
+        {"https://CONTENT.SPIDER.INVALID./x", true},
+        {"https://invalid", true},
+        {"https://user@x.invalid:443/", true},
+        {"https://invalid.example.org", false},
+        {"https://example.invalidation.org", false},
+        {"http://127.0.0.1:5000", false},
     };
-    for (const auto& [url, set] : cases) {
-        ASSERT_TRUE(ServerSettings::setAddress(server, url)) << url;
-        EXPECT_EQ(ServerSettings::isSet(server), set) << url;
-    }
-    ServerSettings::setAddress(server, "");
+    for (const auto& [url, placeholder] : cases)
+        EXPECT_EQ(ServerSettings::isPlaceholder(url), placeholder) << url;
 }
 
 } // namespace
