@@ -3,8 +3,8 @@
 // file is decoded whole once (Ogg Vorbis or WAV) to the mixer's own layout, 44.1 kHz stereo; SDL converts that
 // for the device, so decoded sounds do not depend on it and are kept when it closes. Up to kVoices effects
 // sound together, summed and clipped; with every voice busy a new effect is skipped.
-#include <cstddef>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
