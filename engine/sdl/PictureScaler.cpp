@@ -57,18 +57,6 @@ Taps tapsFor(int from, int to)
 }
 } // namespace
 
-Image PictureScaler::scaled(const Image& from, int x, int y, int width, int height, int toWidth, int toHeight)
-{
-    Image result;
-    auto keep = [&](int row, uint8_t* rgba) {
-        if (result.empty())
-            result = Image(toWidth, toHeight);
-        std::copy(rgba, rgba + size_t(toWidth) * 4, result.row(row));
-    };
-    scaleRows(from, x, y, width, height, toWidth, toHeight, keep);
-    return result;
-}
-
 bool PictureScaler::scaleRows(const Image& from, int x, int y, int width, int height, int toWidth, int toHeight,
                               const RowSink& sink)
 {

@@ -10,11 +10,10 @@ namespace engine {
 
 class PictureScaler {
 public:
-    // The region (x, y, width, height) of the image at width x height pixels; empty when the region does not
-    // lie inside the image or a size is not positive. Edge pixels are never blended with pixels outside the region.
-    static Image scaled(const Image& from, int x, int y, int width, int height, int toWidth, int toHeight);
-    // The same, handed over a row at a time (its number and toWidth RGBA pixels, which the callee may change),
-    // so the whole result never has to exist at once; false, and no row, where scaled() would be empty.
+    // The region (x, y, width, height) of the image at toWidth x toHeight pixels, handed over a row at a time
+    // (its number and toWidth RGBA pixels, which the callee may change), so the whole result never has to exist
+    // at once; false, and no row, when the region does not lie inside the image or a size is not positive. Edge
+    // pixels are never blended with pixels outside the region.
     using RowSink = std::function<void(int row, uint8_t* rgba)>;
     static bool scaleRows(const Image& from, int x, int y, int width, int height, int toWidth, int toHeight,
                           const RowSink& sink);

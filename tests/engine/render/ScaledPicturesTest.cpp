@@ -1,5 +1,6 @@
 #include "RenderFixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -38,6 +39,18 @@ Color4B at(const Image& image, int x, int y)
     return Color4B(p[0], p[1], p[2], p[3]);
 }
 
+// The scaler's rows gathered into one picture (empty when it makes none).
+Image scaledWhole(const Image& from, int x, int y, int width, int height, int toWidth, int toHeight)
+{
+    Image result;
+    PictureScaler::scaleRows(from, x, y, width, height, toWidth, toHeight, [&](int row, uint8_t* rgba) {
+        if (result.empty())
+            result = Image(toWidth, toHeight);
+        std::copy(rgba, rgba + size_t(toWidth) * 4, result.row(row));
+    });
+    return result;
+}
+
 // A root holding one sprite of the picture, centred at (x, y); `sprite` is null when the picture did not load.
 RefPtr<Node> sceneOf(const char* picture, float x, float y, RefPtr<Sprite>& sprite)
 {
@@ -54,11 +67,11 @@ TEST(PictureScalerTest, ResamplesARegionWithoutBleedingOrFringes)
 {
     // Left half opaque red, right half opaque blue.
     const Image halves = filled(4, 2, [](int x, int) { return x < 2 ? kRed : Color4B(0, 0, 255, 255); });
-    const Image same1 = PictureScaler::scaled(halves, 0, 0, 4, 2, 4, 2);
+    const Image same1 = scaledWhole(halves, 0, 0, 4, 2, 4, 2);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_TRUE(same(at(same1, x, y), at(halves, x, y))) << "the same size is the same picture";
-    const Image left = PictureScaler::scaled(halves, 0, 0, 2, 2, 5, 7);
+    const Image left = scaledWhole(halves, 0, 0, 2, 2, 5, 7);
     ASSERT_EQ(left.width(), 5);
     ASSERT_EQ(left.height(), 7);
     for (int y = 0; y < 7; ++y)
@@ -67,7 +80,7 @@ TEST(PictureScalerTest, ResamplesARegionWithoutBleedingOrFringes)
 
     // A transparent pixel's colour never tints its opaque neighbour (premultiplied filtering).
     const Image edge = filled(2, 1, [](int x, int) { return x == 0 ? kRed : Color4B(0, 255, 0, 0); });
-    const Image wide = PictureScaler::scaled(edge, 0, 0, 2, 1, 7, 3);
+    const Image wide = scaledWhole(edge, 0, 0, 2, 1, 7, 3);
     for (int x = 0; x < 7; ++x) {
         const Color4B c = at(wide, x, 1);
         EXPECT_EQ(c.g, 0) << x;
@@ -82,15 +95,15 @@ TEST(PictureScalerTest, ResamplesARegionWithoutBleedingOrFringes)
     const Image checker = filled(8, 8, [](int x, int y) {
         return (x + y) % 2 ? Color4B(255, 255, 255, 255) : kBlack;
     });
-    const Image small = PictureScaler::scaled(checker, 0, 0, 8, 8, 3, 3);
+    const Image small = scaledWhole(checker, 0, 0, 8, 8, 3, 3);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x) {
             EXPECT_NEAR(at(small, x, y).r, 128, 40) << x << "," << y;
             EXPECT_EQ(at(small, x, y).a, 255);
         }
 
-    EXPECT_TRUE(PictureScaler::scaled(halves, 1, 0, 4, 2, 8, 4).empty()) << "a region past the edge";
-    EXPECT_TRUE(PictureScaler::scaled(halves, 0, 0, 4, 2, 0, 4).empty());
+    EXPECT_TRUE(scaledWhole(halves, 1, 0, 4, 2, 8, 4).empty()) << "a region past the edge";
+    EXPECT_TRUE(scaledWhole(halves, 0, 0, 4, 2, 0, 4).empty());
 }
 
 // A 40 x 60 card: transparent 3 x 3 corners, a half-transparent top edge between them, red elsewhere.
