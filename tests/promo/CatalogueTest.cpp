@@ -289,10 +289,16 @@ TEST_F(CatalogueTest, ANewLoadStopsTheOldOneAndConnectionsStayFew)
     // machine); a thread per load would be a thousand.
     EXPECT_LE(entriesIn("/proc/self/task"), threads + 16);
 
-    // The stopped answers run out on the server's side before its count starts again.
-    const auto drained = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (m_server.atOnce() > 0 && std::chrono::steady_clock::now() < drained)
+    // The stopped answers run out on the server's side before its count starts again: none under way for a
+    // while, not only for a moment between two of them (a loaded machine's server takes long to work through).
+    const auto drained = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (auto quietSince = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() < drained;) {
+        if (m_server.atOnce() > 0)
+            quietSince = std::chrono::steady_clock::now();
+        else if (std::chrono::steady_clock::now() - quietSince > std::chrono::milliseconds(300))
+            break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     m_server.resetMostAtOnce();
     m_delay = 300;
     serve(apps(30));
